@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Shared set-up of ./play and ./test: install what is missing, then configure and build.
+# Sourced by both scripts; BUILD_DIR is where the build lands.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${KOMBRIX_BUILD_DIR:-$ROOT/build}"
+
+# Every Debian package the build, the game and the tests need.
+KOMBRIX_PACKAGES=(
+  build-essential cmake pkg-config
+  libbullet-dev libglm-dev libsqlite3-dev nlohmann-json3-dev libstb-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+kombrix_install_missing() {
+  local missing=()
+  local pkg
+  for pkg in "${KOMBRIX_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$pkg")
+    fi
+  done
+  if [ "${#missing[@]}" -eq 0 ]; then
+    return 0
+  fi
+  echo "kombrix: installing missing packages: ${missing[*]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo=(sudo)
+  fi
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+kombrix_build() {
+  local werror=OFF
+  if [ "${CI:-}" = "true" ]; then
+    werror=ON
+  fi
+  cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOMBRIX_WERROR="$werror" >/dev/null
+  cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+}

@@ -1,0 +1,87 @@
+// The behaviour every progress store shares, run against the memory store and the SQLite store alike.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/store/MemoryProgressStore.h"
+#include "platform/store/SqliteProgressStore.h"
+#include "tests/platform/ScratchDir.h"
+
+namespace platform {
+namespace {
+
+using store_test::ScratchDir;
+
+struct StoreKind {
+    const char* name;
+    std::function<std::unique_ptr<IProgressStore>(const ScratchDir&)> make;
+};
+
+class ProgressStoreContract : public ::testing::TestWithParam<StoreKind> {
+protected:
+    ScratchDir dir;
+    std::unique_ptr<IProgressStore> store = GetParam().make(dir);
+};
+
+TEST_P(ProgressStoreContract, AbsentKeysGiveTheCallersDefault) {
+    EXPECT_FALSE(store->HasKey("KOMBRIX_SAVED_LEVEL"));
+    EXPECT_EQ(store->GetInt("KOMBRIX_SAVED_LEVEL"), 0);
+    EXPECT_EQ(store->GetInt("KOMBRIX_SAVED_LEVEL", 1), 1);
+    EXPECT_EQ(store->GetString("KOMBRIX_SAVED_USERNAME"), "");
+    EXPECT_EQ(store->GetString("KOMBRIX_SAVED_USERNAME", "guest"), "guest");
+    EXPECT_FALSE(store->HasKey("KOMBRIX_SAVED_LEVEL")) << "reading with a default must not create the key";
+}
+
+TEST_P(ProgressStoreContract, ReadsSeeUnflushedWritesOfBothTypes) {
+    const int ints[] = {0, 1, -1, INT_MIN, INT_MAX};
+    for (int value : ints) {
+        store->SetInt("int", value);
+        EXPECT_EQ(store->GetInt("int", 42), value);
+    }
+    const std::string strings[] = {"", "Pia", std::string(10000, 'x'), std::string("nul\0inside", 10), "2024:1:5:9:3:0"};
+    for (const std::string& value : strings) {
+        store->SetString("text", value);
+        EXPECT_EQ(store->GetString("text", "default"), value);
+    }
+    EXPECT_TRUE(store->HasKey("int"));
+    EXPECT_TRUE(store->HasKey("text"));
+    EXPECT_FALSE(store->HasKey(""));
+}
+
+TEST_P(ProgressStoreContract, WritingTheOtherTypeReplacesTheValue) {
+    store->SetInt("k", 5);
+    store->SetString("k", "12");
+    EXPECT_TRUE(store->HasKey("k"));
+    EXPECT_EQ(store->GetString("k"), "12");
+    EXPECT_EQ(store->GetInt("k", -7), -7) << "a string is never parsed as an integer";
+
+    store->SetInt("k", 9);
+    EXPECT_EQ(store->GetInt("k", -7), 9);
+    EXPECT_EQ(store->GetString("k", "none"), "none") << "an integer is never printed as a string";
+}
+
+TEST_P(ProgressStoreContract, FlushReportsDurableAndKeepsValues) {
+    store->SetInt("KOMBRIX_TOTAL_COINS", 350);
+    store->SetString("KOMBRIX_SAVED_USERNAME", "Pia");
+    EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(store->GetInt("KOMBRIX_TOTAL_COINS"), 350);
+    EXPECT_EQ(store->GetString("KOMBRIX_SAVED_USERNAME"), "Pia");
+    EXPECT_TRUE(store->Flush()) << "a flush with nothing changed is still durable";
+    store->SetInt("KOMBRIX_TOTAL_COINS", 360);
+    EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(store->GetInt("KOMBRIX_TOTAL_COINS"), 360);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, ProgressStoreContract,
+    ::testing::Values(
+        StoreKind{"Memory", [](const ScratchDir&) { return std::make_unique<MemoryProgressStore>(); }},
+        StoreKind{"Sqlite",
+                  [](const ScratchDir& dir) { return std::make_unique<SqliteProgressStore>(dir / "progress.db"); }}),
+    [](const ::testing::TestParamInfo<StoreKind>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace platform
