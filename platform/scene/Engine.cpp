@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/scene/CloneContext.h"
+#include "platform/store/PlayerPrefs.h"
 
 namespace platform {
 
@@ -17,6 +18,7 @@ Engine::Engine(EngineConfig config)
     : config_(config), previous_(g_current), screenWidth_(config.screenWidth), screenHeight_(config.screenHeight),
       seeded_(config.seed) {
     g_current = this;
+    flushHook_ = [] { PlayerPrefs::Save(); };
     updateList_.reserve(1024);
     pendingJoin_.reserve(256);
     mergeScratch_.reserve(1024);

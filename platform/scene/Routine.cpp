@@ -16,8 +16,9 @@ constexpr size_t kGranule = 64;
 constexpr size_t kClasses = 64;
 
 std::array<std::vector<void*>, kClasses>& FreeLists() {
-    static std::array<std::vector<void*>, kClasses> lists;
-    return lists;
+    // Never destroyed: pooled frames stay reachable until the process ends.
+    static auto* lists = new std::array<std::vector<void*>, kClasses>();
+    return *lists;
 }
 
 size_t ClassOf(size_t size) { return (size + kGranule - 1) / kGranule - 1; }

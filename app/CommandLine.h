@@ -1,0 +1,23 @@
+// The game's command line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kombrix {
+
+// What the command line asked for.
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    long long frames = 600;  // headless frames to run (-1: until interrupted)
+    uint64_t seed = 1;
+};
+
+// Parses argv into `out`; false with a message in `error` on a bad argument.
+bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error);
+// The --help text.
+const char* UsageText();
+
+}  // namespace kombrix
