@@ -25,7 +25,7 @@ constexpr int kTypeText = 1;
 
 constexpr const char* kCreateSchema =
     "BEGIN IMMEDIATE;"
-    "CREATE TABLE progress("
+    "CREATE TABLE IF NOT EXISTS progress("
     " key TEXT PRIMARY KEY NOT NULL,"
     " type INTEGER NOT NULL CHECK (type IN (0, 1)),"
     " int_value INTEGER,"
@@ -225,21 +225,31 @@ SqliteProgressStore::OpenOutcome SqliteProgressStore::ProbeAndLoad(std::string& 
         return OpenOutcome::Damaged;
     }
 
+    if (!blank && !PrepareUpsert(problem)) return OpenOutcome::Damaged;
+
     std::string mode;
     if (int rc = QueryText(db, "PRAGMA journal_mode=WAL", mode); rc != SQLITE_OK) return fail(rc);
     if (!Exec("PRAGMA synchronous=FULL")) return fail(sqlite3_extended_errcode(db));
-    if (blank && !CreateSchema()) return fail(sqlite3_extended_errcode(db));
+    if (blank) {
+        if (!CreateSchema()) return fail(sqlite3_extended_errcode(db));
+        if (!PrepareUpsert(problem)) return OpenOutcome::Unavailable;
+    }
     if (!LoadEntries(problem)) return OpenOutcome::Damaged;
+    return OpenOutcome::Opened;
+}
 
+bool SqliteProgressStore::PrepareUpsert(std::string& problem) {
+    // Preparing both statements checks the table's shape without writing anything.
     int rc = SQLITE_OK;
+    LocalStatement select = Prepare(db_.get(), kSelectAll, rc);
     sqlite3_stmt* raw = nullptr;
-    rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db_.get(), kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
     upsert_.reset(raw);
     if (rc != SQLITE_OK) {
-        problem = "not a progress file of this game (" + Describe(db, rc) + ")";
-        return OpenOutcome::Damaged;
+        problem = "not a progress file of this game (" + Describe(db_.get(), rc) + ")";
+        return false;
     }
-    return OpenOutcome::Opened;
+    return true;
 }
 
 bool SqliteProgressStore::CreateSchema() {
@@ -253,7 +263,7 @@ bool SqliteProgressStore::LoadEntries(std::string& problem) {
     int rc = SQLITE_OK;
     LocalStatement select = Prepare(db, kSelectAll, rc);
     if (rc != SQLITE_OK) {
-        problem = "not a progress file of this game (" + Describe(db, rc) + ")";
+        problem = Describe(db, rc);
         return false;
     }
     auto text = [&](int column) {

@@ -68,6 +68,7 @@ private:
     OpenOutcome TryOpen(std::string& problem);
     OpenOutcome ProbeAndLoad(std::string& problem);
     bool CreateSchema();
+    bool PrepareUpsert(std::string& problem);
     bool LoadEntries(std::string& problem);
     bool Exec(const char* sql);
     bool SetAside(std::filesystem::path& movedTo, std::string& error) const;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "platform/store/MemoryProgressStore.h"
@@ -19,6 +20,10 @@ struct StoreKind {
     const char* name;
     std::function<std::unique_ptr<IProgressStore>(const ScratchDir&)> make;
 };
+
+void PrintTo(const StoreKind& kind, std::ostream* out) {
+    *out << kind.name;
+}
 
 class ProgressStoreContract : public ::testing::TestWithParam<StoreKind> {
 protected:

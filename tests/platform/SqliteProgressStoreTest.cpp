@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <climits>
 #include <fstream>
 #include <string>
 
@@ -72,7 +73,8 @@ TEST_F(SqliteProgressStoreTest, SqlLookingKeysAndValuesAreKeptAsData) {
         "?1 ?2 :name @x $y",
         "100% _like_ \\ escapes",
         "line\nbreak\ttab",
-        "\xc3\xbcn\xc3\xafc\xc3\xb8" "de \xf0\x9f\x8e\xae",
+        "\xc3\xbc" "n" "\xc3\xaf" "c" "\xc3\xb8" "de \xf0\x9f\x8e\xae",
+        std::string("nul\0inside", 10),
         "",
     };
     {
