@@ -373,8 +373,12 @@ void Engine::ApplyPointerEvents() {
         if (e.type == PointerEvent::Type::Press) {
             pointer_.pressed = true;
             pointer_.down = true;
+            pointer_.pressPosition = e.position;
         } else if (e.type == PointerEvent::Type::Release) {
-            if (pointer_.down) pointer_.released = true;
+            if (pointer_.down) {
+                pointer_.released = true;
+                pointer_.releasePosition = e.position;
+            }
             pointer_.down = false;
         }
     }
@@ -487,6 +491,7 @@ void Engine::SetPaused(bool paused) {
             if (c->liveEnabled_) c->OnAppPause(paused);
         }
     }
+    for (auto& s : subsystems_) s->OnAppPause(paused);
     if (paused && flushHook_) flushHook_();
 }
 

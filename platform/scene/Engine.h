@@ -29,6 +29,8 @@ public:
     virtual void OnRender() {}
     // After the end-of-frame waits (the swap happens here).
     virtual void OnPresent() {}
+    // The app went to the background (true) or came back (false).
+    virtual void OnAppPause(bool /*paused*/) {}
 };
 
 // Progress of an asynchronous scene load.

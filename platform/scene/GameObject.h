@@ -25,6 +25,8 @@ public:
     void SetName(std::string name) { name_ = std::move(name); }
     // Generation-checked id.
     HandleId Id() const { return id_; }
+    // The engine this object lives in.
+    Engine& GetEngine() const { return engine_; }
 
     // The object's own switch.
     bool ActiveSelf() const { return activeSelf_; }

@@ -1,0 +1,67 @@
+// Camera matrices and the screen ↔ world mappings.
+#include "platform/render/Camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/RenderWorld.h"
+#include "platform/scene/Transform.h"
+
+namespace platform {
+
+Camera* Camera::Main() {
+    if (!Engine::HasCurrent()) return nullptr;
+    RenderWorld* world = RenderWorld::Find();
+    if (!world) return nullptr;
+    for (Camera* c : world->Cameras())
+        if (c->mainCamera) return c;
+    return world->Cameras().empty() ? nullptr : world->Cameras().front();
+}
+
+float Camera::Aspect() const {
+    const Engine& e = Engine::Current();
+    return e.ScreenHeight() > 0 ? static_cast<float>(e.ScreenWidth()) / static_cast<float>(e.ScreenHeight()) : 1.0f;
+}
+
+glm::mat4 Camera::CameraToWorld() const {
+    // Position and rotation only: a scaled camera object must not distort the view.
+    return glm::translate(glm::mat4(1.0f), transform().Position()) * glm::mat4_cast(transform().Rotation());
+}
+
+glm::mat4 Camera::ViewMatrix() const { return glm::inverse(CameraToWorld()); }
+
+glm::mat4 Camera::ProjectionMatrix() const {
+    return glm::perspectiveLH_ZO(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
+    const Engine& e = Engine::Current();
+    const float w = static_cast<float>(e.ScreenWidth());
+    const float h = static_cast<float>(e.ScreenHeight());
+    const float ndcX = w > 0 ? 2.0f * screen.x / w - 1.0f : 0.0f;
+    const float ndcY = h > 0 ? 2.0f * screen.y / h - 1.0f : 0.0f;
+    // On the ray through the pixel, the point at view depth d sits d·tan(fov/2) per NDC unit off axis.
+    const float tanHalf = glm::tan(0.5f * glm::radians(fieldOfView));
+    const float d = screen.z;
+    const glm::vec3 view{ndcX * d * tanHalf * Aspect(), ndcY * d * tanHalf, d};
+    return glm::vec3(CameraToWorld() * glm::vec4(view, 1.0f));
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+    const Engine& e = Engine::Current();
+    const glm::vec4 view = ViewMatrix() * glm::vec4(world, 1.0f);
+    const glm::vec4 clip = ProjectionMatrix() * view;
+    if (clip.w == 0.0f) return {0.0f, 0.0f, view.z};
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return {(ndc.x + 1.0f) * 0.5f * static_cast<float>(e.ScreenWidth()),
+            (ndc.y + 1.0f) * 0.5f * static_cast<float>(e.ScreenHeight()), view.z};
+}
+
+void Camera::OnCreated() { creationNumber_ = RenderWorld::Get().NextCreationNumber(); }
+
+void Camera::OnEnabled() { RenderWorld::Get().Add(this); }
+
+void Camera::OnDisabled() {
+    if (RenderWorld* w = RenderWorld::Find()) w->Remove(this);
+}
+
+}  // namespace platform

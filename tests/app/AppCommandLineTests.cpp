@@ -1,0 +1,63 @@
+// The game binary's command line, run as a user would run it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string output;
+};
+
+RunResult RunGame(const std::string& args, const std::string& env = "") {
+    const std::string cmd = env + " '" KOMBRIX_BINARY "' " + args + " 2>&1";
+    RunResult r;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 512> buf{};
+    while (fgets(buf.data(), static_cast<int>(buf.size()), pipe)) r.output += buf.data();
+    const int raw = pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+TEST(AppCommandLine, HelpVersionAndBadArguments) {
+    struct Case {
+        std::string args;
+        int status;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"--help", 0, "Usage: kombrix"},
+        {"--version", 0, "kombrix "},
+        {"--bogus", 2, "unknown argument '--bogus'"},
+        {"--frames", 2, "--frames needs a value"},
+        {"--frames ten", 2, "--frames takes a whole number"},
+        {"--seed -3", 2, "--seed takes a non-negative whole number"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = RunGame(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
+
+TEST(AppCommandLine, HeadlessRunEndsByItselfAndKeepsItsProgressFile) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kombrix-app-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const RunResult r = RunGame("--headless --frames 30", "XDG_DATA_HOME='" + dir.string() + "'");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("30 frames"), std::string::npos) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(dir / "kombrix" / "progress.db"));
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
