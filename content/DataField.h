@@ -1,0 +1,71 @@
+// One value inside a designer's data file, carried with the path that names it in error lines.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec4.hpp>
+#include <nlohmann/json.hpp>
+
+namespace Drovane {
+
+// A view of a JSON node (the document must outlive it) with its path, e.g. "levels[3].minWallAmount".
+// Every check throws DataField::Invalid with the path and what is wrong; the loader catches it once
+// per file and prefixes the file name, so a data file gives exactly one error line.
+class DataField {
+public:
+    // What every failed check throws; what() is "<path> <problem>" on one line.
+    class Invalid : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    // The node at `path` ("" for the document itself).
+    DataField(const nlohmann::json& node, std::string path);
+
+    // The path of this value inside its file.
+    const std::string& Path() const;
+    // True when this is an object holding `key`.
+    bool Has(std::string_view key) const;
+    // The member `key` of this object; fails when this is not an object or the key is absent.
+    DataField Member(std::string_view key) const;
+    // The elements of this array, in order; fails when this is not an array.
+    std::vector<DataField> Elements() const;
+    // Fails unless this is an object and each of its keys is one of `known`; `what` names the record.
+    void ExpectObject(const std::vector<std::string_view>& known, std::string_view what) const;
+
+    // A whole number within the 32-bit range.
+    int Int() const;
+    // Any number that is finite as a 32-bit float.
+    float Float() const;
+    // A string.
+    std::string String() const;
+    // A colour written "#RRGGBB" (opaque) or "#RRGGBBAA", hex digits in either case.
+    glm::vec4 Color() const;
+
+    // The path of this object's member `key`, whether or not it is present.
+    std::string ChildPath(std::string_view key) const;
+    // Reads member `key` with Int() into `target` when present; leaves the default otherwise.
+    void Read(std::string_view key, int& target) const;
+    // Reads member `key` with Float() into `target` when present.
+    void Read(std::string_view key, float& target) const;
+    // Reads member `key` with String() into `target` when present.
+    void Read(std::string_view key, std::string& target) const;
+    // Reads member `key` with Color() into `target` when present.
+    void Read(std::string_view key, glm::vec4& target) const;
+
+    // Throws Invalid with this path and `problem`.
+    [[noreturn]] void Fail(std::string_view problem) const;
+    // Throws Invalid naming member `key`, which may be absent (a default that fails a check).
+    [[noreturn]] void FailAt(std::string_view key, std::string_view problem) const;
+    // The value as the file spells it, for messages (strings quoted).
+    std::string Spelled() const;
+
+private:
+    const nlohmann::json* node_;
+    std::string path_;
+};
+
+}  // namespace Drovane

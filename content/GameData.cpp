@@ -1,0 +1,236 @@
+// Reading and checking the designer's data files, one error line per bad file.
+#include "content/GameData.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "content/DataField.h"
+#include "content/LevelRecordReader.h"
+
+#ifndef KOMBRIX_CONTENT_DIR
+#define KOMBRIX_CONTENT_DIR "content"
+#endif
+
+namespace Drovane {
+namespace {
+
+using nlohmann::json;
+
+using TankRecord = TankParamsConfiguration;
+
+struct TankField {
+    std::string_view key;
+    int TankRecord::*member;
+    int lowest;
+    std::string_view whyLowest;
+};
+
+const TankField kTankFields[] = {
+    {"minLevel", &TankRecord::minLevel, std::numeric_limits<int>::min(), ""},
+    {"maxLevel", &TankRecord::maxLevel, std::numeric_limits<int>::min(), ""},
+    {"tankMovementSpeed", &TankRecord::tankMovementSpeed, 1, "a tank that cannot move never reaches the finish"},
+    {"tankSteeringSpeed", &TankRecord::tankSteeringSpeed, 1, "a tank that cannot steer cannot dodge"},
+    {"pointToUpgradeSingleShot", &TankRecord::pointToUpgradeSingleShot, 0, "an upgrade cannot pay points"},
+    {"pointToUpgradeDoubleShot", &TankRecord::pointToUpgradeDoubleShot, 0, "an upgrade cannot pay points"},
+    {"pointToUpgradeTripleShot", &TankRecord::pointToUpgradeTripleShot, 0, "an upgrade cannot pay points"},
+    {"pointToUpgradeFireRate", &TankRecord::pointToUpgradeFireRate, 0, "an upgrade cannot pay points"},
+    {"pointToUpgradeFirePower", &TankRecord::pointToUpgradeFirePower, 0, "an upgrade cannot pay points"},
+    {"pointToUpgradeFireDistance", &TankRecord::pointToUpgradeFireDistance, 0, "an upgrade cannot pay points"},
+};
+
+// The file's top-level object, or a one-line reason naming the file.
+json ParseFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw DataField::Invalid(std::filesystem::exists(file) ? "cannot be read" : "is missing");
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    try {
+        return json::parse(text);
+    } catch (const json::parse_error& error) {
+        // nlohmann's message already says where ("at line 3, column 7"); drop its internal tag.
+        std::string what = error.what();
+        if (const size_t tagEnd = what.find("] "); what.rfind("[json.exception", 0) == 0 && tagEnd != std::string::npos)
+            what.erase(0, tagEnd + 2);
+        std::replace(what.begin(), what.end(), '\n', ' ');
+        throw DataField::Invalid("is not valid JSON: " + what);
+    }
+}
+
+// The one list of a data file: the file must be an object holding `listKey` (and at most a note),
+// every element is read by `readItem`, and `checkAll` then judges the whole list.
+template <class Item, class ReadItem, class CheckAll>
+LoadResult<std::vector<Item>> LoadList(const std::filesystem::path& dataDir, const char* fileName,
+                                       std::string_view listKey, ReadItem readItem, CheckAll checkAll) {
+    const std::filesystem::path file = dataDir / fileName;
+    try {
+        const json document = ParseFile(file);
+        if (!document.is_object())
+            throw DataField::Invalid("must hold a JSON object with \"" + std::string(listKey) + "\"");
+        const DataField root(document, "");
+        root.ExpectObject({listKey, "note"}, "this file");
+        const DataField list = root.Member(listKey);
+        std::vector<Item> items;
+        for (const DataField& element : list.Elements()) items.push_back(readItem(element, items));
+        checkAll(list, items);
+        return LoadResult<std::vector<Item>>::Success(std::move(items));
+    } catch (const DataField::Invalid& invalid) {
+        return LoadResult<std::vector<Item>>::Failure(file.string() + ": " + invalid.what());
+    }
+}
+
+// Records are chosen first-in-list by level, so overlaps are fine; a gap is not, because the levels in
+// it would quietly borrow the last record. `records` is non-empty.
+template <class Entry, class GetRange>
+void CheckCoverage(const DataField& list, const std::vector<Entry>& records, GetRange range) {
+    std::vector<std::pair<int, int>> bands;
+    for (const Entry& record : records) bands.push_back(range(record));
+    std::sort(bands.begin(), bands.end());
+    int firstUncovered = 1;
+    for (const auto& [min, max] : bands) {
+        if (min > firstUncovered) break;
+        firstUncovered = std::max(firstUncovered, max);
+    }
+    int highest = 1;
+    for (const auto& band : bands) highest = std::max(highest, band.second);
+    if (firstUncovered >= highest) return;
+    list.Fail("leave level " + std::to_string(firstUncovered) + " uncovered: no record has minLevel <= " +
+              std::to_string(firstUncovered) + " < maxLevel");
+}
+
+GameData::Tank ReadTank(const DataField& record) {
+    std::vector<std::string_view> known = {"note", "tankMesh", "tankTexture"};
+    for (const TankField& field : kTankFields) known.push_back(field.key);
+    record.ExpectObject(known, "a tank record");
+
+    GameData::Tank tank;
+    TankParamsConfiguration& config = tank.configuration;
+    for (const TankField& field : kTankFields) record.Read(field.key, config.*field.member);
+    record.Read("tankMesh", tank.tankMeshName);
+    record.Read("tankTexture", tank.tankTextureName);
+
+    if (config.minLevel >= config.maxLevel)
+        record.FailAt("minLevel", "(" + std::to_string(config.minLevel) + ") is not below maxLevel (" +
+                                      std::to_string(config.maxLevel) + "), so the record serves no level");
+    for (const TankField& field : kTankFields) {
+        const int value = config.*field.member;
+        if (value < field.lowest)
+            record.FailAt(field.key, "(" + std::to_string(value) + ") is below " + std::to_string(field.lowest) +
+                                         ": " + std::string(field.whyLowest));
+    }
+    return tank;
+}
+
+GameData::Character ReadCharacter(const DataField& field, const std::vector<GameData::Character>& earlier) {
+    field.ExpectObject({"note", "characterName", "characterPrice", "lockedColor", "unlockedColor", "meshName"},
+                       "a character");
+    GameData::Character character;
+    const DataField name = field.Member("characterName");
+    character.characterName = name.String();
+    if (character.characterName.empty()) name.Fail("is empty: the name is the character's unlock key");
+    for (size_t i = 0; i < earlier.size(); ++i)
+        if (earlier[i].characterName == character.characterName)
+            name.Fail("(" + name.Spelled() + ") repeats characters[" + std::to_string(i) +
+                      "]: each name is its own unlock key");
+    if (field.Has("characterPrice")) {
+        const DataField price = field.Member("characterPrice");
+        character.characterPrice = price.Int();
+        if (character.characterPrice < 0) price.Fail("(" + price.Spelled() + ") is negative");
+        if (earlier.empty() && character.characterPrice != 0)
+            price.Fail("(" + price.Spelled() + ") must be 0: a new player starts with the first character");
+    }
+    field.Read("lockedColor", character.lockedColor);
+    field.Read("unlockedColor", character.unlockedColor);
+    const DataField mesh = field.Member("meshName");
+    character.meshName = mesh.String();
+    if (character.meshName.empty()) mesh.Fail("is empty: the character needs a look");
+    return character;
+}
+
+}  // namespace
+
+std::filesystem::path GameData::DefaultDataDir() { return std::filesystem::path(KOMBRIX_CONTENT_DIR) / "data"; }
+
+LoadResult<std::vector<GameData::Level>> GameData::LoadLevels(const std::filesystem::path& dataDir) {
+    return LoadList<Level>(
+        dataDir, "levels.json", "levels",
+        [](const DataField& element, const std::vector<Level>&) { return LevelRecordReader::Read(element); },
+        [](const DataField& list, const std::vector<Level>& levels) {
+            if (levels.empty()) list.Fail("is empty: at least one level record is needed");
+            CheckCoverage(list, levels, [](const Level& level) {
+                return std::pair(level.configuration.minLevel, level.configuration.maxLevel);
+            });
+        });
+}
+
+LoadResult<std::vector<GameData::Tank>> GameData::LoadTanks(const std::filesystem::path& dataDir) {
+    return LoadList<Tank>(
+        dataDir, "tanks.json", "tanks",
+        [](const DataField& element, const std::vector<Tank>&) { return ReadTank(element); },
+        [](const DataField& list, const std::vector<Tank>& tanks) {
+            if (tanks.empty()) list.Fail("is empty: at least one tank record is needed");
+            CheckCoverage(list, tanks, [](const Tank& tank) {
+                return std::pair(tank.configuration.minLevel, tank.configuration.maxLevel);
+            });
+        });
+}
+
+LoadResult<std::vector<glm::vec4>> GameData::LoadGroundColors(const std::filesystem::path& dataDir) {
+    return LoadList<glm::vec4>(
+        dataDir, "ground_colors.json", "groundColors",
+        [](const DataField& element, const std::vector<glm::vec4>&) { return element.Color(); },
+        [](const DataField& list, const std::vector<glm::vec4>& colors) {
+            if (colors.empty()) list.Fail("is empty: the ground needs at least one colour");
+        });
+}
+
+LoadResult<std::vector<GameData::Character>> GameData::LoadCharacters(const std::filesystem::path& dataDir) {
+    return LoadList<Character>(dataDir, "characters.json", "characters", ReadCharacter,
+                               [](const DataField& list, const std::vector<Character>& characters) {
+                                   if (characters.empty()) list.Fail("is empty: the roster needs a character");
+                               });
+}
+
+LoadResult<GameData> GameData::Load(const std::filesystem::path& dataDir) {
+    GameData data;
+    auto levels = LoadLevels(dataDir);
+    if (!levels) return LoadResult<GameData>::Failure(levels.Error());
+    auto tanks = LoadTanks(dataDir);
+    if (!tanks) return LoadResult<GameData>::Failure(tanks.Error());
+    auto colors = LoadGroundColors(dataDir);
+    if (!colors) return LoadResult<GameData>::Failure(colors.Error());
+    auto characters = LoadCharacters(dataDir);
+    if (!characters) return LoadResult<GameData>::Failure(characters.Error());
+    data.levels_ = std::move(levels).Value();
+    data.tanks_ = std::move(tanks).Value();
+    data.groundColors_ = std::move(colors).Value();
+    data.characters_ = std::move(characters).Value();
+    return LoadResult<GameData>::Success(std::move(data));
+}
+
+const std::vector<GameData::Level>& GameData::Levels() const { return levels_; }
+
+const std::vector<GameData::Tank>& GameData::Tanks() const { return tanks_; }
+
+const std::vector<glm::vec4>& GameData::GroundColors() const { return groundColors_; }
+
+const std::vector<GameData::Character>& GameData::Characters() const { return characters_; }
+
+std::vector<LevelConfiguration> GameData::LevelConfigurations() const {
+    std::vector<LevelConfiguration> list;
+    list.reserve(levels_.size());
+    for (const Level& level : levels_) list.push_back(level.configuration);
+    return list;
+}
+
+std::vector<TankParamsConfiguration> GameData::TankParamsConfigurations() const {
+    std::vector<TankParamsConfiguration> list;
+    list.reserve(tanks_.size());
+    for (const Tank& tank : tanks_) list.push_back(tank.configuration);
+    return list;
+}
+
+}  // namespace Drovane

@@ -1,0 +1,23 @@
+// One candidate booster of a level with its share in the platform's weighted draw.
+#pragma once
+
+#include "core/GameEnums.h"
+
+namespace Drovane {
+
+// Authored by the level designer inside a LevelConfiguration; read only at run time.
+// The kind is written with its namespace because the getter of the same name hides the type inside the class.
+class BoosterConfiguration {
+public:
+    // Which booster this entry puts on a tile.
+    Drovane::BoosterType boosterType = X2_POINT;
+    // The entry's share in the draw: a chance per platform while its list sums to 1 or less, a weight above.
+    float frequency = 0.1f;
+
+    // The booster kind of this entry.
+    Drovane::BoosterType BoosterType() const;
+    // The entry's share in the weighted draw.
+    float Frequency() const;
+};
+
+}  // namespace Drovane
