@@ -1,0 +1,382 @@
+// Bullet's dynamics world: fixed boxes and bodies, one fixed step at a time, and our own broadphase walks.
+#include "platform/physics/BulletScene.h"
+
+#include "platform/physics/DbvtBalancer.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+struct BulletObject {
+    std::unique_ptr<btBoxShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // a btRigidBody for bodies
+    btRigidBody* body = nullptr;
+    glm::vec3 halfExtents{0.0f};
+    float mass = 1.0f;
+    bool kinematic = false;
+    size_t index = 0;  // slot in BulletScene::objects_
+};
+
+namespace {
+
+btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btTransform ToBt(const OrientedBox& b) {
+    return btTransform(btQuaternion(b.rotation.x, b.rotation.y, b.rotation.z, b.rotation.w), ToBt(b.center));
+}
+
+// Bullet's boxes keep their margin inside the extents, so a flat or zero box needs a floor to stay valid.
+glm::vec3 ShapeExtents(const glm::vec3& h) { return glm::max(glm::abs(h), glm::vec3(1e-3f)); }
+
+// Broadphase boxes come from the same floats as ours; a hair of slack keeps touching boxes in the candidates.
+constexpr float kBoundsPad = 1e-3f;
+
+// As Bullet pads the boxes of its own objects, so contacts start just before touching.
+void StaticBounds(const btCollisionObject& obj, btVector3& min, btVector3& max) {
+    obj.getCollisionShape()->getAabb(obj.getWorldTransform(), min, max);
+    const btVector3 pad(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    min -= pad;
+    max += pad;
+}
+
+void Inertia(btBoxShape& shape, float mass, btVector3& inertia) {
+    inertia.setValue(0, 0, 0);
+    shape.calculateLocalInertia(mass, inertia);
+}
+
+void EnableSweptTest(btRigidBody& body, const glm::vec3& halfExtents) {
+    // Fast bricks would tunnel through thin ground in one 0.02 s step without a swept test.
+    const float r = std::min({halfExtents.x, halfExtents.y, halfExtents.z});
+    body.setCcdMotionThreshold(r);
+    body.setCcdSweptSphereRadius(r * 0.9f);
+}
+
+// Trigger colliders are asked live so flipping the flag needs no bookkeeping; only touching pairs ask.
+class TriggerAwareDispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    BulletScene::TriggerTest test = nullptr;
+    void* context = nullptr;
+
+    bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (test && (IsTrigger(a) || IsTrigger(b))) return false;
+        return btCollisionDispatcher::needsResponse(a, b);
+    }
+
+private:
+    bool IsTrigger(const btCollisionObject* o) const {
+        const int user = o->getUserIndex();
+        return user >= 0 && test(context, user);
+    }
+};
+
+int UserOf(const btDbvtNode* leaf) {
+    const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+    return static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex();
+}
+
+}  // namespace
+
+struct BulletScene::World {
+    btDefaultCollisionConfiguration configuration;
+    TriggerAwareDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    std::vector<const btDbvtNode*> aabbStack;
+    struct RayEntry {
+        const btDbvtNode* node;
+        float enter;
+    };
+    std::vector<RayEntry> rayStack;
+    DbvtBalancer balancer;
+};
+
+BulletScene::BulletScene(const glm::vec3& gravity) : world_(std::make_unique<World>()) {
+    // Fixed boxes sleep and are refreshed only when we move them: no per-step work for idle colliders.
+    world_->world.setForceUpdateAllAabbs(false);
+    world_->world.setGravity(ToBt(gravity));
+}
+
+BulletScene::~BulletScene() {
+    for (auto& o : objects_) TakeOut(*o);
+    objects_.clear();
+    world_.reset();
+}
+
+void BulletScene::SetGravity(const glm::vec3& gravity) { world_->world.setGravity(ToBt(gravity)); }
+
+BulletObject* BulletScene::AddStatic(int user, const OrientedBox& box) {
+    auto o = std::make_unique<BulletObject>();
+    o->halfExtents = ShapeExtents(box.halfExtents);
+    o->shape = std::make_unique<btBoxShape>(ToBt(o->halfExtents));
+    o->object = std::make_unique<btCollisionObject>();
+    btCollisionObject& obj = *o->object;
+    obj.setCollisionShape(o->shape.get());
+    obj.setWorldTransform(ToBt(box));
+    obj.setUserIndex(user);
+    obj.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    obj.forceActivationState(ISLAND_SLEEPING);
+    btVector3 min, max;
+    StaticBounds(obj, min, max);
+    // Only a broadphase proxy, not a member of the world's object list: Bullet walks that list several
+    // times every step, so thousands of idle boxes would cost time each step. Pairs with bodies, contacts
+    // and swept tests all go through the proxy and work the same.
+    obj.setBroadphaseHandle(world_->broadphase.createProxy(min, max, BOX_SHAPE_PROXYTYPE, &obj,
+                                                           btBroadphaseProxy::StaticFilter,
+                                                           btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter,
+                                                           &world_->dispatcher));
+    o->index = objects_.size();
+    objects_.push_back(std::move(o));
+    return objects_.back().get();
+}
+
+void BulletScene::UpdateStatic(BulletObject* o, const OrientedBox& box) {
+    const glm::vec3 half = ShapeExtents(box.halfExtents);
+    btCollisionObject& obj = *o->object;
+    if (half != o->halfExtents) {
+        // Cached contact algorithms hold the old shape: drop them before the shape goes.
+        world_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(obj.getBroadphaseHandle(),
+                                                                        &world_->dispatcher);
+        auto shape = std::make_unique<btBoxShape>(ToBt(half));
+        obj.setCollisionShape(shape.get());
+        o->shape = std::move(shape);
+        o->halfExtents = half;
+    }
+    obj.setWorldTransform(ToBt(box));
+    btVector3 min, max;
+    StaticBounds(obj, min, max);
+    world_->broadphase.setAabb(obj.getBroadphaseHandle(), min, max, &world_->dispatcher);
+}
+
+BulletObject* BulletScene::AddBody(int user, const OrientedBox& box, float mass, bool kinematic) {
+    auto o = std::make_unique<BulletObject>();
+    o->halfExtents = ShapeExtents(box.halfExtents);
+    o->shape = std::make_unique<btBoxShape>(ToBt(o->halfExtents));
+    o->mass = mass;
+    o->kinematic = kinematic;
+    btVector3 inertia(0, 0, 0);
+    if (!kinematic) Inertia(*o->shape, mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0.0f : mass, nullptr, o->shape.get(), inertia);
+    info.m_startWorldTransform = ToBt(box);
+    auto body = std::make_unique<btRigidBody>(info);
+    o->body = body.get();
+    if (kinematic)
+        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    else
+        EnableSweptTest(*body, o->halfExtents);
+    body->setUserIndex(user);
+    o->object = std::move(body);
+    world_->world.addRigidBody(o->body);
+    // A body that sleeps would ignore the next impulse; ours never do.
+    o->body->forceActivationState(DISABLE_DEACTIVATION);
+    o->index = objects_.size();
+    objects_.push_back(std::move(o));
+    return objects_.back().get();
+}
+
+void BulletScene::PlaceBody(BulletObject* o, const OrientedBox& box) {
+    btRigidBody& body = *o->body;
+    const glm::vec3 half = ShapeExtents(box.halfExtents);
+    if (half != o->halfExtents) {
+        world_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(),
+                                                                        &world_->dispatcher);
+        auto shape = std::make_unique<btBoxShape>(ToBt(half));
+        body.setCollisionShape(shape.get());
+        o->shape = std::move(shape);
+        o->halfExtents = half;
+        if (!o->kinematic) {
+            btVector3 inertia;
+            Inertia(*o->shape, o->mass, inertia);
+            body.setMassProps(o->mass, inertia);
+            EnableSweptTest(body, half);
+        }
+    }
+    const btTransform t = ToBt(box);
+    body.setCenterOfMassTransform(t);  // keeps the velocity, refreshes the world inertia
+    // Equal poses before and after: Bullet derives no velocity from a kinematic teleport.
+    body.setInterpolationWorldTransform(t);
+    world_->world.updateSingleAabb(&body);
+}
+
+void BulletScene::SetBodyMode(BulletObject* o, float mass, bool kinematic) {
+    btRigidBody& body = *o->body;
+    const bool modeChanges = kinematic != o->kinematic;
+    o->mass = mass;
+    o->kinematic = kinematic;
+    if (modeChanges) world_->world.removeRigidBody(&body);
+    if (kinematic) {
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.clearForces();
+        body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setMassProps(0.0f, btVector3(0, 0, 0));
+        body.setCcdMotionThreshold(0.0f);
+    } else {
+        body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        btVector3 inertia;
+        Inertia(*o->shape, mass, inertia);
+        body.setMassProps(mass, inertia);
+        EnableSweptTest(body, o->halfExtents);
+    }
+    body.updateInertiaTensor();
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+    if (modeChanges) {
+        world_->world.addRigidBody(&body);
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    } else if (!kinematic) {
+        body.setGravity(world_->world.getGravity());
+    }
+}
+
+void BulletScene::SetUser(BulletObject* o, int user) { o->object->setUserIndex(user); }
+
+void BulletScene::TakeOut(BulletObject& o) {
+    if (o.body) {
+        world_->world.removeRigidBody(o.body);
+        return;
+    }
+    btBroadphaseProxy* proxy = o.object->getBroadphaseHandle();
+    world_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &world_->dispatcher);
+    world_->broadphase.destroyProxy(proxy, &world_->dispatcher);
+    o.object->setBroadphaseHandle(nullptr);
+}
+
+void BulletScene::Remove(BulletObject* o) {
+    TakeOut(*o);
+    const size_t i = o->index;
+    if (i + 1 != objects_.size()) {
+        std::swap(objects_[i], objects_.back());
+        objects_[i]->index = i;
+    }
+    objects_.pop_back();
+}
+
+void BulletScene::BodyPose(const BulletObject* o, glm::vec3& position, glm::quat& rotation) const {
+    const btTransform& t = o->body->getWorldTransform();
+    position = ToGlm(t.getOrigin());
+    const btQuaternion q = t.getRotation();
+    rotation = glm::quat(q.w(), q.x(), q.y(), q.z());
+}
+
+glm::vec3 BulletScene::LinearVelocity(const BulletObject* o) const { return ToGlm(o->body->getLinearVelocity()); }
+glm::vec3 BulletScene::AngularVelocity(const BulletObject* o) const { return ToGlm(o->body->getAngularVelocity()); }
+void BulletScene::SetLinearVelocity(BulletObject* o, const glm::vec3& v) { o->body->setLinearVelocity(ToBt(v)); }
+void BulletScene::SetAngularVelocity(BulletObject* o, const glm::vec3& w) { o->body->setAngularVelocity(ToBt(w)); }
+void BulletScene::ApplyImpulse(BulletObject* o, const glm::vec3& j) { o->body->applyCentralImpulse(ToBt(j)); }
+void BulletScene::ApplyImpulseAt(BulletObject* o, const glm::vec3& j, const glm::vec3& r) {
+    o->body->applyImpulse(ToBt(j), ToBt(r));
+}
+void BulletScene::ApplyAngularImpulse(BulletObject* o, const glm::vec3& j) { o->body->applyTorqueImpulse(ToBt(j)); }
+void BulletScene::ApplyForce(BulletObject* o, const glm::vec3& f) { o->body->applyCentralForce(ToBt(f)); }
+void BulletScene::RefreshBounds(BulletObject* o) { world_->world.updateSingleAabb(o->object.get()); }
+
+void BulletScene::Step(float dt) {
+    // No substeps and no interpolation: the engine already hands us whole fixed steps.
+    world_->world.stepSimulation(dt, 0);
+}
+
+void BulletScene::SetTriggerTest(TriggerTest test, void* context) {
+    world_->dispatcher.test = test;
+    world_->dispatcher.context = context;
+}
+
+void BulletScene::VisitAabb(const glm::vec3& min, const glm::vec3& max, AabbVisitor visit, void* context) {
+    const btDbvtVolume volume = btDbvtVolume::FromMM(ToBt(min - kBoundsPad), ToBt(max + kBoundsPad));
+    auto& stack = world_->aabbStack;
+    for (const btDbvt& tree : world_->broadphase.m_sets) {
+        if (!tree.m_root) continue;
+        stack.clear();
+        stack.push_back(tree.m_root);
+        while (!stack.empty()) {
+            const btDbvtNode* n = stack.back();
+            stack.pop_back();
+            if (!Intersect(n->volume, volume)) continue;
+            if (n->isinternal()) {
+                stack.push_back(n->childs[0]);
+                stack.push_back(n->childs[1]);
+            } else {
+                visit(context, UserOf(n));
+            }
+        }
+    }
+}
+
+namespace {
+
+// Entry distance of a ray into a node's box within [0, reach]; false when it misses.
+bool EnterNode(const btDbvtVolume& v, const glm::vec3& o, const glm::vec3& d, const glm::vec3& inv, float reach,
+               float& enter) {
+    float lo = 0.0f, hi = reach;
+    const btVector3& mn = v.Mins();
+    const btVector3& mx = v.Maxs();
+    for (int i = 0; i < 3; ++i) {
+        const float a = mn[i] - kBoundsPad, b = mx[i] + kBoundsPad;
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (o[i] < a || o[i] > b) return false;
+            continue;
+        }
+        float t0 = (a - o[i]) * inv[i], t1 = (b - o[i]) * inv[i];
+        if (t0 > t1) std::swap(t0, t1);
+        lo = std::max(lo, t0);
+        hi = std::min(hi, t1);
+        if (lo > hi) return false;
+    }
+    enter = lo;
+    return true;
+}
+
+}  // namespace
+
+void BulletScene::VisitRay(const glm::vec3& origin, const glm::vec3& dir, float reach, RayVisitor visit,
+                           void* context) {
+    glm::vec3 inv;
+    for (int i = 0; i < 3; ++i) inv[i] = std::fabs(dir[i]) < 1e-12f ? 0.0f : 1.0f / dir[i];
+    auto& stack = world_->rayStack;
+    for (const btDbvt& tree : world_->broadphase.m_sets) {
+        float enter;
+        if (!tree.m_root || !EnterNode(tree.m_root->volume, origin, dir, inv, reach, enter)) continue;
+        stack.clear();
+        stack.push_back({tree.m_root, enter});
+        while (!stack.empty()) {
+            const World::RayEntry e = stack.back();
+            stack.pop_back();
+            if (e.enter > reach) continue;  // a nearer hit came in since this was queued
+            if (!e.node->isinternal()) {
+                reach = visit(context, UserOf(e.node));
+                continue;
+            }
+            float t0, t1;
+            const bool h0 = EnterNode(e.node->childs[0]->volume, origin, dir, inv, reach, t0);
+            const bool h1 = EnterNode(e.node->childs[1]->volume, origin, dir, inv, reach, t1);
+            // Push the farther child first so the nearer one is opened first and shrinks the reach sooner.
+            if (h0 && h1) {
+                const bool firstNear = t0 <= t1;
+                stack.push_back(firstNear ? World::RayEntry{e.node->childs[1], t1} : World::RayEntry{e.node->childs[0], t0});
+                stack.push_back(firstNear ? World::RayEntry{e.node->childs[0], t0} : World::RayEntry{e.node->childs[1], t1});
+            } else if (h0) {
+                stack.push_back({e.node->childs[0], t0});
+            } else if (h1) {
+                stack.push_back({e.node->childs[1], t1});
+            }
+        }
+    }
+}
+
+void BulletScene::KeepBalanced() {
+    if (!balancing_) return;
+    for (btDbvt& tree : world_->broadphase.m_sets) world_->balancer.Keep(tree);
+}
+
+int BulletScene::TreeDepth() const {
+    int depth = 0;
+    for (const btDbvt& tree : world_->broadphase.m_sets)
+        if (tree.m_root) depth = std::max(depth, btDbvt::maxdepth(tree.m_root));
+    return depth;
+}
+
+}  // namespace platform

@@ -1,0 +1,93 @@
+// The one place that talks to Bullet: fixed boxes, rigid bodies, stepping and broadphase walks.
+// Bullet types stay inside BulletScene.cpp; callers see opaque objects and glm values only.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/physics/OrientedBox.h"
+
+namespace platform {
+
+// A Bullet collision object (a fixed box or a rigid body) with its shape; defined in BulletScene.cpp.
+struct BulletObject;
+
+// Bullet's dynamics world behind glm values; everything here is single-threaded and deterministic.
+class BulletScene {
+public:
+    explicit BulletScene(const glm::vec3& gravity);
+    ~BulletScene();
+    BulletScene(const BulletScene&) = delete;
+    BulletScene& operator=(const BulletScene&) = delete;
+
+    // Gravity for every dynamic body, now and later.
+    void SetGravity(const glm::vec3& gravity);
+
+    // A fixed box that bodies bump into; `user` is what the broadphase walks hand back (-1 = none).
+    BulletObject* AddStatic(int user, const OrientedBox& box);
+    // Moves or resizes a fixed box.
+    void UpdateStatic(BulletObject* object, const OrientedBox& box);
+    // A rigid body whose centre of mass and shape are `box`; a kinematic one has infinite mass.
+    BulletObject* AddBody(int user, const OrientedBox& box, float mass, bool kinematic);
+    // Teleports a body, keeping its velocity; a new size rebuilds the shape and the inertia.
+    void PlaceBody(BulletObject* body, const OrientedBox& box);
+    // Switches a body between kinematic and dynamic or changes its mass; becoming kinematic stops it.
+    void SetBodyMode(BulletObject* body, float mass, bool kinematic);
+    // Changes what the broadphase walks hand back for this object.
+    void SetUser(BulletObject* object, int user);
+    // Takes the object out of the world and frees it.
+    void Remove(BulletObject* object);
+
+    // Centre-of-mass pose of a body.
+    void BodyPose(const BulletObject* body, glm::vec3& position, glm::quat& rotation) const;
+    // Velocities of a body (world units per second, radians per second about world axes).
+    glm::vec3 LinearVelocity(const BulletObject* body) const;
+    glm::vec3 AngularVelocity(const BulletObject* body) const;
+    void SetLinearVelocity(BulletObject* body, const glm::vec3& v);
+    void SetAngularVelocity(BulletObject* body, const glm::vec3& w);
+    // Δv = J/m at once.
+    void ApplyImpulse(BulletObject* body, const glm::vec3& impulse);
+    // Δv = J/m and Δω = I⁻¹(r × J), r measured from the centre of mass.
+    void ApplyImpulseAt(BulletObject* body, const glm::vec3& impulse, const glm::vec3& offsetFromCenter);
+    // Δω = I⁻¹J at once.
+    void ApplyAngularImpulse(BulletObject* body, const glm::vec3& impulse);
+    // A force held for the next step only.
+    void ApplyForce(BulletObject* body, const glm::vec3& force);
+    // Brings a body's broadphase box up to its current pose (after a step moved it).
+    void RefreshBounds(BulletObject* body);
+
+    // One fixed step of `dt` seconds.
+    void Step(float dt);
+
+    // Tells the dispatcher which objects let bodies pass (asked only for touching pairs).
+    using TriggerTest = bool (*)(void* context, int user);
+    void SetTriggerTest(TriggerTest test, void* context);
+
+    // Calls visit(context, user) for every object whose broadphase box meets [min, max].
+    using AabbVisitor = void (*)(void* context, int user);
+    void VisitAabb(const glm::vec3& min, const glm::vec3& max, AabbVisitor visit, void* context);
+    // Calls visit(context, user) for objects whose broadphase box the ray meets within its reach, nearest
+    // first as far as the tree allows; visit returns the reach left, so farther boxes are skipped.
+    using RayVisitor = float (*)(void* context, int user);
+    void VisitRay(const glm::vec3& origin, const glm::vec3& unitDirection, float reach, RayVisitor visit,
+                  void* context);
+
+    // Rebuilds a broadphase tree that long runs of neighbouring inserts have turned into a chain.
+    void KeepBalanced();
+    // Switches KeepBalanced (benchmarks compare both).
+    void SetBalancing(bool on) { balancing_ = on; }
+    bool Balancing() const { return balancing_; }
+    // Deepest leaf over both broadphase trees (walks every node).
+    int TreeDepth() const;
+    // Number of objects in the world.
+    size_t ObjectCount() const { return objects_.size(); }
+
+private:
+    struct World;
+    void TakeOut(BulletObject& object);
+    std::unique_ptr<World> world_;
+    std::vector<std::unique_ptr<BulletObject>> objects_;
+    bool balancing_ = true;
+};
+
+}  // namespace platform
