@@ -1,0 +1,61 @@
+// The play scene's recycler for platforms, tiles, pickups and obstacles: nothing pooled is destroyed.
+#pragma once
+
+#include <vector>
+
+#include "core/GameEnums.h"
+#include "course/BoosterController.h"
+#include "course/GroundController.h"
+#include "course/ObstacleController.h"
+#include "course/PlatformController.h"
+#include "course/PointController.h"
+#include "course/TrapController.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Singleton.h"
+
+namespace Drovane {
+
+// Scene singleton. A free instance is one whose own active flag is off; a request takes the oldest
+// free instance of its kind, or clones the kind's template at the origin and switches it off.
+class PoolManager : public platform::Behaviour<PoolManager>, public platform::SceneSingleton<PoolManager> {
+public:
+    // --- Authored templates ---
+    platform::Ref<PlatformController> platformControllerTemplate;
+    platform::Ref<GroundController> groundControllerTemplate;
+    platform::Ref<PointController> pointControllerTemplate;
+    platform::Ref<BoosterController> boosterControllerTemplate;
+    platform::Ref<TrapController> trapControllerTemplate;
+    // One template per obstacle kind, each carrying its own obstacleType.
+    std::vector<platform::Ref<ObstacleController>> obstacleControllerTemplates;
+
+    // --- Every instance ever cloned, in creation order ---
+    std::vector<platform::Ref<PlatformController>> listPlatformController;
+    std::vector<platform::Ref<GroundController>> listGroundController;
+    std::vector<platform::Ref<PointController>> listPointController;
+    std::vector<platform::Ref<BoosterController>> listBoosterController;
+    std::vector<platform::Ref<TrapController>> listTrapController;
+    // All four obstacle kinds together.
+    std::vector<platform::Ref<ObstacleController>> listObstacleController;
+
+    // A switched-off platform, reused or cloned; nullptr without a template.
+    PlatformController* GetPlatformController();
+    // A switched-off ground tile, reused or cloned; nullptr without a template.
+    GroundController* GetGroundController();
+    // A switched-off point pickup, reused or cloned; nullptr without a template.
+    PointController* GetPointController();
+    // A switched-off booster pickup, reused or cloned; nullptr without a template.
+    BoosterController* GetBoosterController();
+    // A switched-off trap pickup, reused or cloned; nullptr without a template.
+    TrapController* GetTrapController();
+    // A switched-off obstacle of that kind; a kind without a template is reported and gives nullptr.
+    ObstacleController* GetObstacleController(ObstacleType obstacleType);
+    // The pooled tile whose own scene object is `platformTrans` (busy or free), or nullptr.
+    GroundController* FindGroundController(const platform::GameObject* platformTrans) const;
+
+    // Registers as the scene's pool and starts with empty lists.
+    void OnCreated() override;
+    // Clears Instance if it is this one.
+    void OnDestroyed() override;
+};
+
+}  // namespace Drovane
