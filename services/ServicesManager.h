@@ -1,0 +1,38 @@
+// The registry of the long-lived services: one object that survives every scene and holds them all.
+#pragma once
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
+#include "platform/scene/Singleton.h"
+
+namespace Drovane {
+
+class SoundManager;
+class CoinManager;
+class CharacterContainer;
+class AdManager;
+
+// App singleton: the first registry wins and survives scene loads; a later copy destroys its own
+// object (and the services on it) when it is created. Services live on its object or below it.
+class ServicesManager : public platform::Behaviour<ServicesManager>, public platform::AppSingleton<ServicesManager> {
+public:
+    // Authored references to the service components, in the registry's order.
+    platform::Ref<SoundManager> soundManager;
+    platform::Ref<CoinManager> coinManager;
+    platform::Ref<CharacterContainer> characterContainer;
+    platform::Ref<AdManager> adManager;
+
+    // The sound and music service, or nullptr when none is set.
+    SoundManager* GetSoundManager() const;
+    // The coin wallet, or nullptr when none is set.
+    CoinManager* GetCoinManager() const;
+    // The character roster, or nullptr when none is set.
+    CharacterContainer* GetCharacterContainer() const;
+    // The advertising policy, or nullptr when none is set.
+    AdManager* GetAdManager() const;
+
+    // Claims the registry or, losing to an older one, destroys this object at once.
+    void OnCreated() override;
+};
+
+}  // namespace Drovane
