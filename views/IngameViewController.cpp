@@ -1,0 +1,70 @@
+// The in-game screen: slides the level label in, counts the carried points and runs the magnet bar.
+#include "views/IngameViewController.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "core/IngameManager.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiLabel.h"
+#include "platform/ui/UiRect.h"
+#include "player/PlayerController.h"
+
+namespace Drovane {
+
+namespace {
+
+// Writes prefix and a decimal number into the label from a stack buffer, so the per-frame points
+// counter stays off the heap.
+void SetPrefixedNumber(platform::UiLabel* label, std::string_view prefix, int value) {
+    if (!label) return;
+    char buffer[32];
+    prefix.copy(buffer, prefix.size());
+    char* end = std::to_chars(buffer + prefix.size(), buffer + sizeof buffer, value).ptr;
+    label->SetText(std::string_view(buffer, static_cast<size_t>(end - buffer)));
+}
+
+void SetShown(const platform::Ref<platform::UiRect>& element, bool shown) {
+    if (platform::UiRect* rect = element.Get()) rect->Owner().SetActive(shown);
+}
+
+}  // namespace
+
+void IngameViewController::OnShow() {
+    if (platform::UiRect* rect = levelTextTrans.Get()) {
+        const glm::vec2 from = rect->anchoredPosition;
+        MoveRectTransform(rect, from, glm::vec2(from.x, kLevelTextShownY), 0.5f);
+    }
+    // The upgrade panel is hidden here once the tank phase's panel joins this screen.
+    IngameManager* ingame = IngameManager::Instance();
+    SetPrefixedNumber(levelText.Get(), "Level: ", ingame ? ingame->CurrentLevel() : 0);
+    // After a revive the magnet bar keeps whatever the tank last showed on it.
+    if (!ingame || !ingame->IsRevived()) DisableMagnetModePanel();
+}
+
+void IngameViewController::OnUpdate() {
+    if (PlayerController* player = PlayerController::Instance())
+        SetPrefixedNumber(pointsText.Get(), "Points: ", player->CurrentPoint());
+}
+
+void IngameViewController::OnClose() {
+    if (platform::UiRect* rect = levelTextTrans.Get())
+        rect->anchoredPosition = glm::vec2(rect->anchoredPosition.x, kLevelTextHiddenY);
+    SetShown(magnetModePanelTrans, false);
+    Owner().SetActive(false);
+}
+
+void IngameViewController::UpdateMagnetModeActiveTime(float maxActiveTime, float currentActiveTime) {
+    if (platform::UiRect* panel = magnetModePanelTrans.Get())
+        if (!panel->Owner().ActiveSelf()) panel->Owner().SetActive(true);
+    // The image clamps the fill, so a countdown that overshoots below zero reads as empty.
+    if (platform::UiImage* slider = magnetModeSlider.Get()) slider->SetFillAmount(currentActiveTime / maxActiveTime);
+}
+
+void IngameViewController::DisableMagnetModePanel() {
+    SetShown(magnetModePanelTrans, false);
+    if (platform::UiImage* slider = magnetModeSlider.Get()) slider->SetFillAmount(1.0f);
+}
+
+}  // namespace Drovane

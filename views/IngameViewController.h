@@ -1,0 +1,43 @@
+// The heads-up screen during play: level label, carried points and the tank's magnet-mode bar.
+#pragma once
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
+#include "views/BaseViewController.h"
+
+namespace platform {
+class UiRect;
+class UiImage;
+class UiLabel;
+}  // namespace platform
+
+namespace Drovane {
+
+// Shown when play starts and again after a revive; stays current through the tank phase.
+class IngameViewController : public platform::Behaviour<IngameViewController, BaseViewController> {
+public:
+    // --- Authored elements ---
+    platform::Ref<platform::UiRect> levelTextTrans;        // the level label's box; slides in from above
+    platform::Ref<platform::UiRect> magnetModePanelTrans;  // hidden unless magnet mode runs
+    platform::Ref<platform::UiImage> magnetModeSlider;     // fill = remaining share of magnet mode
+    platform::Ref<platform::UiLabel> levelText;
+    platform::Ref<platform::UiLabel> pointsText;
+
+    // The level label's resting y while shown and while closed (above the screen's top edge).
+    static constexpr float kLevelTextShownY = -10.0f;
+    static constexpr float kLevelTextHiddenY = 150.0f;
+
+    // Slides the level label in, writes the level, and resets the magnet bar unless this is a revive.
+    void OnShow() override;
+    // Parks the level label above the top, hides the magnet bar, deactivates the view.
+    void OnClose() override;
+    // Shows the magnet bar if hidden and fills it to current / max.
+    void UpdateMagnetModeActiveTime(float maxActiveTime, float currentActiveTime);
+    // Hides the magnet bar and fills it again.
+    void DisableMagnetModePanel();
+
+    // Writes the carried points every frame while shown.
+    void OnUpdate() override;
+};
+
+}  // namespace Drovane

@@ -1,0 +1,51 @@
+// The app-lived owner of the screens: builds each once, all closed, and shows one at a time.
+#pragma once
+
+#include "core/GameEnums.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
+#include "platform/scene/Singleton.h"
+
+namespace Drovane {
+
+class BaseViewController;
+class IngameViewController;
+class ReviveViewController;
+
+// App singleton: the first manager wins and survives scene changes, a later one removes its own
+// object as it is created. Builds the screens from their templates as children of its object.
+class ViewManager : public platform::Behaviour<ViewManager>, public platform::AppSingleton<ViewManager> {
+public:
+    // --- Authored fields: the template of each screen that exists so far, in build order ---
+    platform::Ref<Drovane::IngameViewController> ingameViewTemplate;
+    platform::Ref<Drovane::ReviveViewController> reviveViewTemplate;
+
+    // The built in-game screen, or nullptr before building (or when this manager lost).
+    Drovane::IngameViewController* IngameViewController() const;
+    // The built revive screen, or nullptr.
+    Drovane::ReviveViewController* ReviveViewController() const;
+
+    // The type of the screen shown last; HOME_VIEW before any was shown.
+    Drovane::ViewType ActiveViewType() const { return activeViewType_; }
+    // The screen shown last, or nullptr.
+    BaseViewController* CurrentViewController() const;
+
+    // Closes the current screen and shows the one of `viewType` (the same type closes and reopens
+    // it); a type with no built screen does nothing at all.
+    void OnShowView(Drovane::ViewType viewType);
+
+    // Claims the singleton and builds the screens when its object carries exactly one child.
+    void OnCreated() override;
+    // Gives Instance up if it is this manager.
+    void OnDestroyed() override;
+
+private:
+    BaseViewController* ViewOfType(Drovane::ViewType viewType) const;
+
+    platform::Ref<Drovane::IngameViewController> ingameViewController_;
+    platform::Ref<Drovane::ReviveViewController> reviveViewController_;
+    platform::Ref<BaseViewController> currentViewController_;
+    Drovane::ViewType activeViewType_ = Drovane::HOME_VIEW;
+};
+
+}  // namespace Drovane
