@@ -1,0 +1,12 @@
+// Backdrop pieces retire by the same left-behind rule as the course objects.
+#include "presentation/BackgroundController.h"
+
+#include "course/LeftBehind.h"
+
+namespace Drovane {
+
+void BackgroundController::OnUpdate() {
+    if (IsLeftBehind(transform())) Owner().SetActive(false);
+}
+
+}  // namespace Drovane

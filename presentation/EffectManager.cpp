@@ -1,0 +1,101 @@
+// One-shot effects handed out from per-kind lists: the oldest switched-off instance wins, else a clone.
+#include "presentation/EffectManager.h"
+
+namespace Drovane {
+
+namespace {
+
+const glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+// The first instance of the list whose own active flag is off, or nullptr.
+template <class T>
+T* FirstFree(const std::vector<platform::Ref<T>>& list) {
+    for (const platform::Ref<T>& ref : list)
+        if (T* item = ref.Get())
+            if (!item->Owner().ActiveSelf()) return item;
+    return nullptr;
+}
+
+// Clones the template's object at the pose, switches the clone off and appends it; nullptr without a template.
+template <class T>
+T* CloneInto(std::vector<platform::Ref<T>>& list, const platform::Ref<T>& original, const glm::vec3& pos,
+             const glm::quat& rot) {
+    const T* source = original.Get();
+    if (!source) return nullptr;
+    platform::GameObject* clone = platform::Engine::Current().Instantiate(source->Owner(), pos, rot);
+    if (!clone) return nullptr;
+    T* item = clone->GetComponent<T>();
+    clone->SetActive(false);
+    list.emplace_back(item);
+    return item;
+}
+
+}  // namespace
+
+void EffectManager::OnCreated() {
+    RegisterInstance(this);
+    listCollectCoinItemEffect.clear();
+    listCollectMagnetItemEffect.clear();
+    listBulletExplodeEffect.clear();
+    listTankExplodeEffect.clear();
+    listPlayerExplodeEffect.clear();
+    listSquareFadeController.clear();
+}
+
+void EffectManager::OnDestroyed() { UnregisterInstance(this); }
+
+platform::ParticleEffect* EffectManager::TakeParticle(std::vector<platform::Ref<platform::ParticleEffect>>& list,
+                                                      const platform::Ref<platform::ParticleEffect>& original,
+                                                      const glm::vec3& clonePos, const glm::quat& cloneRot) {
+    if (platform::ParticleEffect* free = FirstFree(list)) return free;
+    return CloneInto(list, original, clonePos, cloneRot);
+}
+
+void EffectManager::PlayAt(platform::ParticleEffect* effect, const glm::vec3& pos) {
+    if (!effect) return;
+    effect->transform().SetPosition(pos);
+    effect->Owner().SetActive(true);
+    StartRoutine(CRPlayParticle(effect));
+}
+
+void EffectManager::CreateCollectCoinItemEffect(const glm::vec3& pos) {
+    PlayAt(TakeParticle(listCollectCoinItemEffect, collectCoinItemEffectTemplate, pos, kNoRotation), pos);
+}
+
+void EffectManager::CreateCollectMagnetItemEffect(const glm::vec3& pos) {
+    PlayAt(TakeParticle(listCollectMagnetItemEffect, collectMagnetItemEffectTemplate, pos, kNoRotation), pos);
+}
+
+void EffectManager::CreateBulletExplodeEffect(const glm::vec3& pos) {
+    PlayAt(TakeParticle(listBulletExplodeEffect, bulletExplodeEffectTemplate, pos, kNoRotation), pos);
+}
+
+void EffectManager::CreateTankExplodeEffect(const glm::vec3& pos, const glm::quat& rot) {
+    // A reused explosion keeps the rotation it was cloned with.
+    PlayAt(TakeParticle(listTankExplodeEffect, tankExplodeEffectTemplate, pos, rot), pos);
+}
+
+void EffectManager::CreatePlayerObjectExplodeEffect(const glm::vec3& pos, const std::shared_ptr<platform::Mesh>& mesh) {
+    platform::ParticleEffect* effect =
+        TakeParticle(listPlayerExplodeEffect, playerExplodeEffectTemplate, glm::vec3(0.0f), kNoRotation);
+    // The character bursts into copies of its own shape, whatever the instance drew last time.
+    if (effect) effect->particleMesh = mesh;
+    PlayAt(effect, pos);
+}
+
+void EffectManager::CreateSquarefadeEffect(const glm::vec3& pos, platform::Transform* parent) {
+    SquareFadeController* square = FirstFree(listSquareFadeController);
+    if (!square) square = CloneInto(listSquareFadeController, squareFadeControllerTemplate, pos, kNoRotation);
+    if (!square) return;
+    square->transform().SetPosition(pos);
+    square->Owner().SetActive(true);
+    square->ScaleAndFadeOut(parent);
+}
+
+platform::Routine EffectManager::CRPlayParticle(platform::Ref<platform::ParticleEffect> par) {
+    if (platform::ParticleEffect* effect = par.Get()) effect->Play();
+    co_await platform::WaitSeconds(kParticleLifetime);
+    if (platform::ParticleEffect* effect = par.Get()) effect->Owner().SetActive(false);
+}
+
+}  // namespace Drovane
