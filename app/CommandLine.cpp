@@ -22,10 +22,13 @@ const char* UsageText() {
     return "Usage: kombrix [options]\n"
            "\n"
            "  --headless       run without a window (fixed 1/60 s frames, 540 x 960 screen)\n"
-           "  --frames N       headless: stop after N frames (default 600; -1 runs until interrupted)\n"
+           "  --frames N       headless: stop after N frames at the latest (default 600; -1: no limit)\n"
+           "  --level N        play level N (stored as the saved level first)\n"
            "  --seed S         seed of the game's random generator (default 1)\n"
            "  --help           show this text\n"
-           "  --version        show the version\n";
+           "  --version        show the version\n"
+           "\n"
+           "The designer's data is read from KOMBRIX_DATA_DIR when set (else the shipped content/data).\n";
 }
 
 bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error) {
@@ -50,6 +53,12 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             if (!value(v)) return false;
             if (!ParseNumber(v, out.frames) || out.frames < -1) {
                 error = "--frames takes a whole number of frames (or -1), not '" + std::string(v) + "'";
+                return false;
+            }
+        } else if (arg == "--level") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, out.level) || out.level < 1) {
+                error = "--level takes a level number of 1 or more, not '" + std::string(v) + "'";
                 return false;
             }
         } else if (arg == "--seed") {

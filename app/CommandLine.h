@@ -13,6 +13,7 @@ struct CommandLine {
     bool headless = false;
     long long frames = 600;  // headless frames to run (-1: until interrupted)
     uint64_t seed = 1;
+    int level = 0;  // level to play (stored as the saved level first); 0 keeps the stored one
 };
 
 // Parses argv into `out`; false with a message in `error` on a bad argument.

@@ -1,12 +1,14 @@
-// Entry point: reads the command line, opens the progress store and runs the game loop.
+// Entry point: reads the command line and the designer's data, opens the progress store, runs the game.
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <cstdio>
+#include <memory>
 #include <string>
-#include <string_view>
 
 #include "app/CommandLine.h"
+#include "app/LevelRun.h"
+#include "content/GameData.h"
+#include "content/Scenes.h"
 #include "platform/loop/HeadlessLoop.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PlayerPrefs.h"
@@ -36,6 +38,16 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // Bad designer data stops start-up with the file and field named.
+    // KOMBRIX_DATA_DIR points a designer's run at a working copy of the data files.
+    const char* dataDir = std::getenv("KOMBRIX_DATA_DIR");
+    auto loaded = dataDir && *dataDir ? Drovane::GameData::Load(dataDir) : Drovane::GameData::Load();
+    if (!loaded.Ok()) {
+        std::fprintf(stderr, "kombrix: %s\n", loaded.Error().c_str());
+        return 2;
+    }
+    auto data = std::make_shared<const Drovane::GameData>(loaded.Value());
+
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
@@ -43,13 +55,15 @@ int main(int argc, char** argv) {
     platform::PlayerPrefs::Install(&store);
     {
         platform::Engine engine(platform::EngineConfig{.seed = cl.seed});
-        if (!cl.headless) {
-            std::puts("kombrix: the window is not built yet; running the headless game loop instead.");
-        }
+        if (!cl.headless) std::puts("kombrix: the window is not built yet; running the headless game loop instead.");
+        Drovane::RegisterGameScenes(engine, data);
+        kombrix::LevelRun run(engine);
+        run.Prepare(cl.level);
+        engine.LoadScene(Drovane::kFirstScene);
         platform::HeadlessLoop loop(engine);
-        const platform::HeadlessRunStats stats = loop.Run(cl.frames, [] { return g_stop != 0; });
-        std::printf("kombrix: headless loop ran %lld frames (%.2f s of game time) in %.3f s of CPU; progress in %s\n",
-                    stats.frames, stats.gameSeconds, stats.cpuSeconds, store.File().c_str());
+        const platform::HeadlessRunStats stats = loop.Run(cl.frames, [&] { return g_stop != 0 || run.Finished(); });
+        std::printf("kombrix: level %d %s after %lld frames (%.2f s of game time, %.3f s of CPU); points %d\n",
+                    run.Level(), run.Outcome().c_str(), stats.frames, stats.gameSeconds, stats.cpuSeconds, run.Points());
     }
     platform::PlayerPrefs::Install(nullptr);
     return 0;

@@ -77,8 +77,10 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_ && !isTemplate_) return nullptr;
         if (T* t = GetComponent<T>()) return t;
-        for (Transform* child : transform_.Children())
+        for (Transform* child : transform_.Children()) {
+            if (child->Owner().isTemplate_ && !isTemplate_) continue;  // live queries never see templates
             if (T* t = child->Owner().GetComponentInChildren<T>(includeInactive)) return t;
+        }
         return nullptr;
     }
     // All components of type T on this object and below it (depth first).
@@ -86,8 +88,10 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_ && !isTemplate_) return;
         GetComponents<T>(out);
-        for (Transform* child : transform_.Children())
+        for (Transform* child : transform_.Children()) {
+            if (child->Owner().isTemplate_ && !isTemplate_) continue;  // live queries never see templates
             child->Owner().GetComponentsInChildren<T>(out, includeInactive);
+        }
     }
     // First component of type T on this object or an ancestor.
     template <class T>

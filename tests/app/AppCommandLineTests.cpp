@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +59,13 @@ TEST(AppCommandLine, HeadlessRunEndsByItselfAndKeepsItsProgressFile) {
     EXPECT_NE(r.output.find("30 frames"), std::string::npos) << r.output;
     EXPECT_TRUE(std::filesystem::exists(dir / "kombrix" / "progress.db"));
     std::filesystem::remove_all(dir);
+}
+
+TEST(AppCommandLine, BadDesignerDataStopsStartUpNamingTheFileAndField) {
+    const RunResult r = RunGame("--headless --frames 5", "KOMBRIX_DATA_DIR='" KOMBRIX_FIXTURES_DIR "/data/min_above_max'");
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("levels.json"), std::string::npos) << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << "one line: " << r.output;
 }
 
 }  // namespace

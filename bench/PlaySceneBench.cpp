@@ -1,0 +1,82 @@
+// The play scene's costs: a steady bouncing frame (CPU and heap allocations) and planning a course.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "bench/AllocationCounter.h"
+#include "content/GameData.h"
+#include "content/Scenes.h"
+#include "core/IngameManager.h"
+#include "platform/scene/Engine.h"
+#include "platform/store/MemoryProgressStore.h"
+#include "platform/store/PlayerPrefs.h"
+#include "player/PlayerController.h"
+
+using namespace Drovane;
+
+namespace {
+
+// A long course of centred tiles with every pickup kind and no obstacles, so the character
+// bounces for as long as the benchmark runs.
+LevelConfiguration EndlessLevel() {
+    LevelConfiguration c;
+    c.minLevel = 1;
+    c.maxLevel = 1000000;
+    c.minPlatformAmount = c.maxPlatformAmount = 100000;
+    c.minHorizontalDeviation = 0;
+    c.maxHorizontalDeviation = 1;
+    c.minGroundAmountPerPlatform = 3;
+    c.maxGroundAmountPerPlatform = 4;
+    c.disableGroundFrequency = 0.0f;
+    BoosterConfiguration booster;
+    booster.boosterType = X2_POINT;
+    booster.frequency = 0.3f;
+    TrapConfiguration trap;
+    trap.trapType = DEVIDE_POINT_BY_2;
+    trap.frequency = 0.3f;
+    c.listBoosterConfiguration = {booster};
+    c.listTrapConfiguration = {trap};
+    return c;
+}
+
+void BM_PlaySceneSteadyBouncingFrame(benchmark::State& state) {
+    platform::MemoryProgressStore store;
+    platform::PlayerPrefs::Install(&store);
+    {
+        platform::Engine engine;
+        auto data = std::make_shared<const GameData>(GameData::Load().Value());
+        RegisterGameScenes(engine, data);
+        engine.LoadScene("Ingame");
+        IngameManager::Instance()->listLevelConfiguration = {EndlessLevel()};
+        // Warm up: every pool reaches its steady size after a few dozen platforms.
+        for (int i = 0; i < 60 * 60; ++i) engine.Tick(1.0f / 60.0f);
+        long long frames = 0;
+        const long long before = kxbench::AllocationCount();
+        for (auto _ : state) {
+            engine.Tick(1.0f / 60.0f);
+            ++frames;
+        }
+        state.counters["allocs_per_frame"] =
+            static_cast<double>(kxbench::AllocationCount() - before) / static_cast<double>(frames);
+        state.counters["living"] = PlayerController::Instance()->GetPlayerState() == PlayerState::Player_Living ? 1 : 0;
+    }
+    platform::PlayerPrefs::Install(nullptr);
+}
+BENCHMARK(BM_PlaySceneSteadyBouncingFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_CoursePlan25Platforms9Walls(benchmark::State& state) {
+    platform::Engine engine;
+    LevelConfiguration c;
+    c.minPlatformAmount = c.maxPlatformAmount = 25;
+    c.minWallAmount = c.maxWallAmount = 9;
+    PlayerParams player;
+    std::vector<PlatformParams> platforms;
+    std::vector<WallParams> walls;
+    for (auto _ : state) {
+        IngameManager::PlanCourse(c, player, platforms, walls);
+        benchmark::DoNotOptimize(platforms.data());
+    }
+}
+BENCHMARK(BM_CoursePlan25Platforms9Walls)->Unit(benchmark::kNanosecond);
+
+}  // namespace

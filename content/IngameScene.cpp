@@ -1,0 +1,246 @@
+// The play scene as content: what the level designer would set up in the editor, written as code.
+#include "content/IngameScene.h"
+
+#include "content/Layers.h"
+#include "content/ProceduralMeshes.h"
+#include "core/IngameManager.h"
+#include "course/FireObstacleController.h"
+#include "course/IceObstacleController.h"
+#include "course/PoolManager.h"
+#include "course/SawObstacleController.h"
+#include "course/SpikeObstacleController.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/UiLabel.h"
+#include "player/PlayerController.h"
+#include "presentation/BackgroundController.h"
+#include "presentation/CameraController.h"
+#include "presentation/EffectManager.h"
+#include "presentation/SquareFadeController.h"
+
+namespace Drovane {
+
+using platform::BoxCollider;
+using platform::Engine;
+using platform::GameObject;
+using platform::Material;
+using platform::MeshRenderer;
+using platform::ParticleEffect;
+
+namespace {
+
+std::shared_ptr<Material> Lit(const glm::vec4& color) {
+    return std::make_shared<Material>(platform::ShaderKind::Lit, color);
+}
+
+MeshRenderer* AddRenderer(GameObject* o, const char* mesh, std::shared_ptr<Material> material) {
+    return o->AddComponent<MeshRenderer>([&](MeshRenderer& r) {
+        r.mesh = ProceduralMeshes::Get(mesh);
+        r.SetSharedMaterial(std::move(material));
+    });
+}
+
+// A collider that fits the object's mesh.
+BoxCollider* AddFittedCollider(GameObject* o, int layer) {
+    MeshRenderer* r = o->GetComponent<MeshRenderer>();
+    return o->AddComponent<BoxCollider>([&](BoxCollider& c) {
+        c.layer = layer;
+        if (r && r->mesh) c.SetFromBounds(r->mesh->LocalBounds().min, r->mesh->LocalBounds().max);
+    });
+}
+
+platform::UiLabel* AddWorldLabel(Engine& engine, GameObject* parent, const glm::vec4& color) {
+    GameObject* text = engine.CreateObject("Text", parent);
+    text->transform().SetLocalPosition({0.0f, kTileTop + 0.05f, 0.0f});
+    text->transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});  // lies flat on the tile, readable from behind
+    return text->AddComponent<platform::UiLabel>([&](platform::UiLabel& l) {
+        l.color = color;
+        l.fontSize = 72.0f;
+    });
+}
+
+ParticleEffect* AddBurst(Engine& engine, GameObject* parent, const char* name, const glm::vec4& color, int count) {
+    GameObject* o = parent ? engine.CreateObject(name, parent) : engine.CreateTemplate(name);
+    return o->AddComponent<ParticleEffect>([&](ParticleEffect& e) {
+        e.startColor = color;
+        e.burstCount = count;
+        e.lifetime = 0.9f;
+        e.startSpeed = 6.0f;
+        e.startSize = 0.3f;
+    });
+}
+
+void BuildCourseTemplates(Engine& engine, PoolManager& pool) {
+    GameObject* platformTemplate = engine.CreateTemplate("Platform");
+    pool.platformControllerTemplate = platformTemplate->AddComponent<PlatformController>();
+
+    GameObject* tile = engine.CreateTemplate("Ground");
+    MeshRenderer* tileRenderer = AddRenderer(tile, "tile", Lit({1, 1, 1, 1}));
+    AddFittedCollider(tile, Layers::kGround);
+    pool.groundControllerTemplate = tile->AddComponent<GroundController>([&](GroundController& g) { g.meshRenderer = tileRenderer; });
+
+    GameObject* point = engine.CreateTemplate("Point");
+    platform::UiLabel* pointText = AddWorldLabel(engine, point, {1, 1, 1, 1});
+    pool.pointControllerTemplate = point->AddComponent<PointController>([&](PointController& p) { p.pointText = pointText; });
+
+    GameObject* booster = engine.CreateTemplate("Booster");
+    platform::UiLabel* boosterText = AddWorldLabel(engine, booster, {0.2f, 1.0f, 0.4f, 1});
+    pool.boosterControllerTemplate =
+        booster->AddComponent<BoosterController>([&](BoosterController& b) { b.boosterText = boosterText; });
+
+    GameObject* trap = engine.CreateTemplate("Trap");
+    platform::UiLabel* trapText = AddWorldLabel(engine, trap, {1.0f, 0.3f, 0.3f, 1});
+    pool.trapControllerTemplate = trap->AddComponent<TrapController>([&](TrapController& t) { t.trapTypeText = trapText; });
+
+    // Obstacles are root objects whose colliders sit on the obstacle layer.
+    GameObject* spike = engine.CreateTemplate("Spike");
+    AddRenderer(spike, "spike", Lit({0.75f, 0.78f, 0.85f, 1}));
+    AddFittedCollider(spike, Layers::kObstacle);
+    pool.obstacleControllerTemplates.push_back(spike->AddComponent<SpikeObstacleController>(
+        [](SpikeObstacleController& o) { o.obstacleType = ObstacleType::SPIKE_OBSTACLE; }));
+
+    GameObject* fire = engine.CreateTemplate("Fire");
+    MeshRenderer* fireRenderer = AddRenderer(fire, "fire_0", Lit({1.0f, 0.45f, 0.1f, 1}));
+    AddFittedCollider(fire, Layers::kObstacle);
+    pool.obstacleControllerTemplates.push_back(fire->AddComponent<FireObstacleController>([&](FireObstacleController& o) {
+        o.obstacleType = ObstacleType::FIRE_OBSTACLE;
+        o.meshFilter = fireRenderer;
+        o.fireMeshes = {ProceduralMeshes::Get("fire_0"), ProceduralMeshes::Get("fire_1"), ProceduralMeshes::Get("fire_2")};
+    }));
+
+    GameObject* ice = engine.CreateTemplate("Ice");
+    MeshRenderer* iceRenderer = AddRenderer(ice, "ice_0", Lit({0.6f, 0.9f, 1.0f, 0.9f}));
+    AddFittedCollider(ice, Layers::kObstacle);
+    pool.obstacleControllerTemplates.push_back(ice->AddComponent<IceObstacleController>([&](IceObstacleController& o) {
+        o.obstacleType = ObstacleType::ICE_OBSTACLE;
+        o.meshFilter = iceRenderer;
+        o.iceMeshes = {ProceduralMeshes::Get("ice_0"), ProceduralMeshes::Get("ice_1")};
+    }));
+
+    GameObject* saw = engine.CreateTemplate("Saw");
+    AddRenderer(saw, "saw_base", Lit({0.3f, 0.3f, 0.35f, 1}));
+    GameObject* blade = engine.CreateTemplate("Blade", saw);
+    blade->transform().SetLocalPosition({0.0f, kTileTop + 0.6f, 0.0f});
+    AddRenderer(blade, "saw_blade", Lit({0.85f, 0.85f, 0.9f, 1}));
+    blade->AddComponent<BoxCollider>([](BoxCollider& c) {
+        c.layer = Layers::kObstacle;
+        c.SetSize({1.2f, 1.2f, 0.2f});
+    });
+    pool.obstacleControllerTemplates.push_back(saw->AddComponent<SawObstacleController>([&](SawObstacleController& o) {
+        o.obstacleType = ObstacleType::SAW_OBSTACLE;
+        o.sawObjectTrans = blade;
+    }));
+}
+
+void BuildEffects(Engine& engine, EffectManager& effects) {
+    effects.playerExplodeEffectTemplate = AddBurst(engine, nullptr, "PlayerExplode", {1, 1, 1, 1}, 24);
+    effects.collectCoinItemEffectTemplate = AddBurst(engine, nullptr, "CoinBurst", {1.0f, 0.85f, 0.2f, 1}, 12);
+    effects.collectMagnetItemEffectTemplate = AddBurst(engine, nullptr, "MagnetBurst", {0.9f, 0.2f, 0.2f, 1}, 12);
+    effects.bulletExplodeEffectTemplate = AddBurst(engine, nullptr, "BulletBurst", {1.0f, 0.6f, 0.2f, 1}, 8);
+    effects.tankExplodeEffectTemplate = AddBurst(engine, nullptr, "TankExplode", {1.0f, 0.4f, 0.1f, 1}, 40);
+
+    GameObject* square = engine.CreateTemplate("SquareFade");
+    square->transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    auto* sprite = square->AddComponent<platform::SpriteRenderer>([](platform::SpriteRenderer& s) {
+        s.color = {1.0f, 1.0f, 1.0f, 0.8f};
+        s.size = {3.6f, 3.6f};
+    });
+    effects.squareFadeControllerTemplate =
+        square->AddComponent<SquareFadeController>([&](SquareFadeController& f) { f.spriteRenderr = sprite; });
+}
+
+PlayerController* BuildCharacter(Engine& engine, CameraController* camera) {
+    GameObject* player = engine.CreateObject("Player");
+    GameObject* visual = engine.CreateObject("Visual", player);
+    MeshRenderer* visualRenderer = AddRenderer(visual, "character_ball", Lit({1, 1, 1, 1}));
+    visualRenderer->castsBlobShadow = true;
+    BoxCollider* collider = player->AddComponent<BoxCollider>([](BoxCollider& c) {
+        c.layer = Layers::kPlayer;
+        c.isTrigger = true;
+    });
+    auto* body = player->AddComponent<platform::Rigidbody>([](platform::Rigidbody& b) { b.SetKinematic(true); });
+    ParticleEffect* burned = AddBurst(engine, player, "BurnedEffect", {0.3f, 0.3f, 0.3f, 1}, 20);
+    ParticleEffect* freezed = AddBurst(engine, player, "FreezedEffect", {0.6f, 0.85f, 1.0f, 1}, 20);
+    return player->AddComponent<PlayerController>([&](PlayerController& p) {
+        p.meshRenderer = visualRenderer;
+        p.meshCollider = collider;
+        p.playerRigidbody = body;
+        p.cameraController = camera;
+        p.burnedEffect = burned;
+        p.freezedEffect = freezed;
+        p.groundLayerMask = platform::LayerMask::Of(Layers::kGround).bits;
+        p.obstacleLayerMask = platform::LayerMask::Of(Layers::kObstacle).bits;
+    });
+}
+
+}  // namespace
+
+void BuildIngameScene(Engine& engine, const GameData& data) {
+    // Camera behind and above the start, looking down the course.
+    GameObject* cameraObject = engine.CreateObject("Main Camera");
+    cameraObject->transform().SetPosition({0.0f, 16.0f, -14.0f});
+    cameraObject->transform().SetEulerAngles({40.0f, 0.0f, 0.0f});
+    cameraObject->AddComponent<platform::Camera>([](platform::Camera& c) {
+        c.mainCamera = true;
+        c.fieldOfView = 60.0f;
+    });
+    CameraController* camera = cameraObject->AddComponent<CameraController>();
+
+    // The backdrop: a far gradient quad that the level colours.
+    auto backdropMaterial = std::make_shared<Material>(platform::ShaderKind::GradientBackdrop);
+    backdropMaterial->SetColor("_TopColor", {0.5f, 0.8f, 1.0f, 1.0f});
+    backdropMaterial->SetColor("_BottomColor", {1.0f, 1.0f, 1.0f, 1.0f});
+    GameObject* backdrop = engine.CreateObject("Backdrop", cameraObject);
+    backdrop->transform().SetLocalPosition({0.0f, 0.0f, 300.0f});
+    AddRenderer(backdrop, "backdrop", backdropMaterial);
+
+    PlayerController* player = BuildCharacter(engine, camera);
+
+    // Scenery along both sides of the course; each piece retires once the character has passed it.
+    auto scenery = Lit({0.85f, 0.9f, 1.0f, 1.0f});
+    for (int i = 0; i < 40; ++i) {
+        GameObject* piece = engine.CreateObject("Scenery");
+        const float side = i % 2 == 0 ? -1.0f : 1.0f;
+        piece->transform().SetPosition({side * (26.0f + static_cast<float>(i % 3) * 6.0f), -12.0f, 20.0f * static_cast<float>(i)});
+        piece->transform().SetLocalScale({4.0f, 6.0f + static_cast<float>(i % 4) * 3.0f, 4.0f});
+        AddRenderer(piece, "scenery_block", scenery);
+        piece->AddComponent<BackgroundController>();
+    }
+
+    GameObject* finish = engine.CreateObject("FinishPlatform");
+    AddRenderer(finish, "finish_platform", Lit({1.0f, 1.0f, 1.0f, 1.0f}));
+    AddFittedCollider(finish, Layers::kDefault);
+
+    GameObject* effectsObject = engine.CreateObject("EffectManager");
+    EffectManager* effects = effectsObject->AddComponent<EffectManager>();
+    BuildEffects(engine, *effects);
+
+    GameObject* poolObject = engine.CreateObject("PoolManager");
+    PoolManager* pool = poolObject->AddComponent<PoolManager>();
+    BuildCourseTemplates(engine, *pool);
+
+    std::vector<platform::Ref<ParticleEffect>> confetti;
+    for (int side = -1; side <= 1; side += 2) {
+        ParticleEffect* e = AddBurst(engine, finish, "Confetti", {1.0f, 0.4f, 0.7f, 1}, 60);
+        e->transform().SetLocalPosition({6.0f * static_cast<float>(side), 0.0f, 0.0f});
+        confetti.push_back(e);
+    }
+
+    GameObject* managerObject = engine.CreateObject("IngameManager");
+    managerObject->AddComponent<IngameManager>([&](IngameManager& m) {
+        m.listGroundColors = data.GroundColors();
+        m.listLevelConfiguration = data.LevelConfigurations();
+        m.listTankParamsConfiguration = data.TankParamsConfigurations();
+        m.backgroundMaterial = backdropMaterial;
+        m.groundMaterial = Lit({1, 1, 1, 1});
+        m.finishPlatformTrans = finish;
+        m.confettiEffects = confetti;
+    });
+    (void)player;
+}
+
+}  // namespace Drovane

@@ -1,0 +1,12 @@
+// Assembly of the "Ingame" scene: templates, the character, the camera, the backdrop and the managers.
+#pragma once
+
+#include "content/GameData.h"
+#include "platform/scene/Engine.h"
+
+namespace Drovane {
+
+// Builds the play scene from the designer's data (run inside the engine's scene build).
+void BuildIngameScene(platform::Engine& engine, const GameData& data);
+
+}  // namespace Drovane

@@ -1,0 +1,19 @@
+// Scene registration: each scene carries its own copies of the services and the view manager, and
+// the first ones made in the app win.
+#include "content/Scenes.h"
+
+#include "content/IngameScene.h"
+#include "content/ServicesContent.h"
+#include "views/ViewFactory.h"
+
+namespace Drovane {
+
+void RegisterGameScenes(platform::Engine& engine, std::shared_ptr<const GameData> data) {
+    engine.RegisterScene("Ingame", [data](platform::Engine& e) {
+        BuildServicesObject(e, *data);
+        ViewFactory::BuildViewManager(e);
+        BuildIngameScene(e, *data);
+    });
+}
+
+}  // namespace Drovane

@@ -1,0 +1,17 @@
+// The game's scenes by name, registered with the engine.
+#pragma once
+
+#include <memory>
+
+#include "content/GameData.h"
+#include "platform/scene/Engine.h"
+
+namespace Drovane {
+
+// The scene the app opens first (a build setting; never "Loading").
+inline constexpr const char* kFirstScene = "Ingame";
+
+// Registers every scene the game has; the data stays alive with the builders.
+void RegisterGameScenes(platform::Engine& engine, std::shared_ptr<const GameData> data);
+
+}  // namespace Drovane

@@ -1,0 +1,73 @@
+// The services object as content: registry, sound, wallet, advertising and the character roster.
+#include "content/ServicesContent.h"
+
+#include "content/ProceduralMeshes.h"
+#include "platform/audio/MusicPlayer.h"
+#include "platform/audio/OneShotPlayer.h"
+#include "platform/render/MeshRenderer.h"
+#include "services/AdManager.h"
+#include "services/AdmobController.h"
+#include "services/CharacterContainer.h"
+#include "services/CharacterInforController.h"
+#include "services/CoinManager.h"
+#include "services/ServicesManager.h"
+#include "services/SoundManager.h"
+
+namespace Drovane {
+
+using platform::GameObject;
+
+void BuildServicesObject(platform::Engine& engine, const GameData& data) {
+    // In one batch, so the registry's created step runs first: a later copy destroys its object
+    // before any of its services has started.
+    platform::CreationBatch batch(engine);
+    GameObject* root = engine.CreateObject("Services");
+    ServicesManager* registry = root->AddComponent<ServicesManager>();
+
+    // The roster's looks are templates kept below the surviving services object.
+    std::vector<platform::Ref<CharacterInforController>> roster;
+    for (const GameData::Character& c : data.Characters()) {
+        GameObject* look = engine.CreateTemplate(c.characterName, root);
+        auto material = std::make_shared<platform::Material>(platform::ShaderKind::Lit, c.unlockedColor);
+        auto* renderer = look->AddComponent<platform::MeshRenderer>([&](platform::MeshRenderer& r) {
+            r.mesh = ProceduralMeshes::Get(c.meshName);
+            r.SetSharedMaterial(material);
+        });
+        roster.push_back(look->AddComponent<CharacterInforController>([&](CharacterInforController& info) {
+            info.characterName = c.characterName;
+            info.characterPrice = c.characterPrice;
+            info.lockedColor = c.lockedColor;
+            info.unlockedColor = c.unlockedColor;
+            info.meshRenderer = renderer;
+        }));
+    }
+
+    auto* oneShots = root->AddComponent<platform::OneShotPlayer>();
+    auto* music = root->AddComponent<platform::MusicPlayer>([](platform::MusicPlayer& m) { m.loop = true; });
+    auto* sound = root->AddComponent<SoundManager>([&](SoundManager& s) {
+        s.soundSource = oneShots;
+        s.musicSource = music;
+    });
+    auto* coins = root->AddComponent<CoinManager>();
+    auto* provider = root->AddComponent<AdmobController>();
+    auto* ads = root->AddComponent<AdManager>([&](AdManager& a) {
+        a.bannerAdType = BannerAdType::ADMOB;
+        // An interstitial after every third completed level and every third failed one.
+        for (IngameState state : {IngameState::Ingame_CompleteLevel, IngameState::Ingame_GameOver}) {
+            InterstitialAdConfiguration rule;
+            rule.ingameStateWhenShowingAd = state;
+            rule.ingameStateAmountWhenShowingAd = 3;
+            rule.listInterstitialAdType = {InterstitialAdType::ADMOB};
+            a.listInterstitialAdConfiguration.push_back(rule);
+        }
+        a.listRewardedAdType = {RewardedAdType::ADMOB};
+        a.admobController = platform::Ref<AdProvider>(provider);
+    });
+    auto* characters = root->AddComponent<CharacterContainer>([&](CharacterContainer& c) { c.characterInforControllers = roster; });
+    registry->soundManager = sound;
+    registry->coinManager = coins;
+    registry->characterContainer = characters;
+    registry->adManager = ads;
+}
+
+}  // namespace Drovane

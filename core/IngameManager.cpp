@@ -1,0 +1,255 @@
+// The play scene's controller: plans the course, places it piece by piece and runs the level's states.
+#include "core/IngameManager.h"
+
+#include "core/DataManager.h"
+#include "core/PlayerPrefsKeys.h"
+#include "course/PlatformController.h"
+#include "course/PoolManager.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "platform/store/PlayerPrefs.h"
+#include "player/PlayerController.h"
+#include "services/AdManager.h"
+#include "services/CoinManager.h"
+#include "services/ServicesManager.h"
+#include "services/SoundManager.h"
+#include "views/ViewManager.h"
+
+namespace Drovane {
+
+using platform::Engine;
+using platform::PlayerPrefs;
+
+platform::Event<IngameState>& IngameManager::IngameStateChanged() {
+    // Outlives every scene: subscribers from surviving objects keep their place.
+    static platform::Event<IngameState> event;
+    return event;
+}
+
+void IngameManager::OnCreated() { RegisterInstance(this); }
+
+void IngameManager::OnDestroyed() { UnregisterInstance(this); }
+
+void IngameManager::SetIngameState(IngameState state) {
+    if (state == ingameState_) return;
+    ingameState_ = state;
+    IngameStateChanged().Raise(state);
+}
+
+const LevelConfiguration* IngameManager::ChooseLevelConfiguration(const std::vector<LevelConfiguration>& list, int level) {
+    for (const LevelConfiguration& c : list)
+        if (c.MinLevel() <= level && level < c.MaxLevel()) return &c;
+    // No record covers the level: the last record stands in, so every reachable level is playable.
+    return list.empty() ? nullptr : &list.back();
+}
+
+void IngameManager::OnStarted() {
+    platform::Time::SetTargetFrameRate(60);
+    DataManager::ResetDatas();
+    if (ServicesManager* services = ServicesManager::Instance())
+        if (CoinManager* coins = services->GetCoinManager()) coins->SetCollectedCoins(0);
+    StartRoutine(CRShowViewWithDelay(ViewType::INGAME_VIEW, 0.0f));
+    isRevived_ = false;
+    if (platform::GameObject* finish = finishPlatformTrans.Get()) finish->SetActive(false);
+
+    PlayerController* player = PlayerController::Instance();
+    nextPlatformPos_ = player ? player->transform().Position() : glm::vec3(0.0f);
+    platformParamsIndex_ = 0;
+    groundColorsIndex_ = platform::Random::Range(0, static_cast<int>(listGroundColors.size()));
+
+    currentLevel_ = testingLevel != 0 ? testingLevel : PlayerPrefs::GetInt(PlayerPrefsKeys::PPK_SAVED_LEVEL, 1);
+    currentLevelConfigs_ = ChooseLevelConfiguration(listLevelConfiguration, currentLevel_);
+    if (currentLevelConfigs_) {
+        const LevelConfiguration& config = *currentLevelConfigs_;
+        backgroundMusic_ = config.BackgroundMusicClip();
+        if (backgroundMaterial) {
+            backgroundMaterial->SetColor("_TopColor", config.BackgroundTopColor());
+            backgroundMaterial->SetColor("_BottomColor", config.BackgroundBottomColor());
+        }
+        PlayerParams playerParams;
+        PlanCourse(config, playerParams, listPlatformParams_, listWallParams_);
+        if (player) player->SetPlayerParams(playerParams);
+    }
+
+    for (int i = 0; i < initialPlatformAmount; ++i) CreateNextPlatform();
+    Invoke([this] { PlayingGame(); }, 0.15f);
+}
+
+void IngameManager::PlanCourse(const LevelConfiguration& config, PlayerParams& playerParams,
+                               std::vector<PlatformParams>& platforms, std::vector<WallParams>& walls) {
+    playerParams.SetPlayerJumpingPoints(
+        platform::Random::Range(config.MinPlayerJumpingPoints(), config.MaxPlayerJumpingPoints()));
+
+    const int platformCount = platform::Random::Range(config.MinPlatformAmount(), config.MaxPlatformAmount());
+    platforms.clear();
+    for (int i = 0; i < platformCount; ++i) {
+        PlatformParams p;
+        p.SetEmptyPlatform(i <= 2);
+        p.SetLastPlatform(i == platformCount - 1);
+        p.SetHorizontalDeviation(platform::Random::Range(config.MinHorizontalDeviation(), config.MaxHorizontalDeviation()));
+        p.SetGroundAmount(platform::Random::Range(config.MinGroundAmountPerPlatform(), config.MaxGroundAmountPerPlatform()));
+        p.SetDisableGroundFrequency(config.DisableGroundFrequency());
+        p.SetMinPointAmount(config.MinPointAmount());
+        p.SetMaxPointAmount(config.MaxPointAmount());
+        p.SetListObstacleConfiguration(&config.ListObstacleConfiguration());
+        p.SetListBoosterConfiguration(&config.ListBoosterConfiguration());
+        p.SetListTrapConfiguration(&config.ListTrapConfiguration());
+        platforms.push_back(p);
+    }
+
+    const int wallCount = platform::Random::Range(config.MinWallAmount(), config.MaxWallAmount());
+    walls.clear();
+    for (int i = 0; i < wallCount; ++i) {
+        WallParams w;
+        w.SetWallHealthAmount(platform::Random::Range(config.MinWallHealthAmount(), config.MaxWallHealthAmount()));
+        w.SetCoinItemAmount(platform::Random::Range(config.MinCoinItemAmount(), config.MaxCoinItemAmount()));
+        w.SetMagnetItemFrequency(config.MagnetItemFrequency());
+        w.SetEmptyWall(i == 0);
+        walls.push_back(w);
+    }
+}
+
+void IngameManager::CreateNextPlatform() {
+    if (platformParamsIndex_ < static_cast<int>(listPlatformParams_.size())) {
+        const PlatformParams& plan = listPlatformParams_[static_cast<size_t>(platformParamsIndex_)];
+        PoolManager* pool = PoolManager::Instance();
+        PlatformController* platformController = pool ? pool->GetPlatformController() : nullptr;
+        if (platformController) {
+            platformController->transform().SetPosition(nextPlatformPos_);
+            platformController->Owner().SetActive(true);
+            // A platform keeps the material it got on its first use for all its later reuses.
+            if (!platformController->Material() && groundMaterial)
+                platformController->SetMaterial(std::make_shared<platform::Material>(*groundMaterial));
+            if (platformController->Material() && !listGroundColors.empty())
+                platformController->Material()->color = listGroundColors[static_cast<size_t>(groundColorsIndex_)];
+            platformController->OnSetup(plan);
+        }
+        ++platformParamsIndex_;
+        nextPlatformPos_ += glm::vec3(0.0f, 0.0f, 10.0f);
+        return;
+    }
+    platform::GameObject* finish = finishPlatformTrans.Get();
+    if (tankSectionPlaced_ || (finish && finish->ActiveSelf())) return;
+    tankSectionPlaced_ = true;
+    // The tank and its walls join here with the tank phase; the finish platform closes the course.
+    nextPlatformPos_ += glm::vec3(0.0f, 0.0f, 7.0f);
+    for (size_t i = 0; i < listWallParams_.size(); ++i) nextPlatformPos_ += glm::vec3(0.0f, 0.0f, 30.0f);
+    if (finish) {
+        finish->transform().SetPosition(nextPlatformPos_ - glm::vec3(0.0f, 0.0f, 15.0f));
+        finish->transform().SetForward({0.0f, 0.0f, 1.0f});
+        finish->SetActive(true);
+    }
+}
+
+void IngameManager::CountPlayerJump() {
+    ++currentJumpCount_;
+    if (currentJumpCount_ != jumpCountToChangeColor) return;
+    currentJumpCount_ = 0;
+    if (listGroundColors.empty()) return;
+    groundColorsIndex_ = (groundColorsIndex_ + 1) % static_cast<int>(listGroundColors.size());
+    const glm::vec4 color = listGroundColors[static_cast<size_t>(groundColorsIndex_)];
+
+    std::vector<PlatformController*>& shown = shownPlatforms_;
+    shown.clear();
+    Engine::Current().FindObjectsOfType(shown);
+    // Repeated search for the smallest z not taken yet; strictly smaller wins, so of equal z the one met
+    // first comes first.
+    std::vector<char>& taken = takenPlatforms_;
+    taken.assign(shown.size(), 0);
+    for (size_t k = 0; k < shown.size(); ++k) {
+        float best = 10000.0f;
+        int bestIndex = -1;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            if (taken[i]) continue;
+            const float z = shown[i]->transform().Position().z;
+            if (z < best) {
+                best = z;
+                bestIndex = static_cast<int>(i);
+            }
+        }
+        if (bestIndex < 0) break;
+        taken[static_cast<size_t>(bestIndex)] = 1;
+        shown[static_cast<size_t>(bestIndex)]->ChangeColor(color, static_cast<float>(k) * 0.1f);
+    }
+}
+
+void IngameManager::PlayingGame() {
+    SetIngameState(IngameState::Ingame_Playing);
+    SoundManager* sound = ServicesManager::Instance() ? ServicesManager::Instance()->GetSoundManager() : nullptr;
+    if (!isRevived_) {
+        if (sound) sound->PlayMusic(backgroundMusic_, 0.5f);
+    } else {
+        StartRoutine(CRShowViewWithDelay(ViewType::INGAME_VIEW, 0.0f));
+        if (sound) sound->ResumeMusic(0.5f);
+    }
+}
+
+void IngameManager::HandlePlayerDied() {
+    if (!isRevived_) {
+        AdManager* ads = ServicesManager::Instance() ? ServicesManager::Instance()->GetAdManager() : nullptr;
+        if (ads && ads->IsRewardedVideoAdReady()) {
+            Revive();
+            return;
+        }
+    }
+    SetIngameState(IngameState::Ingame_GameOver);
+    StartRoutine(CRShowViewWithDelay(ViewType::ENDGAME_VIEW, 1.0f));
+    if (ServicesManager* services = ServicesManager::Instance())
+        if (SoundManager* sound = services->GetSoundManager()) {
+            sound->StopMusic(0.5f);
+            sound->PlaySound(sound->levelFailed);
+        }
+}
+
+void IngameManager::Revive() {
+    SetIngameState(IngameState::Ingame_Revive);
+    StartRoutine(CRShowViewWithDelay(ViewType::REVIVE_VIEW, 1.0f));
+    if (ServicesManager* services = ServicesManager::Instance())
+        if (SoundManager* sound = services->GetSoundManager()) sound->PauseMusic(0.5f);
+}
+
+void IngameManager::SetContinueGame() {
+    isRevived_ = true;
+    Invoke([this] { PlayingGame(); }, 0.05f);
+}
+
+void IngameManager::GameOver() {
+    SetIngameState(IngameState::Ingame_GameOver);
+    StartRoutine(CRShowViewWithDelay(ViewType::ENDGAME_VIEW, 0.25f));
+    if (ServicesManager* services = ServicesManager::Instance())
+        if (SoundManager* sound = services->GetSoundManager()) {
+            sound->StopMusic(0.5f);
+            sound->PlaySound(sound->levelFailed);
+        }
+}
+
+void IngameManager::CompletedLevel() {
+    SetIngameState(IngameState::Ingame_CompleteLevel);
+    StartRoutine(CRShowViewWithDelay(ViewType::ENDGAME_VIEW, 1.0f));
+    if (ServicesManager* services = ServicesManager::Instance())
+        if (SoundManager* sound = services->GetSoundManager()) {
+            sound->StopMusic(0.5f);
+            sound->PlaySound(sound->levelCompleted);
+        }
+    for (const auto& effect : confettiEffects)
+        if (platform::ParticleEffect* e = effect.Get()) e->Play();
+    if (testingLevel == 0) {
+        const int saved = PlayerPrefs::GetInt(PlayerPrefsKeys::PPK_SAVED_LEVEL, 0);
+        PlayerPrefs::SetInt(PlayerPrefsKeys::PPK_SAVED_LEVEL,
+                            static_cast<int>(static_cast<uint32_t>(saved) + 1u));  // wraps, never UB
+        // The leaderboard submission joins here with the leaderboard client.
+    }
+}
+
+const TankParamsConfiguration* IngameManager::GetTankParamsConfiguration() const {
+    for (const TankParamsConfiguration& c : listTankParamsConfiguration)
+        if (c.MinLevel() <= currentLevel_ && currentLevel_ < c.MaxLevel()) return &c;
+    return listTankParamsConfiguration.empty() ? nullptr : &listTankParamsConfiguration.back();
+}
+
+platform::Routine IngameManager::CRShowViewWithDelay(ViewType viewType, float delay) {
+    co_await platform::WaitSeconds(delay);
+    if (ViewManager* views = ViewManager::Instance()) views->OnShowView(viewType);
+}
+
+}  // namespace Drovane

@@ -1,0 +1,272 @@
+// The character's bounce, steering and landing check, its deaths and its revive.
+#include "player/PlayerController.h"
+
+#include <cmath>
+
+#include "core/IngameManager.h"
+#include "core/PlayerPrefsKeys.h"
+#include "course/GroundController.h"
+#include "course/ObstacleController.h"
+#include "course/PoolManager.h"
+#include "platform/Time.h"
+#include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+#include "presentation/CameraController.h"
+#include "presentation/EffectManager.h"
+#include "services/CharacterContainer.h"
+#include "services/CharacterInforController.h"
+#include "services/ServicesManager.h"
+#include "services/SoundManager.h"
+
+namespace Drovane {
+
+namespace {
+
+// A vector too short to have a direction becomes zero instead of being normalised.
+glm::vec3 UnitOrZero(const glm::vec3& v) {
+    const float len = glm::length(v);
+    return len <= 0.00001f ? glm::vec3(0.0f) : v / len;
+}
+
+SoundManager* Sound() {
+    ServicesManager* services = ServicesManager::Instance();
+    return services ? services->GetSoundManager() : nullptr;
+}
+
+void Play(const std::shared_ptr<platform::AudioClip> SoundManager::*clip) {
+    if (SoundManager* sound = Sound()) sound->PlaySound(sound->*clip);
+}
+
+}  // namespace
+
+platform::Event<PlayerState>& PlayerController::PlayerStateChanged() {
+    static platform::Event<PlayerState> event;
+    return event;
+}
+
+glm::vec3 PlayerController::CalculateQuadraticBezierPoint(float t, const glm::vec3& from, const glm::vec3& middle,
+                                                          const glm::vec3& to) {
+    const float u = 1.0f - t;
+    return u * u * from + 2.0f * u * t * middle + t * t * to;
+}
+
+void PlayerController::OnCreated() { RegisterInstance(this); }
+
+void PlayerController::OnDestroyed() { UnregisterInstance(this); }
+
+void PlayerController::OnEnabled() {
+    ingameSubscription_ = IngameManager::IngameStateChanged().Subscribe([this](IngameState s) { OnIngameStateChanged(s); });
+}
+
+void PlayerController::OnDisabled() { IngameManager::IngameStateChanged().Unsubscribe(ingameSubscription_); }
+
+void PlayerController::SetPlayerState(PlayerState state) {
+    if (state == playerState_) return;
+    playerState_ = state;
+    PlayerStateChanged().Raise(state);
+}
+
+void PlayerController::OnStarted() {
+    SetPlayerState(PlayerState::Player_Prepare);
+    // Dress the character in the selected look from the roster.
+    if (ServicesManager* services = ServicesManager::Instance())
+        if (CharacterContainer* roster = services->GetCharacterContainer())
+            if (const CharacterInforController* look = roster->SelectedCharacter()) {
+                if (platform::MeshRenderer* r = meshRenderer.Get()) {
+                    if (look->CharacterMesh()) r->mesh = look->CharacterMesh();
+                    if (look->CharacterMaterial()) r->SetSharedMaterial(look->CharacterMaterial());
+                }
+                if (platform::BoxCollider* c = meshCollider.Get())
+                    if (look->CharacterMesh()) c->SetFromBounds(look->CharacterMesh()->LocalBounds().min, look->CharacterMesh()->LocalBounds().max);
+            }
+    isStopControl_ = true;
+    if (platform::Rigidbody* rb = playerRigidbody.Get()) rb->SetKinematic(true);
+    if (platform::ParticleEffect* e = burnedEffect.Get()) e->Owner().SetActive(false);
+    if (platform::ParticleEffect* e = freezedEffect.Get()) e->Owner().SetActive(false);
+    if (platform::MeshRenderer* r = meshRenderer.Get()) originalColor_ = r->Material().color;
+}
+
+void PlayerController::OnIngameStateChanged(IngameState state) {
+    // The jump into the tank answers Ingame_CompleteLevel once the tank phase exists.
+    if (state == IngameState::Ingame_Playing) PlayerLiving();
+}
+
+void PlayerController::PlayerLiving() {
+    SetPlayerState(PlayerState::Player_Living);
+    IngameManager* ingame = IngameManager::Instance();
+    if (ingame && ingame->IsRevived()) {
+        StartRoutine(CRHandleActionsAfterRevived());
+        return;
+    }
+    isStopControl_ = false;
+    StartRoutine(CRMoveForward());
+}
+
+float PlayerController::PointerWorldX() const {
+    platform::Camera* camera = platform::Camera::Main();
+    const glm::vec2 p = platform::Input::PointerPosition();
+    if (!camera) return p.x;
+    return camera->ScreenToWorldPoint(glm::vec3(p.x, p.y, 10.0f)).x;
+}
+
+void PlayerController::OnUpdate() {
+    if (playerState_ != PlayerState::Player_Living || isStopControl_) return;
+    if (platform::Input::PointerPressed()) {
+        firstInputX_ = PointerWorldX();
+        return;
+    }
+    if (!platform::Input::PointerHeld()) return;
+    const float x = PointerWorldX();
+    const float step = std::fabs(x - firstInputX_) * swipeSpeed * platform::Time::DeltaTime();
+    glm::vec3 pos = transform().Position();
+    pos.x += x > firstInputX_ ? step : -step;
+    transform().SetPosition(pos);
+    firstInputX_ = x;
+}
+
+platform::Routine PlayerController::CRMoveForward() {
+    std::vector<glm::vec3> points;  // one list per run, cleared for every arc
+    while (playerState_ == PlayerState::Player_Living) {
+        points.clear();
+        const glm::vec3 s = transform().Position();
+        points.push_back(s);
+        const glm::vec3 t = s + glm::vec3(0.0f, 0.0f, 10.0f);
+        const glm::vec3 m = s + (t - s) * 0.5f + glm::vec3(0.0f, 1.0f, 0.0f) * static_cast<float>(bouncingHeight);
+        const int n = hasPlayerParams_ ? playerParams_.PlayerJumpingPoints() : 0;
+        for (int j = 1; j <= n; ++j)
+            points.push_back(CalculateQuadraticBezierPoint(static_cast<float>(j) / static_cast<float>(n), s, m, t));
+        const float turnStep = 360.0f / static_cast<float>(n + 1);
+
+        for (const glm::vec3& p : points) {
+            const glm::vec3 now = transform().Position();
+            transform().SetPosition({now.x, p.y, p.z});
+            if (platform::MeshRenderer* visual = meshRenderer.Get()) {
+                platform::Transform& vt = visual->transform();
+                vt.RotateAround(vt.Position(), {1.0f, 0.0f, 0.0f}, turnStep);
+            }
+            co_await platform::WaitFrame{};
+        }
+        if (playerState_ != PlayerState::Player_Living) co_return;
+
+        // Obstacle test first: a tile that carries an obstacle kills even when it is under us.
+        std::vector<platform::BoxCollider*>& hits = hits_;
+        hits.clear();
+        if (platform::MeshRenderer* visual = meshRenderer.Get()) {
+            const platform::Bounds b = visual->WorldBounds();
+            platform::Physics::OverlapBox(visual->transform().Position(), b.Extents(), transform().Rotation(),
+                                          obstacleLayerMask, hits);
+        }
+        if (!hits.empty()) {
+            isStopControl_ = true;
+            platform::GameObject& top = hits.front()->transform().Root()->Owner();
+            if (ObstacleController* obstacle = top.GetComponent<ObstacleController>()) {
+                co_await CRDieByObstacle(obstacle->GetObstacleType());
+            }
+            co_return;
+        }
+
+        hits.clear();
+        platform::Physics::OverlapBox(transform().Position(), {0.25f, 0.5f, 0.25f}, glm::quat(1, 0, 0, 0), groundLayerMask,
+                                      hits);
+        if (hits.empty()) {
+            co_await CRFall();
+            co_return;
+        }
+
+        Play(&SoundManager::playerJumped);
+        GroundController* tile = nullptr;
+        if (PoolManager* pool = PoolManager::Instance()) tile = pool->FindGroundController(&hits.front()->Owner());
+        if (tile) {
+            tile->OnPlayerJumped();
+            savedLastPos_ = tile->transform().Position();
+        }
+        if (IngameManager* ingame = IngameManager::Instance()) ingame->CountPlayerJump();
+        if (tile && tile->IsLastGround()) {
+            // The jump into the tank starts here once the tank phase exists.
+            isStopControl_ = true;
+            landedOnLastPlatform_ = true;
+            co_return;
+        }
+    }
+}
+
+platform::Routine PlayerController::CRDieByObstacle(ObstacleType type) {
+    const bool bursts = type == ObstacleType::SPIKE_OBSTACLE || type == ObstacleType::SAW_OBSTACLE;
+    CameraController* camera = cameraController.Get();
+    if (bursts) {
+        Play(&SoundManager::playerExploded);
+        if (platform::MeshRenderer* r = meshRenderer.Get()) r->SetEnabled(false);
+        if (camera) camera->StartRoutine(camera->CRShake());
+        PlayerDied();
+        if (IngameManager* ingame = IngameManager::Instance()) ingame->HandlePlayerDied();
+        if (EffectManager* effects = EffectManager::Instance()) {
+            platform::MeshRenderer* r = meshRenderer.Get();
+            effects->CreatePlayerObjectExplodeEffect(transform().Position(), r ? r->mesh : nullptr);
+        }
+        co_return;
+    }
+    const bool burns = type == ObstacleType::FIRE_OBSTACLE;
+    Play(burns ? &SoundManager::playerBurned : &SoundManager::playerFreezed);
+    if (platform::MeshRenderer* r = meshRenderer.Get()) r->Material().color = burns ? burnedColor : freezedColor;
+    if (platform::ParticleEffect* e = (burns ? burnedEffect : freezedEffect).Get()) {
+        e->Owner().SetActive(true);
+        e->Play();
+    }
+    if (camera) camera->StartRoutine(camera->CRShake());
+    co_await platform::WaitSeconds(0.5);
+    PlayerDied();
+    if (IngameManager* ingame = IngameManager::Instance()) ingame->HandlePlayerDied();
+}
+
+platform::Routine PlayerController::CRFall() {
+    co_await platform::WaitPhysicsStep{};
+    Play(&SoundManager::playerFalled);
+    if (platform::Rigidbody* rb = playerRigidbody.Get()) {
+        rb->SetKinematic(false);
+        rb->AddImpulse(UnitOrZero(glm::vec3(0, 0, 1) + 2.0f * glm::vec3(0, -1, 0)) * 30.0f);
+        rb->AddAngularImpulse({15.0f, 0.0f, 0.0f});
+    }
+    co_await platform::WaitSeconds(0.5);  // still living and steerable meanwhile
+    PlayerDied();
+    if (IngameManager* ingame = IngameManager::Instance()) ingame->HandlePlayerDied();
+}
+
+void PlayerController::PlayerDied() {
+    SetPlayerState(PlayerState::Player_Died);
+    Play(&SoundManager::playerExploded);
+    // The screenshot for sharing is taken here once sharing exists.
+}
+
+void PlayerController::PlayerCrashed() {
+    transform().SetParent(nullptr, true);
+    if (platform::Rigidbody* rb = playerRigidbody.Get()) {
+        rb->SetKinematic(false);
+        rb->AddImpulseAtPosition(UnitOrZero(4.0f * glm::vec3(0, 1, 0) + transform().Forward()) * 12.0f,
+                                 transform().Position());
+    }
+}
+
+platform::Routine PlayerController::CRHandleActionsAfterRevived() {
+    if (platform::MeshRenderer* r = meshRenderer.Get()) {
+        r->SetEnabled(true);
+        r->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+        r->transform().SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
+        r->Material().color = originalColor_;
+    }
+    if (platform::Rigidbody* rb = playerRigidbody.Get()) rb->SetKinematic(true);
+    transform().SetPosition(savedLastPos_);
+    transform().SetEulerAngles({0.0f, 0.0f, 0.0f});
+    transform().SetForward({0.0f, 0.0f, 1.0f});
+    if (platform::ParticleEffect* e = burnedEffect.Get()) e->Owner().SetActive(false);
+    if (platform::ParticleEffect* e = freezedEffect.Get()) e->Owner().SetActive(false);
+    co_await platform::WaitSeconds(0.5);
+    isStopControl_ = false;
+    StartRoutine(CRMoveForward());
+}
+
+}  // namespace Drovane
