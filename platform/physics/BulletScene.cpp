@@ -153,6 +153,27 @@ void BulletScene::UpdateStatic(BulletObject* o, const OrientedBox& box) {
     world_->broadphase.setAabb(obj.getBroadphaseHandle(), min, max, &world_->dispatcher);
 }
 
+void BulletScene::Park(BulletObject* o) {
+    btCollisionObject& obj = *o->object;
+    btBroadphaseProxy* proxy = obj.getBroadphaseHandle();
+    world_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &world_->dispatcher);
+    obj.setUserIndex(-1);
+    proxy->m_collisionFilterGroup = 0;
+    proxy->m_collisionFilterMask = 0;
+    // Far below everything, so the tree's queries near the course never even visit it.
+    const btVector3 away(0.0f, -1.0e6f, 0.0f), pad(0.5f, 0.5f, 0.5f);
+    world_->broadphase.setAabb(proxy, away - pad, away + pad, &world_->dispatcher);
+}
+
+void BulletScene::Unpark(BulletObject* o, int user, const OrientedBox& box) {
+    btCollisionObject& obj = *o->object;
+    btBroadphaseProxy* proxy = obj.getBroadphaseHandle();
+    proxy->m_collisionFilterGroup = btBroadphaseProxy::StaticFilter;
+    proxy->m_collisionFilterMask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+    obj.setUserIndex(user);
+    UpdateStatic(o, box);
+}
+
 BulletObject* BulletScene::AddBody(int user, const OrientedBox& box, float mass, bool kinematic) {
     auto o = std::make_unique<BulletObject>();
     o->halfExtents = ShapeExtents(box.halfExtents);

@@ -36,6 +36,10 @@ public:
     // Changes what the broadphase walks hand back for this object.
     void SetUser(BulletObject* object, int user);
     // Takes the object out of the world and frees it.
+    // Takes a fixed box out of play without freeing it: no pairs, no query hits, far away.
+    void Park(BulletObject* o);
+    // Brings a parked fixed box back for `user` at `box` (no allocation when the size is unchanged).
+    void Unpark(BulletObject* o, int user, const OrientedBox& box);
     void Remove(BulletObject* object);
 
     // Centre-of-mass pose of a body.

@@ -25,6 +25,7 @@ struct ColliderSlot {
     uint64_t sequence = 0;
     OrientedBox box;
     BulletObject* fixed = nullptr;    // its own fixed box in Bullet while no body uses it
+    BulletObject* parked = nullptr;   // a fixed box kept from the slot's last user, reused without allocating
     int body = -1;                    // body slot this collider shapes
     bool dirty = false;
 };
@@ -121,7 +122,9 @@ int PhysicsWorld::AddCollider(BoxCollider& collider) {
     State& s = *state_;
     const int i = Allocate(s.colliders, s.freeColliders);
     ColliderSlot& slot = s.colliders[static_cast<size_t>(i)];
+    BulletObject* parked = slot.parked;
     slot = ColliderSlot{};
+    slot.parked = parked;
     slot.collider = &collider;
     slot.sequence = collider.sequence_;
     slot.box = collider.WorldBox();
@@ -149,11 +152,16 @@ void PhysicsWorld::RemoveCollider(int i) {
         s.scene.SetUser(b.object, -1);
         MarkBodyDirty(slot.body);
     }
+    // Pooled objects switch on and off all the time: keep the fixed box for the slot's next user.
+    BulletObject* parked = slot.parked;
     if (slot.fixed) {
-        s.scene.Remove(slot.fixed);
+        if (parked) s.scene.Remove(parked);
+        s.scene.Park(slot.fixed);
+        parked = slot.fixed;
         s.treeTouched = true;
     }
     slot = ColliderSlot{};
+    slot.parked = parked;
     s.freeColliders.push_back(i);
     --s.liveColliders;
 }
@@ -263,10 +271,15 @@ void PhysicsWorld::SyncCollider(int i) {
         MarkBodyDirty(slot.body);
         return;
     }
-    if (slot.fixed)
+    if (slot.fixed) {
         s.scene.UpdateStatic(slot.fixed, slot.box);
-    else
+    } else if (slot.parked) {
+        s.scene.Unpark(slot.parked, i, slot.box);
+        slot.fixed = slot.parked;
+        slot.parked = nullptr;
+    } else {
         slot.fixed = s.scene.AddStatic(i, slot.box);
+    }
     s.treeTouched = true;
 }
 

@@ -126,4 +126,14 @@ TEST_F(IngameFlow, SteeringPastTheTilesMakesTheCharacterFall) {
     EXPECT_EQ(OneShots().front(), "playerFalled");
 }
 
+TEST_F(IngameFlow, TheCharacterLeavesTheStateEventWithItsSceneWhileTheSurvivingAdPolicyStays) {
+    const size_t before = IngameManager::IngameStateChanged().Count();
+    StartPlaying(PlainLevel(12));
+    EXPECT_EQ(IngameManager::IngameStateChanged().Count(), before + 2) << "the character and the ad policy";
+    engine.LoadScene("Ingame");  // a replay builds the scene anew
+    EXPECT_EQ(IngameManager::IngameStateChanged().Count(), before + 2);
+    Player().Owner().SetActive(false);
+    EXPECT_EQ(IngameManager::IngameStateChanged().Count(), before + 1);
+}
+
 }  // namespace

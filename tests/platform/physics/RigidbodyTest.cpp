@@ -219,6 +219,23 @@ TEST_F(RigidbodyTest, BodiesLandOnCollidersEvenWhenFastButPassThroughTriggers) {
     EXPECT_EQ(Overlap({20, -0.5f, 0}, glm::vec3(0.1f)), (Names{"trigger floor"}));
 }
 
+TEST_F(RigidbodyTest, ASwitchedOffFloorIsGoneForBodiesAndQueriesAndComesBackWhereItIsPutNext) {
+    // Pooled floors switch off and on all the time and keep their Bullet box in between.
+    BoxCollider* floor = Box("floor", {0, -0.5f, 0}, {10, 1, 10});
+    floor->Owner().SetActive(false);
+    Rigidbody* crate = Body("crate", {0, 2, 0});
+    for (int i = 0; i < 60; ++i) engine.Tick(kStep);
+    EXPECT_LT(crate->transform().Position().y, -3.0f) << "falls through where the floor was";
+    EXPECT_TRUE(Overlap({0, -0.5f, 0}, glm::vec3(1.0f)).empty());
+    floor->transform().SetPosition({30, -0.5f, 0});
+    floor->Owner().SetActive(true);
+    EXPECT_EQ(Overlap({30, -0.5f, 0}, glm::vec3(0.1f)), (Names{"floor"}));
+    EXPECT_EQ(RayName({30, 5, 0}, {0, -1, 0}), "floor");
+    Rigidbody* second = Body("second", {30, 2, 0});
+    for (int i = 0; i < 100; ++i) engine.Tick(kStep);
+    EXPECT_NEAR(second->transform().Position().y, 0.5f, 0.02f) << "lands on the floor at its new place";
+}
+
 TEST_F(RigidbodyTest, ABodyTakesTheColliderOnItsObjectAsItsShapeAndLeavesItBehindWhenRemoved) {
     world.SetGravity(glm::vec3(0));
     GameObject* o = engine.CreateObject("o");
