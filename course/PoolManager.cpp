@@ -40,6 +40,9 @@ void PoolManager::OnCreated() {
     listPointController.clear();
     listBoosterController.clear();
     listTrapController.clear();
+    listBulletController.clear();
+    listWallController.clear();
+    listItemController.clear();
     listObstacleController.clear();
 }
 
@@ -61,6 +64,24 @@ BoosterController* PoolManager::GetBoosterController() {
 
 TrapController* PoolManager::GetTrapController() { return TakeOrClone(listTrapController, trapControllerTemplate); }
 
+BulletController* PoolManager::GetBulletController() {
+    return TakeOrClone(listBulletController, bulletControllerTemplate);
+}
+
+WallController* PoolManager::GetWallController() { return TakeOrClone(listWallController, wallControllerTemplate); }
+
+ItemController* PoolManager::GetItemController(ItemType itemType) {
+    for (const platform::Ref<ItemController>& ref : listItemController)
+        if (ItemController* item = ref.Get())
+            if (!item->Owner().ActiveSelf() && item->GetItemType() == itemType) return item;
+    for (const platform::Ref<ItemController>& tmpl : itemControllerTemplates)
+        if (const ItemController* source = tmpl.Get())
+            if (source->GetItemType() == itemType) return CloneInto(listItemController, *source);
+    // Authored content is missing a kind a wall asks for: a fault of the scene, not of play.
+    std::fprintf(stderr, "PoolManager: no item template of type %d\n", static_cast<int>(itemType));
+    return nullptr;
+}
+
 ObstacleController* PoolManager::GetObstacleController(ObstacleType obstacleType) {
     for (const platform::Ref<ObstacleController>& ref : listObstacleController)
         if (ObstacleController* item = ref.Get())
@@ -78,6 +99,14 @@ GroundController* PoolManager::FindGroundController(const platform::GameObject* 
     for (const platform::Ref<GroundController>& ref : listGroundController)
         if (GroundController* tile = ref.Get())
             if (&tile->Owner() == platformTrans) return tile;
+    return nullptr;
+}
+
+WallController* PoolManager::FindWallController(const platform::GameObject* wallTrans) const {
+    if (!wallTrans) return nullptr;
+    for (const platform::Ref<WallController>& ref : listWallController)
+        if (WallController* wall = ref.Get())
+            if (&wall->Owner() == wallTrans) return wall;
     return nullptr;
 }
 

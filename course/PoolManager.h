@@ -1,4 +1,4 @@
-// The play scene's recycler for platforms, tiles, pickups and obstacles: nothing pooled is destroyed.
+// The play scene's recycler for platforms, tiles, pickups, obstacles, bullets, walls and items: nothing pooled is destroyed.
 #pragma once
 
 #include <vector>
@@ -10,6 +10,9 @@
 #include "course/PlatformController.h"
 #include "course/PointController.h"
 #include "course/TrapController.h"
+#include "tank/BulletController.h"
+#include "tank/ItemController.h"
+#include "tank/WallController.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Singleton.h"
 
@@ -25,6 +28,10 @@ public:
     platform::Ref<PointController> pointControllerTemplate;
     platform::Ref<BoosterController> boosterControllerTemplate;
     platform::Ref<TrapController> trapControllerTemplate;
+    platform::Ref<BulletController> bulletControllerTemplate;
+    platform::Ref<WallController> wallControllerTemplate;
+    // One template per item kind, each carrying its own itemType.
+    std::vector<platform::Ref<ItemController>> itemControllerTemplates;
     // One template per obstacle kind, each carrying its own obstacleType.
     std::vector<platform::Ref<ObstacleController>> obstacleControllerTemplates;
 
@@ -34,6 +41,10 @@ public:
     std::vector<platform::Ref<PointController>> listPointController;
     std::vector<platform::Ref<BoosterController>> listBoosterController;
     std::vector<platform::Ref<TrapController>> listTrapController;
+    std::vector<platform::Ref<BulletController>> listBulletController;
+    std::vector<platform::Ref<WallController>> listWallController;
+    // Coins and magnets together.
+    std::vector<platform::Ref<ItemController>> listItemController;
     // All four obstacle kinds together.
     std::vector<platform::Ref<ObstacleController>> listObstacleController;
 
@@ -47,10 +58,18 @@ public:
     BoosterController* GetBoosterController();
     // A switched-off trap pickup, reused or cloned; nullptr without a template.
     TrapController* GetTrapController();
+    // A switched-off bullet, reused or cloned; nullptr without a template.
+    BulletController* GetBulletController();
+    // A switched-off wall, reused or cloned; nullptr without a template.
+    WallController* GetWallController();
+    // A switched-off item of that kind; a kind without a template is reported and gives nullptr.
+    ItemController* GetItemController(ItemType itemType);
     // A switched-off obstacle of that kind; a kind without a template is reported and gives nullptr.
     ObstacleController* GetObstacleController(ObstacleType obstacleType);
     // The pooled tile whose own scene object is `platformTrans` (busy or free), or nullptr.
     GroundController* FindGroundController(const platform::GameObject* platformTrans) const;
+    // The pooled wall whose own scene object is `wallTrans` (busy or free), or nullptr.
+    WallController* FindWallController(const platform::GameObject* wallTrans) const;
 
     // Registers as the scene's pool and starts with empty lists.
     void OnCreated() override;
