@@ -13,6 +13,8 @@
 #include "services/CoinManager.h"
 #include "services/ServicesManager.h"
 #include "services/SoundManager.h"
+#include "tank/TankController.h"
+#include "tank/WallController.h"
 #include "views/ViewManager.h"
 
 namespace Drovane {
@@ -51,6 +53,7 @@ void IngameManager::OnStarted() {
     StartRoutine(CRShowViewWithDelay(ViewType::INGAME_VIEW, 0.0f));
     isRevived_ = false;
     if (platform::GameObject* finish = finishPlatformTrans.Get()) finish->SetActive(false);
+    if (TankController* tank = tankController.Get()) tank->Owner().SetActive(false);
 
     PlayerController* player = PlayerController::Instance();
     nextPlatformPos_ = player ? player->transform().Position() : glm::vec3(0.0f);
@@ -131,9 +134,26 @@ void IngameManager::CreateNextPlatform() {
     platform::GameObject* finish = finishPlatformTrans.Get();
     if (tankSectionPlaced_ || (finish && finish->ActiveSelf())) return;
     tankSectionPlaced_ = true;
-    // The tank and its walls join here with the tank phase; the finish platform closes the course.
     nextPlatformPos_ += glm::vec3(0.0f, 0.0f, 7.0f);
-    for (size_t i = 0; i < listWallParams_.size(); ++i) nextPlatformPos_ += glm::vec3(0.0f, 0.0f, 30.0f);
+    if (TankController* tank = tankController.Get()) {
+        tank->Owner().SetActive(true);
+        tank->UpdateTankModel();
+        tank->transform().SetPosition(nextPlatformPos_ - glm::vec3(0.0f, 0.0f, 5.0f));
+    }
+    PoolManager* pool = PoolManager::Instance();
+    for (const WallParams& plan : listWallParams_) {
+        WallController* wall = pool ? pool->GetWallController() : nullptr;
+        if (!wall) {
+            // Without a wall template the course still keeps its spacing up to the finish.
+            nextPlatformPos_ += glm::vec3(0.0f, 0.0f, 30.0f);
+            continue;
+        }
+        wall->transform().SetPosition(nextPlatformPos_);
+        wall->transform().SetForward({0.0f, 0.0f, 1.0f});
+        wall->Owner().SetActive(true);
+        wall->OnSetup(plan);
+        nextPlatformPos_ = wall->transform().Position() + glm::vec3(0.0f, 0.0f, 30.0f);
+    }
     if (finish) {
         finish->transform().SetPosition(nextPlatformPos_ - glm::vec3(0.0f, 0.0f, 15.0f));
         finish->transform().SetForward({0.0f, 0.0f, 1.0f});

@@ -25,6 +25,7 @@ class AudioClip;
 namespace Drovane {
 
 class PlatformController;
+class TankController;
 
 // One per play scene (scene singleton). Plans the whole course at its first frame, places the
 // platforms ahead of the character, owns IngameState and ends the level.
@@ -43,6 +44,7 @@ public:
     std::vector<TankParamsConfiguration> listTankParamsConfiguration;
     std::shared_ptr<platform::Material> backgroundMaterial;
     std::shared_ptr<platform::Material> groundMaterial;
+    platform::Ref<TankController> tankController;  // hidden until the course is fully placed
     platform::ObjectRef finishPlatformTrans;
     std::vector<platform::Ref<platform::ParticleEffect>> confettiEffects;
 

@@ -22,6 +22,9 @@
 #include "services/CharacterInforController.h"
 #include "services/ServicesManager.h"
 #include "services/SoundManager.h"
+#include "tank/TankController.h"
+#include "views/IngameViewController.h"
+#include "views/ViewManager.h"
 
 namespace Drovane {
 
@@ -92,8 +95,8 @@ void PlayerController::OnStarted() {
 }
 
 void PlayerController::OnIngameStateChanged(IngameState state) {
-    // The jump into the tank answers Ingame_CompleteLevel once the tank phase exists.
     if (state == IngameState::Ingame_Playing) PlayerLiving();
+    else if (state == IngameState::Ingame_CompleteLevel) PlayerCompletedLevel();
 }
 
 void PlayerController::PlayerLiving() {
@@ -187,9 +190,9 @@ platform::Routine PlayerController::CRMoveForward() {
         }
         if (IngameManager* ingame = IngameManager::Instance()) ingame->CountPlayerJump();
         if (tile && tile->IsLastGround()) {
-            // The jump into the tank starts here once the tank phase exists.
             isStopControl_ = true;
             landedOnLastPlatform_ = true;
+            StartRoutine(CRJumpToTank());
             co_return;
         }
     }
@@ -249,6 +252,48 @@ void PlayerController::PlayerCrashed() {
         rb->AddImpulseAtPosition(UnitOrZero(4.0f * glm::vec3(0, 1, 0) + transform().Forward()) * 12.0f,
                                  transform().Position());
     }
+}
+
+void PlayerController::PlayerCompletedLevel() {
+    SetPlayerState(PlayerState::Player_CompletedLevel);
+    // The screenshot for sharing is taken here once sharing exists.
+}
+
+platform::Routine PlayerController::CRJumpToTank() {
+    TankController* tank = TankController::Instance();
+    if (!tank) co_return;  // a scene without a tank ends the level's play at the last platform
+    std::vector<glm::vec3> points;
+    const glm::vec3 s = transform().Position();
+    const glm::vec3 e = tank->PlayerPosition();
+    points.push_back(s);
+    const glm::vec3 m = s + (e - s) * 0.5f + glm::vec3(0.0f, 1.0f, 0.0f) * static_cast<float>(bouncingHeight);
+    constexpr int kArcSteps = 40;
+    for (int j = 1; j <= kArcSteps; ++j)
+        points.push_back(CalculateQuadraticBezierPoint(static_cast<float>(j) / static_cast<float>(kArcSteps), s, m, e));
+    const float turnStep = 360.0f / static_cast<float>(kArcSteps + 1);
+
+    // Unlike the bounces, x follows this arc too: the seat need not be in line with the last tile.
+    for (const glm::vec3& p : points) {
+        transform().SetPosition(p);
+        if (platform::MeshRenderer* visual = meshRenderer.Get()) {
+            platform::Transform& vt = visual->transform();
+            vt.RotateAround(vt.Position(), {1.0f, 0.0f, 0.0f}, turnStep);
+        }
+        co_await platform::WaitFrame{};
+    }
+
+    // Sink into the seat while the visual keeps its height, then ride along with the tank.
+    transform().SetPosition(transform().Position() + glm::vec3(0.0f, -1.5f, 0.0f));
+    if (platform::MeshRenderer* visual = meshRenderer.Get()) {
+        platform::Transform& vt = visual->transform();
+        vt.SetLocalPosition(vt.LocalPosition() + glm::vec3(0.0f, 1.5f, 0.0f));
+        vt.SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
+    }
+    if (TankController* seated = TankController::Instance()) transform().SetParent(&seated->transform(), true);
+
+    co_await platform::WaitSeconds(0.5f);
+    if (ViewManager* views = ViewManager::Instance())
+        if (IngameViewController* view = views->IngameViewController()) view->EnableUpgradePanel();
 }
 
 platform::Routine PlayerController::CRHandleActionsAfterRevived() {

@@ -64,7 +64,7 @@ public:
     const glm::vec3& SavedLastPos() const { return savedLastPos_; }
     // True while dragging has no effect.
     bool IsStopControl() const { return isStopControl_; }
-    // True once the character landed on a tile of the last platform (the bouncing phase is over).
+    // True once the character landed on a tile of the last platform (the jump into the tank began).
     bool LandedOnLastPlatform() const { return landedOnLastPlatform_; }
 
     // (1 − t)²·from + 2(1 − t)t·middle + t²·to.
@@ -75,6 +75,8 @@ public:
     void PlayerDied();
     // Throws the character off the crashed tank.
     void PlayerCrashed();
+    // The tank reached the finish: the character takes the completed state.
+    void PlayerCompletedLevel();
 
     void OnCreated() override;
     void OnEnabled() override;
@@ -91,6 +93,7 @@ private:
     platform::Routine CRDieByObstacle(ObstacleType type);
     platform::Routine CRFall();
     platform::Routine CRHandleActionsAfterRevived();
+    platform::Routine CRJumpToTank();
     float PointerWorldX() const;
 
     int currentPoint_ = 0;
