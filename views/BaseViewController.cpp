@@ -6,8 +6,11 @@
 
 #include "core/EasyType.h"
 #include "platform/Time.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Engine.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiRect.h"
+#include "views/LoadingManager.h"
 
 namespace Drovane {
 
@@ -31,6 +34,10 @@ void BaseViewController::FadeInCanvasGroup(platform::UiGroup* group, float fadin
 
 void BaseViewController::FadeOutCanvasGroup(platform::UiGroup* group, float fadingTime) {
     StartRoutine(CRFadeOutCanvasGroup(group, fadingTime));
+}
+
+void BaseViewController::LoadScene(std::string sceneName, float delay) {
+    StartRoutine(CRLoadScene(std::move(sceneName), delay));
 }
 
 // Every step below applies the end value itself once the fraction reaches 1: start + (end − start) · 1
@@ -100,6 +107,12 @@ platform::Routine BaseViewController::CRFadeOutCanvasGroup(platform::Ref<platfor
         g->alpha = 1.0f - EasedFraction(t, fadingTime);
         co_await platform::WaitFrame{};
     }
+}
+
+platform::Routine BaseViewController::CRLoadScene(std::string sceneName, float delay) {
+    co_await platform::WaitSeconds(delay);
+    LoadingManager::SetTargetScene(sceneName);
+    Owner().GetEngine().LoadScene(kLoadingSceneName);
 }
 
 }  // namespace Drovane

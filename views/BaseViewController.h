@@ -1,6 +1,8 @@
 // Base of every screen: its type, the show/close pair and the eased UI animations the screens share.
 #pragma once
 
+#include <string>
+
 #include <glm/glm.hpp>
 
 #include "core/GameEnums.h"
@@ -40,6 +42,12 @@ public:
     void FadeInCanvasGroup(platform::UiGroup* group, float fadingTime, float delay);
     // Fades `group` from alpha 1 to 0 over fadingTime, eased out.
     void FadeOutCanvasGroup(platform::UiGroup* group, float fadingTime);
+    // After `delay` seconds, records sceneName as the loading scene's target and loads "Loading";
+    // closing this view before then cancels the change.
+    void LoadScene(std::string sceneName, float delay);
+
+    // The scene every change passes through.
+    static constexpr const char* kLoadingSceneName = "Loading";
 
     // The eased fraction after `elapsed` of `duration` seconds: EaseOutQuart of min(elapsed / duration, 1).
     static float EasedFraction(float elapsed, float duration);
@@ -51,6 +59,7 @@ protected:
                                   float scalingTime);
     platform::Routine CRFadeInCanvasGroup(platform::Ref<platform::UiGroup> group, float fadingTime, float delay);
     platform::Routine CRFadeOutCanvasGroup(platform::Ref<platform::UiGroup> group, float fadingTime);
+    platform::Routine CRLoadScene(std::string sceneName, float delay);
 };
 
 }  // namespace Drovane

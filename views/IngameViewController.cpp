@@ -10,6 +10,7 @@
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiRect.h"
 #include "player/PlayerController.h"
+#include "tank/UpgradePanelController.h"
 
 namespace Drovane {
 
@@ -36,7 +37,7 @@ void IngameViewController::OnShow() {
         const glm::vec2 from = rect->anchoredPosition;
         MoveRectTransform(rect, from, glm::vec2(from.x, kLevelTextShownY), 0.5f);
     }
-    // The upgrade panel is hidden here once the tank phase's panel joins this screen.
+    if (UpgradePanelController* panel = upgradePanelController.Get()) panel->Owner().SetActive(false);
     IngameManager* ingame = IngameManager::Instance();
     SetPrefixedNumber(levelText.Get(), "Level: ", ingame ? ingame->CurrentLevel() : 0);
     // After a revive the magnet bar keeps whatever the tank last showed on it.
@@ -60,6 +61,13 @@ void IngameViewController::UpdateMagnetModeActiveTime(float maxActiveTime, float
         if (!panel->Owner().ActiveSelf()) panel->Owner().SetActive(true);
     // The image clamps the fill, so a countdown that overshoots below zero reads as empty.
     if (platform::UiImage* slider = magnetModeSlider.Get()) slider->SetFillAmount(currentActiveTime / maxActiveTime);
+}
+
+void IngameViewController::EnableUpgradePanel() {
+    UpgradePanelController* panel = upgradePanelController.Get();
+    if (!panel) return;
+    panel->Owner().SetActive(true);
+    panel->OnShow();
 }
 
 void IngameViewController::DisableMagnetModePanel() {

@@ -13,6 +13,8 @@ class UiLabel;
 
 namespace Drovane {
 
+class UpgradePanelController;
+
 // Shown when play starts and again after a revive; stays current through the tank phase.
 class IngameViewController : public platform::Behaviour<IngameViewController, BaseViewController> {
 public:
@@ -22,12 +24,14 @@ public:
     platform::Ref<platform::UiImage> magnetModeSlider;     // fill = remaining share of magnet mode
     platform::Ref<platform::UiLabel> levelText;
     platform::Ref<platform::UiLabel> pointsText;
+    platform::Ref<UpgradePanelController> upgradePanelController;  // the tank's purchase panel, a child
 
     // The level label's resting y while shown and while closed (above the screen's top edge).
     static constexpr float kLevelTextShownY = -10.0f;
     static constexpr float kLevelTextHiddenY = 150.0f;
 
-    // Slides the level label in, writes the level, and resets the magnet bar unless this is a revive.
+    // Slides the level label in, hides the upgrade panel, writes the level, and resets the magnet bar
+    // unless this is a revive.
     void OnShow() override;
     // Parks the level label above the top, hides the magnet bar, deactivates the view.
     void OnClose() override;
@@ -35,6 +39,8 @@ public:
     void UpdateMagnetModeActiveTime(float maxActiveTime, float currentActiveTime);
     // Hides the magnet bar and fills it again.
     void DisableMagnetModePanel();
+    // Shows the upgrade panel and prepares it for a purchase phase.
+    void EnableUpgradePanel();
 
     // Writes the carried points every frame while shown.
     void OnUpdate() override;

@@ -14,7 +14,11 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiRect.h"
+#include "tank/UpgradePanelController.h"
+#include "views/EndGameViewController.h"
 #include "views/IngameViewController.h"
+#include "views/LoadingManager.h"
+#include "views/LoadingViewController.h"
 #include "views/ReviveViewController.h"
 #include "views/ViewManager.h"
 
@@ -27,9 +31,12 @@ using platform::UiImage;
 using platform::UiLabel;
 using platform::UiRect;
 
-// Draw order of the screens: the revive offer sits over the heads-up display of the same scene.
+// Draw order of the screens: the revive offer sits over the heads-up display of the same scene, the
+// result screen over both, and the loading screen over everything while a scene is being swapped.
 constexpr int kIngameSortOrder = 10;
 constexpr int kReviveSortOrder = 20;
+constexpr int kEndGameSortOrder = 30;
+constexpr int kLoadingSortOrder = 40;
 
 const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 kPanelShade{0.08f, 0.09f, 0.16f, 0.55f};
@@ -39,6 +46,13 @@ const glm::vec4 kBarTrack{1.0f, 1.0f, 1.0f, 0.18f};
 const glm::vec4 kBarFill{1.0f, 0.78f, 0.18f, 1.0f};
 const glm::vec4 kReviveGreen{0.22f, 0.8f, 0.38f, 1.0f};
 const glm::vec4 kCloseGrey{0.55f, 0.57f, 0.62f, 1.0f};
+const glm::vec4 kBackdrop{0.1f, 0.12f, 0.22f, 1.0f};
+const glm::vec4 kCard{0.16f, 0.18f, 0.3f, 0.95f};
+const glm::vec4 kChosen{1.0f, 0.78f, 0.18f, 0.9f};
+const glm::vec4 kUpgradeBlue{0.2f, 0.55f, 0.95f, 1.0f};
+const glm::vec4 kArrowGreen{0.3f, 0.95f, 0.4f, 1.0f};
+const glm::vec4 kSunburst{1.0f, 0.9f, 0.45f, 0.35f};
+const glm::vec4 kCoinGold{1.0f, 0.84f, 0.2f, 1.0f};
 
 // An element under `parent` anchored at one point of it, with its pivot at the same point.
 UiRect* AddRect(platform::Engine& engine, GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 position,
@@ -111,7 +125,212 @@ platform::UiButton* AddButton(platform::Engine& engine, GameObject* parent, std:
     return button;
 }
 
+// One upgrade row of the panel: its gauge, level text, price text, blinking arrow and buy button.
+struct UpgradeRow {
+    UiImage* gauge = nullptr;
+    UiLabel* levelText = nullptr;
+    UiLabel* priceText = nullptr;
+    UiImage* arrow = nullptr;
+    platform::UiButton* button = nullptr;
+};
+
+UpgradeRow AddUpgradeRow(platform::Engine& engine, GameObject* parent, const std::string& name, float y) {
+    UpgradeRow row;
+    const glm::vec2 centre{0.5f, 0.5f};
+    AddLabel(AddRect(engine, parent, name + "Title", centre, {-330.0f, y + 50.0f}, {300.0f, 60.0f}), name, 44.0f);
+    row.levelText = AddLabel(AddRect(engine, parent, name + "LevelText", centre, {-330.0f, y - 10.0f},
+                                     {300.0f, 56.0f}), "Level: 1", 40.0f);
+    UiRect* track = AddRect(engine, parent, name + "LevelTrack", centre, {-330.0f, y - 70.0f}, {300.0f, 30.0f});
+    AddImage(track, kBarTrack, false);
+    row.gauge = AddFill(AddStretched(engine, &track->Owner(), name + "LevelSlider"), kBarFill);
+    UiRect* buttonRect = nullptr;
+    row.button = AddButton(engine, parent, "Upgrade" + name + "Button", {170.0f, y}, {360.0f, 150.0f}, kUpgradeBlue,
+                           "", 40.0f, &buttonRect);
+    row.priceText = AddLabel(AddRect(engine, &buttonRect->Owner(), name + "PointText", {0.5f, 0.0f},
+                                     {0.0f, 10.0f}, {340.0f, 56.0f}), "0 Points", 40.0f);
+    row.arrow = AddImage(AddRect(engine, parent, name + "ArrowImage", centre, {400.0f, y}, {70.0f, 90.0f}),
+                         kArrowGreen, false);
+    return row;
+}
+
+// One shot-count choice: a button carrying its price and, behind it, the marker of the choice.
+platform::UiButton* AddShotChoice(platform::Engine& engine, GameObject* parent, const std::string& name, float x,
+                                  UiRect** markerOut, UiLabel** priceOut) {
+    const glm::vec2 centre{0.5f, 0.5f};
+    UiRect* marker = AddRect(engine, parent, name + "SelectedPanel", centre, {x, 480.0f}, {280.0f, 230.0f});
+    AddImage(marker, kChosen, false);
+    marker->Owner().SetActive(false);
+    UiRect* buttonRect = nullptr;
+    platform::UiButton* button = AddButton(engine, parent, name + "PanelButton", {x, 480.0f}, {250.0f, 200.0f},
+                                           kUpgradeBlue, name, 44.0f, &buttonRect);
+    *priceOut = AddLabel(AddRect(engine, &buttonRect->Owner(), name + "PointText", {0.5f, 0.0f}, {0.0f, -60.0f},
+                                 {260.0f, 50.0f}), "0 Points", 38.0f);
+    *markerOut = marker;
+    return button;
+}
+
 }  // namespace
+
+UpgradePanelController* ViewFactory::BuildUpgradePanel(platform::Engine& engine, GameObject* parent) {
+    UiRect* panelRect = AddRect(engine, parent, "UpgradePanel", {0.5f, 0.5f}, {0.0f, -80.0f}, {980.0f, 1340.0f});
+    AddImage(panelRect, kCard, true);
+    GameObject* panel = &panelRect->Owner();
+
+    UiLabel* points = AddLabel(AddRect(engine, panel, "CurrentPointsText", {0.5f, 0.5f}, {0.0f, 600.0f},
+                                       {800.0f, 90.0f}), "Points: 0", 64.0f);
+
+    UiRect* singleMarker = nullptr;
+    UiRect* doubleMarker = nullptr;
+    UiRect* tripleMarker = nullptr;
+    UiLabel* singlePrice = nullptr;
+    UiLabel* doublePrice = nullptr;
+    UiLabel* triplePrice = nullptr;
+    platform::UiButton* single = AddShotChoice(engine, panel, "SingleShot", -310.0f, &singleMarker, &singlePrice);
+    platform::UiButton* twin = AddShotChoice(engine, panel, "DoubleShot", 0.0f, &doubleMarker, &doublePrice);
+    platform::UiButton* triple = AddShotChoice(engine, panel, "TripleShot", 310.0f, &tripleMarker, &triplePrice);
+
+    const UpgradeRow rate = AddUpgradeRow(engine, panel, "FireRate", 220.0f);
+    const UpgradeRow power = AddUpgradeRow(engine, panel, "FirePower", -20.0f);
+    const UpgradeRow distance = AddUpgradeRow(engine, panel, "FireDistance", -260.0f);
+
+    platform::UiButton* close = AddButton(engine, panel, "CloseButton", {0.0f, -540.0f}, {520.0f, 150.0f},
+                                          kReviveGreen, "Go!", 72.0f, nullptr);
+    panel->SetActive(false);
+
+    return panel->AddComponent<UpgradePanelController>([&](UpgradePanelController& u) {
+        u.singleShotSelectedPanel = platform::Ref<UiRect>(singleMarker);
+        u.doubleShotSelectedPanel = platform::Ref<UiRect>(doubleMarker);
+        u.tripleShotSelectedPanel = platform::Ref<UiRect>(tripleMarker);
+        u.singleShotPanelButton = platform::Ref<platform::UiButton>(single);
+        u.doubleShotPanelButton = platform::Ref<platform::UiButton>(twin);
+        u.tripleShotPanelButton = platform::Ref<platform::UiButton>(triple);
+        u.upgradeFireRateButton = platform::Ref<platform::UiButton>(rate.button);
+        u.upgradeFirePowerButton = platform::Ref<platform::UiButton>(power.button);
+        u.upgradeFireDistanceButton = platform::Ref<platform::UiButton>(distance.button);
+        u.fireRateLevelSlider = platform::Ref<UiImage>(rate.gauge);
+        u.firePowerLevelSlider = platform::Ref<UiImage>(power.gauge);
+        u.fireDistanceLevelSlider = platform::Ref<UiImage>(distance.gauge);
+        u.fireRateArrowImage = platform::Ref<UiImage>(rate.arrow);
+        u.firePowerArrowImage = platform::Ref<UiImage>(power.arrow);
+        u.fireDistanceArrowImage = platform::Ref<UiImage>(distance.arrow);
+        u.currentPointsText = platform::Ref<UiLabel>(points);
+        u.singleShotPointText = platform::Ref<UiLabel>(singlePrice);
+        u.doubleShotPointText = platform::Ref<UiLabel>(doublePrice);
+        u.tripleShotPointText = platform::Ref<UiLabel>(triplePrice);
+        u.fireRatePointText = platform::Ref<UiLabel>(rate.priceText);
+        u.firePowerPointText = platform::Ref<UiLabel>(power.priceText);
+        u.fireDistancePointText = platform::Ref<UiLabel>(distance.priceText);
+        u.fireRateLevelText = platform::Ref<UiLabel>(rate.levelText);
+        u.firePowerLevelText = platform::Ref<UiLabel>(power.levelText);
+        u.fireDistanceLevelText = platform::Ref<UiLabel>(distance.levelText);
+        u.closeButton = platform::Ref<platform::UiButton>(close);
+    });
+}
+
+LoadingViewController* ViewFactory::BuildLoadingViewTemplate(platform::Engine& engine) {
+    GameObject* root = AddScreenRoot(engine, "LoadingView", kLoadingSortOrder);
+    // The backdrop catches presses: nothing of the scene being left can be touched while loading.
+    AddImage(AddStretched(engine, root, "Backdrop"), kBackdrop, true);
+    const glm::vec2 centre{0.5f, 0.5f};
+    AddLabel(AddRect(engine, root, "LoadingText", centre, {0.0f, 160.0f}, {800.0f, 120.0f}), "Loading", 88.0f);
+    UiRect* track = AddRect(engine, root, "LoadingSliderTrack", centre, {0.0f, 0.0f}, {820.0f, 56.0f});
+    AddImage(track, kBarTrack, false);
+    UiImage* bar = AddFill(AddStretched(engine, &track->Owner(), "LoadingSlider"), kBarFill);
+    UiLabel* percent =
+        AddLabel(AddRect(engine, root, "LoadingPercentText", centre, {0.0f, -110.0f}, {400.0f, 90.0f}), "0%", 64.0f);
+    return root->AddComponent<LoadingViewController>([&](LoadingViewController& v) {
+        v.viewType = LOADING_VIEW;
+        v.loadingPercentText = platform::Ref<UiLabel>(percent);
+        v.loadingSliderImage = platform::Ref<UiImage>(bar);
+    });
+}
+
+EndGameViewController* ViewFactory::BuildEndGameViewTemplate(platform::Engine& engine) {
+    GameObject* root = AddScreenRoot(engine, "EndGameView", kEndGameSortOrder);
+    auto* mainGroup = root->AddComponent<platform::UiGroup>([](platform::UiGroup& g) { g.alpha = 0.0f; });
+    AddImage(AddStretched(engine, root, "Shade"), kDim, true);
+
+    // The panels are authored at their closed rest positions; OnShow slides them to 0.
+    UiRect* top = AddRect(engine, root, "TopPanel", {0.5f, 1.0f}, {0.0f, EndGameViewController::kTopPanelHiddenY},
+                          {1080.0f, 180.0f});
+    AddImage(top, kPanelShade, false);
+    UiLabel* level = AddLabel(AddRect(engine, &top->Owner(), "CurrentLevelText", {0.0f, 0.5f}, {40.0f, 0.0f},
+                                      {500.0f, 100.0f}), "Level: 1", 64.0f);
+    UiLabel* total = AddLabel(AddRect(engine, &top->Owner(), "TotalCoinsText", {1.0f, 0.5f}, {-40.0f, 0.0f},
+                                      {400.0f, 100.0f}), "0", 64.0f);
+
+    UiRect* result = AddRect(engine, root, "ResultPanel", {0.5f, 0.5f},
+                             {EndGameViewController::kResultPanelHiddenX, 420.0f}, {900.0f, 520.0f});
+    UiRect* sunburst = AddRect(engine, &result->Owner(), "SunbrustImage", {0.5f, 0.5f}, {0.0f, 0.0f},
+                               {700.0f, 700.0f});
+    AddImage(sunburst, kSunburst, false);
+    UiRect* completed = AddRect(engine, &result->Owner(), "LevelCompletedText", {0.5f, 0.5f}, {0.0f, 0.0f},
+                                {880.0f, 160.0f});
+    AddLabel(completed, "Level Completed", 96.0f);
+    UiRect* failed = AddRect(engine, &result->Owner(), "LevelFailedText", {0.5f, 0.5f}, {0.0f, 0.0f},
+                             {880.0f, 160.0f});
+    AddLabel(failed, "Level Failed", 96.0f);
+
+    UiRect* coinsRect = AddRect(engine, root, "CollectedCoinsPanel", {0.5f, 0.5f}, {0.0f, 20.0f}, {820.0f, 300.0f});
+    AddImage(coinsRect, kPanelShade, false);
+    auto* coinsGroup = coinsRect->Owner().AddComponent<platform::UiGroup>([](platform::UiGroup& g) { g.alpha = 0.0f; });
+    UiLabel* collected = AddLabel(AddRect(engine, &coinsRect->Owner(), "CollectedCoinsText", {0.5f, 1.0f},
+                                          {0.0f, -20.0f}, {600.0f, 100.0f}), "0", 80.0f);
+    collected->color = kCoinGold;
+    platform::UiButton* claim = AddButton(engine, &coinsRect->Owner(), "ClaimButton", {-200.0f, -60.0f},
+                                          {340.0f, 130.0f}, kReviveGreen, "Claim", 60.0f, nullptr);
+    UiRect* doubleRect = nullptr;
+    platform::UiButton* doubleCoins = AddButton(engine, &coinsRect->Owner(), "DoubleCoinButton", {200.0f, -60.0f},
+                                                {340.0f, 130.0f}, kUpgradeBlue, "x2 Coins", 60.0f, &doubleRect);
+
+    UiRect* mainButtons = AddRect(engine, root, "MainButtonsPanel", {0.5f, 0.5f}, {0.0f, -330.0f}, {900.0f, 260.0f});
+    mainButtons->localScale = glm::vec3(0.0f);
+    UiRect* nextRect = nullptr;
+    platform::UiButton* next = AddButton(engine, &mainButtons->Owner(), "NextLevelButton", {0.0f, 0.0f},
+                                         {600.0f, 200.0f}, kReviveGreen, "Next Level", 80.0f, &nextRect);
+    UiRect* replayRect = nullptr;
+    platform::UiButton* replay = AddButton(engine, &mainButtons->Owner(), "ReplayLevelButton", {0.0f, 0.0f},
+                                           {600.0f, 200.0f}, kReviveGreen, "Replay", 80.0f, &replayRect);
+
+    // Home, character and share are laid out for the scenes and sharing still to come; nothing
+    // answers them yet, so they carry no handler.
+    UiRect* bottom = AddRect(engine, root, "BottonPanel", {0.5f, 0.0f},
+                             {0.0f, EndGameViewController::kBottomPanelHiddenY}, {1080.0f, 220.0f});
+    AddImage(bottom, kPanelShade, false);
+    AddButton(engine, &bottom->Owner(), "HomeButton", {-330.0f, 0.0f}, {280.0f, 160.0f}, kCloseGrey, "Home", 52.0f,
+              nullptr);
+    AddButton(engine, &bottom->Owner(), "CharacterButton", {0.0f, 0.0f}, {280.0f, 160.0f}, kCloseGrey, "Character",
+              52.0f, nullptr);
+    AddButton(engine, &bottom->Owner(), "ShareButton", {330.0f, 0.0f}, {280.0f, 160.0f}, kCloseGrey, "Share", 52.0f,
+              nullptr);
+
+    return root->AddComponent<EndGameViewController>([&](EndGameViewController& v) {
+        v.viewType = ENDGAME_VIEW;
+        v.mainCanvasGroup = platform::Ref<platform::UiGroup>(mainGroup);
+        v.collectedCoinsCanvasGroup = platform::Ref<platform::UiGroup>(coinsGroup);
+        v.topPanelTrans = platform::Ref<UiRect>(top);
+        v.resultPanelTrans = platform::Ref<UiRect>(result);
+        v.mainButtonsPanelTrans = platform::Ref<UiRect>(mainButtons);
+        v.bottonPanelTrans = platform::Ref<UiRect>(bottom);
+        v.levelCompletedTextTrans = platform::Ref<UiRect>(completed);
+        v.levelFailedTextTrans = platform::Ref<UiRect>(failed);
+        v.nextLevelButtonTrans = platform::Ref<UiRect>(nextRect);
+        v.replayLevelButtonTrans = platform::Ref<UiRect>(replayRect);
+        v.doubleCoinButtonTrans = platform::Ref<UiRect>(doubleRect);
+        v.sunbrustImageTrans = platform::Ref<UiRect>(sunburst);
+        v.currentLevelText = platform::Ref<UiLabel>(level);
+        v.totalCoinsText = platform::Ref<UiLabel>(total);
+        v.collectedCoinsText = platform::Ref<UiLabel>(collected);
+        v.claimButton = platform::Ref<platform::UiButton>(claim);
+        v.doubleCoinButton = platform::Ref<platform::UiButton>(doubleCoins);
+        v.nextLevelButton = platform::Ref<platform::UiButton>(next);
+        v.replayLevelButton = platform::Ref<platform::UiButton>(replay);
+    });
+}
+
+LoadingManager* ViewFactory::BuildLoadingSceneObjects(platform::Engine& engine) {
+    return engine.CreateObject("LoadingManager")->AddComponent<LoadingManager>();
+}
 
 IngameViewController* ViewFactory::BuildIngameViewTemplate(platform::Engine& engine) {
     GameObject* root = AddScreenRoot(engine, "IngameView", kIngameSortOrder);
@@ -133,6 +352,8 @@ IngameViewController* ViewFactory::BuildIngameViewTemplate(platform::Engine& eng
              "Magnet", 44.0f);
     magnetPanel->Owner().SetActive(false);
 
+    UpgradePanelController* panel = BuildUpgradePanel(engine, root);
+
     return root->AddComponent<IngameViewController>([&](IngameViewController& v) {
         v.viewType = INGAME_VIEW;
         v.levelTextTrans = platform::Ref<UiRect>(levelRect);
@@ -140,6 +361,7 @@ IngameViewController* ViewFactory::BuildIngameViewTemplate(platform::Engine& eng
         v.magnetModeSlider = platform::Ref<UiImage>(fill);
         v.levelText = platform::Ref<UiLabel>(level);
         v.pointsText = platform::Ref<UiLabel>(points);
+        v.upgradePanelController = platform::Ref<UpgradePanelController>(panel);
     });
 }
 
@@ -178,14 +400,18 @@ ReviveViewController* ViewFactory::BuildReviveViewTemplate(platform::Engine& eng
 ViewManager* ViewFactory::BuildViewManager(platform::Engine& engine) {
     // A later scene's manager would only remove itself again, so its screens are not even drawn up.
     if (ViewManager::Instance()) return nullptr;
+    LoadingViewController* loading = BuildLoadingViewTemplate(engine);
     IngameViewController* ingame = BuildIngameViewTemplate(engine);
     ReviveViewController* revive = BuildReviveViewTemplate(engine);
+    EndGameViewController* endGame = BuildEndGameViewTemplate(engine);
     GameObject* managerObject = engine.CreateObject("ViewManager");
     // The manager's one authored child; the screens are built beside it.
     engine.CreateObject("ViewsAnchor", managerObject);
     return managerObject->AddComponent<ViewManager>([&](ViewManager& m) {
+        m.loadingViewTemplate = platform::Ref<LoadingViewController>(loading);
         m.ingameViewTemplate = platform::Ref<IngameViewController>(ingame);
         m.reviveViewTemplate = platform::Ref<ReviveViewController>(revive);
+        m.endGameViewTemplate = platform::Ref<EndGameViewController>(endGame);
     });
 }
 

@@ -6,7 +6,9 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "views/BaseViewController.h"
+#include "views/EndGameViewController.h"
 #include "views/IngameViewController.h"
+#include "views/LoadingViewController.h"
 #include "views/ReviveViewController.h"
 
 namespace Drovane {
@@ -31,9 +33,13 @@ platform::Ref<T> BuildView(platform::GameObject& manager, const platform::Ref<T>
 
 }  // namespace
 
+Drovane::LoadingViewController* ViewManager::LoadingViewController() const { return loadingViewController_.Get(); }
+
 Drovane::IngameViewController* ViewManager::IngameViewController() const { return ingameViewController_.Get(); }
 
 Drovane::ReviveViewController* ViewManager::ReviveViewController() const { return reviveViewController_.Get(); }
+
+Drovane::EndGameViewController* ViewManager::EndGameViewController() const { return endGameViewController_.Get(); }
 
 BaseViewController* ViewManager::CurrentViewController() const { return currentViewController_.Get(); }
 
@@ -42,18 +48,22 @@ void ViewManager::OnCreated() {
     // The manager's template carries exactly one child of its own; anything else means it was
     // assembled wrongly (or is a copy that already holds screens), and no screens are built.
     if (Owner().transform().ChildCount() != 1) return;
-    // Build order follows the screen types; the home, leaderboard, daily reward and loading screens
-    // come before these and the end-game and character screens after them once they exist.
+    // Build order follows the screen types; the home, leaderboard and daily reward screens come
+    // before the loading screen and the character screen after the end-game one once they exist.
+    loadingViewController_ = BuildView(Owner(), loadingViewTemplate);
     ingameViewController_ = BuildView(Owner(), ingameViewTemplate);
     reviveViewController_ = BuildView(Owner(), reviveViewTemplate);
+    endGameViewController_ = BuildView(Owner(), endGameViewTemplate);
 }
 
 void ViewManager::OnDestroyed() { ReleaseInstance(this); }
 
 BaseViewController* ViewManager::ViewOfType(Drovane::ViewType viewType) const {
     switch (viewType) {
+        case LOADING_VIEW: return loadingViewController_.Get();
         case INGAME_VIEW: return ingameViewController_.Get();
         case REVIVE_VIEW: return reviveViewController_.Get();
+        case ENDGAME_VIEW: return endGameViewController_.Get();
         default: return nullptr;
     }
 }

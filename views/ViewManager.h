@@ -9,21 +9,30 @@
 namespace Drovane {
 
 class BaseViewController;
+class LoadingViewController;
 class IngameViewController;
 class ReviveViewController;
+class EndGameViewController;
 
 // App singleton: the first manager wins and survives scene changes, a later one removes its own
 // object as it is created. Builds the screens from their templates as children of its object.
 class ViewManager : public platform::Behaviour<ViewManager>, public platform::AppSingleton<ViewManager> {
 public:
     // --- Authored fields: the template of each screen that exists so far, in build order ---
+    platform::Ref<Drovane::LoadingViewController> loadingViewTemplate;
     platform::Ref<Drovane::IngameViewController> ingameViewTemplate;
     platform::Ref<Drovane::ReviveViewController> reviveViewTemplate;
+    platform::Ref<Drovane::EndGameViewController> endGameViewTemplate;
+
+    // The built loading screen, or nullptr.
+    Drovane::LoadingViewController* LoadingViewController() const;
 
     // The built in-game screen, or nullptr before building (or when this manager lost).
     Drovane::IngameViewController* IngameViewController() const;
     // The built revive screen, or nullptr.
     Drovane::ReviveViewController* ReviveViewController() const;
+    // The built end-game screen, or nullptr.
+    Drovane::EndGameViewController* EndGameViewController() const;
 
     // The type of the screen shown last; HOME_VIEW before any was shown.
     Drovane::ViewType ActiveViewType() const { return activeViewType_; }
@@ -42,8 +51,10 @@ public:
 private:
     BaseViewController* ViewOfType(Drovane::ViewType viewType) const;
 
+    platform::Ref<Drovane::LoadingViewController> loadingViewController_;
     platform::Ref<Drovane::IngameViewController> ingameViewController_;
     platform::Ref<Drovane::ReviveViewController> reviveViewController_;
+    platform::Ref<Drovane::EndGameViewController> endGameViewController_;
     platform::Ref<BaseViewController> currentViewController_;
     Drovane::ViewType activeViewType_ = Drovane::HOME_VIEW;
 };

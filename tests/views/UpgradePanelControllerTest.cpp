@@ -1,0 +1,232 @@
+// The upgrade panel inside the in-game screen: affordability, prices, gauges, blinking and the hand-over.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/DataManager.h"
+#include "core/TankParamsConfiguration.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiLabel.h"
+#include "platform/ui/UiRect.h"
+#include "player/PlayerController.h"
+#include "tank/TankController.h"
+#include "tank/UpgradePanelController.h"
+#include "tests/views/ViewTestSupport.h"
+
+namespace {
+
+using Drovane::DataManager;
+using Drovane::UpgradePanelController;
+using kxtest::ViewScene;
+
+// What a showing leaves pressable and shown, in the order single, double, triple shot, then fire
+// rate, fire power, fire distance (buttons) and rate, power, distance (arrows).
+struct Affordable {
+    bool single, twin, triple, rate, power, distance;
+};
+
+// The authored screens and the in-game manager with the default prices for every level, a
+// character carrying the points and an idle tank.
+class UpgradePanelTest : public ::testing::Test {
+protected:
+    UpgradePanelTest() {
+        manager = scene.BuildViews();
+        ingame = scene.BuildIngame();
+        Drovane::TankParamsConfiguration prices;
+        prices.minLevel = 1;
+        prices.maxLevel = 1000;
+        prices.tankMovementSpeed = 17;
+        prices.tankSteeringSpeed = 11;
+        ingame->listTankParamsConfiguration = {prices};
+        player = scene.engine.CreateObject("Player")->AddComponent<Drovane::PlayerController>();
+        tank = scene.engine.CreateObject("Tank")->AddComponent<Drovane::TankController>();
+        // The in-game screen is shown on the manager's second frame; its OnShow hides the panel.
+        scene.TickUntil([&] { return manager->ActiveViewType() == Drovane::INGAME_VIEW; });
+        panel = manager->IngameViewController()->upgradePanelController.Get();
+    }
+
+    void Open(int points) {
+        player->SetCurrentPoint(points);
+        manager->IngameViewController()->EnableUpgradePanel();
+    }
+
+    static bool Pressable(const platform::Ref<platform::UiButton>& b) { return b->Interactable(); }
+    static bool Shown(const platform::Ref<platform::UiImage>& i) { return i->Owner().ActiveSelf(); }
+
+    void ExpectButtons(const Affordable& a, const std::string& where) {
+        SCOPED_TRACE(where);
+        EXPECT_EQ(Pressable(panel->singleShotPanelButton), a.single);
+        EXPECT_EQ(Pressable(panel->doubleShotPanelButton), a.twin);
+        EXPECT_EQ(Pressable(panel->tripleShotPanelButton), a.triple);
+        EXPECT_EQ(Pressable(panel->upgradeFireRateButton), a.rate);
+        EXPECT_EQ(Pressable(panel->upgradeFirePowerButton), a.power);
+        EXPECT_EQ(Pressable(panel->upgradeFireDistanceButton), a.distance);
+        EXPECT_EQ(Shown(panel->fireRateArrowImage), a.rate);
+        EXPECT_EQ(Shown(panel->firePowerArrowImage), a.power);
+        EXPECT_EQ(Shown(panel->fireDistanceArrowImage), a.distance);
+    }
+
+    ViewScene scene;
+    Drovane::ViewManager* manager = nullptr;
+    Drovane::IngameManager* ingame = nullptr;
+    Drovane::PlayerController* player = nullptr;
+    Drovane::TankController* tank = nullptr;
+    UpgradePanelController* panel = nullptr;
+};
+
+TEST_F(UpgradePanelTest, WithNoPointsOrNegativePointsOnlyCloseWorksAndTheTankGetsNoShots) {
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->Owner().ActiveSelf());
+    for (int points : {0, -3}) {
+        SCOPED_TRACE(points);
+        // Showing the in-game screen again (a revive) hides a panel that was open.
+        manager->OnShowView(Drovane::INGAME_VIEW);
+        EXPECT_FALSE(panel->Owner().ActiveSelf());
+        Open(points);
+        EXPECT_TRUE(panel->Owner().ActiveInHierarchy());
+        ExpectButtons({false, false, false, false, false, false}, "at showing");
+        EXPECT_FALSE(panel->singleShotSelectedPanel->Owner().ActiveSelf());
+        EXPECT_FALSE(panel->doubleShotSelectedPanel->Owner().ActiveSelf());
+        EXPECT_FALSE(panel->tripleShotSelectedPanel->Owner().ActiveSelf());
+        // A disabled button ignores the press: nothing is spent.
+        panel->upgradeFireRateButton->Click();
+        panel->singleShotPanelButton->Click();
+        scene.Tick();
+        EXPECT_EQ(player->CurrentPoint(), points);
+        EXPECT_EQ(panel->currentPointsText->Text(), "Points: " + std::to_string(points));
+    }
+    // Texts, gauges and levels at the start of a level.
+    EXPECT_EQ(panel->singleShotPointText->Text(), "5 Points");
+    EXPECT_EQ(panel->doubleShotPointText->Text(), "15 Points");
+    EXPECT_EQ(panel->tripleShotPointText->Text(), "30 Points");
+    EXPECT_EQ(panel->fireRatePointText->Text(), "5 Points");
+    EXPECT_EQ(panel->firePowerPointText->Text(), "15 Points");
+    EXPECT_EQ(panel->fireDistancePointText->Text(), "10 Points");
+    for (auto* text : {&panel->fireRateLevelText, &panel->firePowerLevelText, &panel->fireDistanceLevelText})
+        EXPECT_EQ((*text)->Text(), "Level: 1");
+    EXPECT_FLOAT_EQ(panel->fireRateLevelSlider->FillAmount(), 1.0f / 50.0f);
+    EXPECT_FLOAT_EQ(panel->firePowerLevelSlider->FillAmount(), 1.0f / 50.0f);
+    EXPECT_FLOAT_EQ(panel->fireDistanceLevelSlider->FillAmount(), 13.0f / 160.0f);
+
+    EXPECT_FALSE(tank->IsMoving());
+    panel->closeButton->Click();
+    EXPECT_FALSE(panel->Owner().ActiveSelf());
+    ASSERT_TRUE(tank->IsMoving());
+    const Drovane::TankParams& handed = tank->GetTankParams();
+    EXPECT_EQ(handed.ShotAmount(), 0);
+    EXPECT_EQ(handed.MovementSpeed(), 17);
+    EXPECT_EQ(handed.SteeringSpeed(), 11);
+    EXPECT_EQ(handed.FireRate(), 1);
+    EXPECT_EQ(handed.FirePower(), 1);
+    EXPECT_EQ(handed.FireDistance(), 13);
+}
+
+TEST_F(UpgradePanelTest, PointsExactlyAtAPriceAffordIt) {
+    struct Case {
+        int points;
+        Affordable a;
+    };
+    const Case cases[] = {
+        {4, {false, false, false, false, false, false}}, {5, {true, false, false, true, false, false}},
+        {9, {true, false, false, true, false, false}},   {10, {true, false, false, true, false, true}},
+        {14, {true, false, false, true, false, true}},   {15, {true, true, false, true, true, true}},
+        {29, {true, true, false, true, true, true}},     {30, {true, true, true, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        // Every showing starts a fresh purchase phase, whatever the last one left.
+        Open(c.points);
+        ExpectButtons(c.a, std::to_string(c.points) + " points");
+    }
+}
+
+TEST_F(UpgradePanelTest, PurchasesSpendThePriceAndReevaluateOnlyWhatTheyShould) {
+    Open(12);
+    panel->upgradeFireRateButton->Click();
+    EXPECT_EQ(player->CurrentPoint(), 7);
+    EXPECT_EQ(DataManager::FireRateLevel(), 2);
+    EXPECT_EQ(panel->fireRateLevelText->Text(), "Level: 2");
+    EXPECT_FLOAT_EQ(panel->fireRateLevelSlider->FillAmount(), 2.0f / 50.0f);
+    // The shot buttons keep the state of the showing (single was affordable with 12).
+    ExpectButtons({true, false, false, true, false, false}, "after a fire-rate step");
+
+    panel->singleShotPanelButton->Click();
+    EXPECT_EQ(player->CurrentPoint(), 2);
+    EXPECT_TRUE(panel->singleShotSelectedPanel->Owner().ActiveSelf());
+    EXPECT_FALSE(panel->doubleShotSelectedPanel->Owner().ActiveSelf());
+    ExpectButtons({false, false, false, false, false, false}, "after the shot choice");
+    scene.Tick();
+    EXPECT_EQ(panel->currentPointsText->Text(), "Points: 2");
+
+    // Steps bought before the choice leave an affordable-at-showing shot pressable, and its full
+    // price still comes off, below zero.
+    Open(20);
+    panel->upgradeFirePowerButton->Click();
+    EXPECT_EQ(player->CurrentPoint(), 5);
+    ExpectButtons({true, true, false, true, false, false}, "after a fire-power step");
+    panel->doubleShotPanelButton->Click();
+    EXPECT_EQ(player->CurrentPoint(), -10);
+    scene.Tick();
+    EXPECT_EQ(panel->currentPointsText->Text(), "Points: -10");
+    panel->closeButton->Click();
+    EXPECT_EQ(tank->GetTankParams().ShotAmount(), 2);
+    EXPECT_EQ(tank->GetTankParams().FireRate(), 2);
+    EXPECT_EQ(tank->GetTankParams().FirePower(), 2);
+}
+
+TEST_F(UpgradePanelTest, AStepAtItsMaximumStaysPressableAndChargesWithoutChangingAnything) {
+    DataManager::SetFireRateLevel(50);      // 50 shots per second
+    DataManager::SetFirePowerLevel(50);     // 50 damage
+    DataManager::SetFireDistanceLevel(50);  // 13 + 3 · 49 = 160 units
+    Open(100);
+    ExpectButtons({true, true, true, true, true, true}, "at showing");
+    EXPECT_FLOAT_EQ(panel->fireDistanceLevelSlider->FillAmount(), 1.0f);
+    struct Case {
+        platform::Ref<platform::UiButton>* button;
+        platform::Ref<platform::UiLabel>* level;
+        platform::Ref<platform::UiImage>* gauge;
+        int pointsAfter;
+    };
+    const Case cases[] = {{&panel->upgradeFireRateButton, &panel->fireRateLevelText, &panel->fireRateLevelSlider, 95},
+                          {&panel->upgradeFirePowerButton, &panel->firePowerLevelText, &panel->firePowerLevelSlider, 80},
+                          {&panel->upgradeFireDistanceButton, &panel->fireDistanceLevelText,
+                           &panel->fireDistanceLevelSlider, 70}};
+    for (const Case& c : cases) {
+        (*c.button)->Click();
+        EXPECT_EQ(player->CurrentPoint(), c.pointsAfter);
+        EXPECT_EQ((*c.level)->Text(), "Level: 50");
+        EXPECT_EQ((*c.gauge)->FillAmount(), 1.0f);
+        EXPECT_TRUE((*c.button)->Interactable());
+    }
+    EXPECT_EQ(DataManager::CurrentFireRate(), 50);
+    EXPECT_EQ(DataManager::CurrentFirePower(), 50);
+    EXPECT_EQ(DataManager::CurrentFireDistance(), 160);
+}
+
+TEST_F(UpgradePanelTest, ArrowsBlinkToTransparentAndBackUntilThePanelCloses) {
+    platform::UiImage& arrow = *panel->fireDistanceArrowImage;
+    const glm::vec4 colour = arrow.color;
+    ASSERT_GT(colour.a, 0.0f);
+    Open(0);  // hidden arrows blink too, so a later purchase shows one mid-blink
+    // 0.25 s is 16 frames of 1/64 s: the first step runs at the showing, one more each frame.
+    const auto eased = [](int step) {
+        const float u = static_cast<float>(step) / 16.0f;
+        return u * (2.0f - u);
+    };
+    for (int step = 1; step <= 16; ++step) {
+        ASSERT_NEAR(arrow.color.a, colour.a * (1.0f - eased(step)), 1e-5f) << step;
+        EXPECT_EQ(glm::vec3(arrow.color), glm::vec3(colour));
+        scene.Tick();
+    }
+    for (int step = 1; step <= 16; ++step) {
+        ASSERT_NEAR(arrow.color.a, colour.a * eased(step), 1e-5f) << step;
+        scene.Tick();
+    }
+    EXPECT_NEAR(arrow.color.a, colour.a * (1.0f - eased(1)), 1e-5f);
+    panel->closeButton->Click();
+    const float frozen = arrow.color.a;
+    scene.Tick(5);
+    EXPECT_EQ(arrow.color.a, frozen);
+}
+
+}  // namespace
