@@ -3,6 +3,7 @@
 
 #include "content/Layers.h"
 #include "content/ProceduralMeshes.h"
+#include "content/TankContent.h"
 #include "core/IngameManager.h"
 #include "course/FireObstacleController.h"
 #include "course/IceObstacleController.h"
@@ -21,6 +22,7 @@
 #include "presentation/CameraController.h"
 #include "presentation/EffectManager.h"
 #include "presentation/SquareFadeController.h"
+#include "tank/TankController.h"
 
 namespace Drovane {
 
@@ -214,6 +216,7 @@ void BuildIngameScene(Engine& engine, const GameData& data) {
     GameObject* finish = engine.CreateObject("FinishPlatform");
     AddRenderer(finish, "finish_platform", Lit({1.0f, 1.0f, 1.0f, 1.0f}));
     AddFittedCollider(finish, Layers::kDefault);
+    AddFinishLine(engine, *finish);
 
     GameObject* effectsObject = engine.CreateObject("EffectManager");
     EffectManager* effects = effectsObject->AddComponent<EffectManager>();
@@ -222,6 +225,7 @@ void BuildIngameScene(Engine& engine, const GameData& data) {
     GameObject* poolObject = engine.CreateObject("PoolManager");
     PoolManager* pool = poolObject->AddComponent<PoolManager>();
     BuildCourseTemplates(engine, *pool);
+    TankController* tank = BuildTankPhase(engine, *pool);
 
     std::vector<platform::Ref<ParticleEffect>> confetti;
     for (int side = -1; side <= 1; side += 2) {
@@ -234,10 +238,16 @@ void BuildIngameScene(Engine& engine, const GameData& data) {
     managerObject->AddComponent<IngameManager>([&](IngameManager& m) {
         m.listGroundColors = data.GroundColors();
         m.listLevelConfiguration = data.LevelConfigurations();
-        m.listTankParamsConfiguration = data.TankParamsConfigurations();
+        // Tank models are named in the data and made here; textures come with the renderer.
+        for (const GameData::Tank& t : data.Tanks()) {
+            TankParamsConfiguration c = t.configuration;
+            if (!t.tankMeshName.empty()) c.tankMesh = ProceduralMeshes::Get(t.tankMeshName);
+            m.listTankParamsConfiguration.push_back(c);
+        }
         m.backgroundMaterial = backdropMaterial;
         m.groundMaterial = Lit({1, 1, 1, 1});
         m.finishPlatformTrans = finish;
+        m.tankController = tank;
         m.confettiEffects = confetti;
     });
     (void)player;

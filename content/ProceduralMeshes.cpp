@@ -32,6 +32,11 @@ std::shared_ptr<platform::Mesh> Make(std::string_view name) {
     if (name == "saw_base") return Mesh::Box({2.0f, 0.2f, 0.4f});
     if (name == "saw_blade") return Mesh::Sphere(0.6f, 16, 4);
     if (name == "square") return Mesh::Quad({3.6f, 3.6f});
+    if (name == "brick") return Mesh::Box({1.95f, 1.45f, 0.95f});
+    if (name == "coin") return Mesh::Sphere(0.5f, 12, 4);
+    if (name == "magnet") return Mesh::Box({0.9f, 0.9f, 0.3f});
+    if (name == "bullet") return Mesh::Sphere(0.2f, 8, 4);
+    if (name.rfind("tank_", 0) == 0) return StandingBox({3.2f, 1.8f, 4.6f}, kTileTop);
     if (name == "scenery_block") return StandingBox({1.0f, 1.0f, 1.0f}, 0.0f);
     if (name == "backdrop") return Mesh::Quad({400.0f, 400.0f});
     if (name == "character_cube" || name == "character_crown") return Mesh::Box({0.9f, 0.9f, 0.9f});

@@ -14,6 +14,12 @@ void RegisterGameScenes(platform::Engine& engine, std::shared_ptr<const GameData
         ViewFactory::BuildViewManager(e);
         BuildIngameScene(e, *data);
     });
+    // Every scene change that a screen starts passes through here.
+    engine.RegisterScene("Loading", [data](platform::Engine& e) {
+        BuildServicesObject(e, *data);
+        ViewFactory::BuildViewManager(e);
+        ViewFactory::BuildLoadingSceneObjects(e);
+    });
 }
 
 }  // namespace Drovane

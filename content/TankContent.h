@@ -1,0 +1,19 @@
+// Assembly of the tank phase's content: the tank, the bullet, wall and item templates, the finish line.
+#pragma once
+
+#include "content/GameData.h"
+#include "platform/scene/Engine.h"
+
+namespace Drovane {
+
+class PoolManager;
+class TankController;
+
+// Builds the tank (live, hidden by the in-game manager until the course is placed) and fills the
+// pool's bullet, wall and item templates.
+TankController* BuildTankPhase(platform::Engine& engine, PoolManager& pool);
+
+// Puts the finish line's collider on the finish platform.
+void AddFinishLine(platform::Engine& engine, platform::GameObject& finishPlatform);
+
+}  // namespace Drovane
