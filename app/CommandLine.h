@@ -14,6 +14,11 @@ struct CommandLine {
     long long frames = 600;  // headless frames to run (-1: until interrupted)
     uint64_t seed = 1;
     int level = 0;  // level to play (stored as the saved level first); 0 keeps the stored one
+    bool framesGiven = false;  // --frames was on the command line
+    bool autoplay = false;     // the bot plays instead of the pointer's owner
+    int levelFrom = 0;         // --levels A-B (or --level N as N-N); 0 when neither was given
+    int levelTo = 0;
+    bool json = false;  // autoplay results as JSON, one object per line
 };
 
 // Parses argv into `out`; false with a message in `error` on a bad argument.

@@ -2,13 +2,16 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 
+#include "app/AutoplayRun.h"
 #include "app/CommandLine.h"
 #include "app/LevelRun.h"
 #include "content/GameData.h"
 #include "content/Scenes.h"
+#include "core/PlayerPrefsKeys.h"
 #include "platform/loop/HeadlessLoop.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PlayerPrefs.h"
@@ -53,9 +56,31 @@ int main(int argc, char** argv) {
 
     platform::SqliteProgressStore store;
     platform::PlayerPrefs::Install(&store);
+    if (!cl.headless && !cl.autoplay) {
+        // Until the window lands, a plain start lets the bot play the saved level headless.
+        std::puts("kombrix: the window is not built yet; the autoplay bot plays your saved level headless.");
+        cl.headless = true;
+        cl.autoplay = true;
+    }
+    if (cl.autoplay) {
+        // Without a level named, the bot plays the stored saved level.
+        const int from = cl.levelFrom > 0 ? cl.levelFrom
+                                          : platform::PlayerPrefs::GetInt(Drovane::PlayerPrefsKeys::PPK_SAVED_LEVEL, 1);
+        const int to = cl.levelFrom > 0 ? cl.levelTo : from;
+        const long long limit = !cl.framesGiven ? kombrix::AutoplayRun::kDefaultFrameLimit
+                               : cl.frames < 0  ? std::numeric_limits<long long>::max()
+                                                : cl.frames;
+        const kombrix::AutoplayRun run(data, cl.seed, limit);
+        for (int level = from; level <= to && g_stop == 0; ++level) {
+            const kombrix::LevelResult result = run.PlayLevel(level);
+            std::printf("%s\n", cl.json ? result.Json().c_str() : result.Text().c_str());
+            std::fflush(stdout);
+        }
+        platform::PlayerPrefs::Install(nullptr);
+        return 0;
+    }
     {
         platform::Engine engine(platform::EngineConfig{.seed = cl.seed});
-        if (!cl.headless) std::puts("kombrix: the window is not built yet; running the headless game loop instead.");
         Drovane::RegisterGameScenes(engine, data);
         kombrix::LevelRun run(engine);
         run.Prepare(cl.level);
