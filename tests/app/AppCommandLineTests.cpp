@@ -1,6 +1,8 @@
 // The game binary's command line, run as a user would run it.
 #include <gtest/gtest.h>
 
+#include "tests/app/RunGame.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,22 +15,8 @@
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
-
-RunResult RunGame(const std::string& args, const std::string& env = "") {
-    const std::string cmd = env + " '" KOMBRIX_BINARY "' " + args + " 2>&1";
-    RunResult r;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 512> buf{};
-    while (fgets(buf.data(), static_cast<int>(buf.size()), pipe)) r.output += buf.data();
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+using kxapp::RunGame;
+using kxapp::RunResult;
 
 TEST(AppCommandLine, HelpVersionAndBadArguments) {
     struct Case {

@@ -1,6 +1,8 @@
 // The autoplay bot and its command line: a fixed-seed level played end to end, replays, planning and bad arguments.
 #include <gtest/gtest.h>
 
+#include "tests/app/RunGame.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,22 +29,8 @@ using kombrix::UpgradePlan;
 using kombrix::UpgradePlanner;
 using kombrix::UpgradePrices;
 
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
-
-RunResult RunGame(const std::string& args, const std::string& env = "") {
-    const std::string cmd = env + " '" KOMBRIX_BINARY "' " + args + " 2>&1";
-    RunResult r;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 512> buf{};
-    while (fgets(buf.data(), static_cast<int>(buf.size()), pipe)) r.output += buf.data();
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+using kxapp::RunGame;
+using kxapp::RunResult;
 
 class AutoplayLevel : public ::testing::Test {
 protected:
