@@ -3,6 +3,7 @@
 
 #include "content/Layers.h"
 #include "content/ProceduralMeshes.h"
+#include "content/SynthesizedSounds.h"
 #include "content/TankContent.h"
 #include "core/IngameManager.h"
 #include "course/FireObstacleController.h"
@@ -237,7 +238,12 @@ void BuildIngameScene(Engine& engine, const GameData& data) {
     GameObject* managerObject = engine.CreateObject("IngameManager");
     managerObject->AddComponent<IngameManager>([&](IngameManager& m) {
         m.listGroundColors = data.GroundColors();
-        m.listLevelConfiguration = data.LevelConfigurations();
+        for (const GameData::Level& level : data.Levels()) {
+            LevelConfiguration configuration = level.configuration;
+            if (!level.backgroundMusicName.empty())
+                configuration.backgroundMusicClip = SynthesizedSounds::Music(level.backgroundMusicName);
+            m.listLevelConfiguration.push_back(configuration);
+        }
         // Tank models are named in the data and made here; textures come with the renderer.
         for (const GameData::Tank& t : data.Tanks()) {
             TankParamsConfiguration c = t.configuration;

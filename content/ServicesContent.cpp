@@ -2,6 +2,7 @@
 #include "content/ServicesContent.h"
 
 #include "content/ProceduralMeshes.h"
+#include "content/SynthesizedSounds.h"
 #include "platform/audio/MusicPlayer.h"
 #include "platform/audio/OneShotPlayer.h"
 #include "platform/render/MeshRenderer.h"
@@ -47,6 +48,21 @@ void BuildServicesObject(platform::Engine& engine, const GameData& data) {
     auto* sound = root->AddComponent<SoundManager>([&](SoundManager& s) {
         s.soundSource = oneShots;
         s.musicSource = music;
+        s.button = SynthesizedSounds::Effect("button");
+        s.collectCoinItem = SynthesizedSounds::Effect("collectCoinItem");
+        s.enableMagnetMode = SynthesizedSounds::Effect("enableMagnetMode");
+        s.bulletExplode = SynthesizedSounds::Effect("bulletExplode");
+        s.wallExplode = SynthesizedSounds::Effect("wallExplode");
+        s.playerJumped = SynthesizedSounds::Effect("playerJumped");
+        s.playerFalled = SynthesizedSounds::Effect("playerFalled");
+        s.playerExploded = SynthesizedSounds::Effect("playerExploded");
+        s.playerBurned = SynthesizedSounds::Effect("playerBurned");
+        s.playerFreezed = SynthesizedSounds::Effect("playerFreezed");
+        s.levelCompleted = SynthesizedSounds::Effect("levelCompleted");
+        s.levelFailed = SynthesizedSounds::Effect("levelFailed");
+        s.rewarded = SynthesizedSounds::Effect("rewarded");
+        s.tick = SynthesizedSounds::Effect("tick");
+        s.unlock = SynthesizedSounds::Effect("unlock");
     });
     auto* coins = root->AddComponent<CoinManager>();
     auto* provider = root->AddComponent<AdmobController>();

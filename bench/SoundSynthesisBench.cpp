@@ -1,0 +1,37 @@
+// Start-up cost of the synthesised sounds: every effect, every shipped music track, and the whole set.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <string_view>
+
+#include "content/SynthesizedSounds.h"
+
+namespace {
+
+// The music names the shipped levels use.
+constexpr std::array<std::string_view, 4> kMusic = {"music_sunny", "music_breezy", "music_drive", "music_night"};
+
+void BM_SynthesizeAllEffects(benchmark::State& state) {
+    for (auto _ : state)
+        for (std::string_view name : Drovane::SynthesizedSounds::EffectNames())
+            benchmark::DoNotOptimize(Drovane::SynthesizedSounds::MakeEffect(name));
+}
+BENCHMARK(BM_SynthesizeAllEffects)->Unit(benchmark::kMillisecond);
+
+void BM_SynthesizeAllMusic(benchmark::State& state) {
+    for (auto _ : state)
+        for (std::string_view name : kMusic) benchmark::DoNotOptimize(Drovane::SynthesizedSounds::MakeMusic(name));
+}
+BENCHMARK(BM_SynthesizeAllMusic)->Unit(benchmark::kMillisecond);
+
+// What start-up pays: all fifteen effects and all four tracks.
+void BM_SynthesizeWholeSet(benchmark::State& state) {
+    for (auto _ : state) {
+        for (std::string_view name : Drovane::SynthesizedSounds::EffectNames())
+            benchmark::DoNotOptimize(Drovane::SynthesizedSounds::MakeEffect(name));
+        for (std::string_view name : kMusic) benchmark::DoNotOptimize(Drovane::SynthesizedSounds::MakeMusic(name));
+    }
+}
+BENCHMARK(BM_SynthesizeWholeSet)->Unit(benchmark::kMillisecond);
+
+}  // namespace
