@@ -1,10 +1,20 @@
 // The contract between the engine's render world and whatever actually draws it (GL, or nothing).
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 namespace platform {
 
 class Engine;
 class RenderWorld;
+
+// The finished frame read back from the screen: 8-bit RGB, rows from the top down.
+struct FrameImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;  // width × height × 3
+};
 
 // Draws frames. The render world calls it once per frame at the render phase, then at present.
 class IRenderBackend {
@@ -14,6 +24,10 @@ public:
     virtual void RenderFrame(Engine& engine, const RenderWorld& world) = 0;
     // Shows the frame drawn last (the swap); runs after the end-of-frame waits.
     virtual void Present() {}
+    // Reads the frame drawn last, before the swap; false (image untouched) when nothing is drawn.
+    virtual bool ReadFrame(FrameImage& /*out*/) { return false; }
+    // Draw calls the last frame issued (0 for a backend that draws nothing).
+    virtual int DrawCallsLastFrame() const { return 0; }
 };
 
 }  // namespace platform
