@@ -1,0 +1,182 @@
+// The GL renderer's cost: steady bouncing frames of the play scene drawn and finished offscreen (llvmpipe here).
+#include <benchmark/benchmark.h>
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "bench/AllocationCounter.h"
+#include "content/GameData.h"
+#include "content/Scenes.h"
+#include "core/IngameManager.h"
+#include "platform/gl/GlRenderBackend.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/scene/Engine.h"
+#include "platform/store/MemoryProgressStore.h"
+#include "platform/store/PlayerPrefs.h"
+#include "tests/gl/GlTestContext.h"
+
+using namespace Drovane;
+
+namespace {
+
+// A course long enough that the character bounces for the whole run.
+LevelConfiguration LongLevel() {
+    LevelConfiguration c;
+    c.minLevel = 1;
+    c.maxLevel = 1000000;
+    c.minPlatformAmount = c.maxPlatformAmount = 100000;
+    c.minHorizontalDeviation = 0;
+    c.maxHorizontalDeviation = 1;
+    c.minGroundAmountPerPlatform = 3;
+    c.maxGroundAmountPerPlatform = 4;
+    c.disableGroundFrequency = 0.0f;
+    return c;
+}
+
+void BM_GlPlaySceneFrame(benchmark::State& state) {
+    kxgl::GlTestContext gl(540, 960);
+    if (!gl.Ok()) {
+        state.SkipWithError("no offscreen OpenGL 3.3 context");
+        return;
+    }
+    platform::MemoryProgressStore store;
+    platform::PlayerPrefs::Install(&store);
+    {
+        platform::Engine engine;
+        engine.SetScreenSize(540, 960);
+        auto owned = std::make_unique<platform::GlRenderBackend>([&gl] { gl.Swap(); });
+        platform::GlRenderBackend* backend = owned.get();
+        platform::RenderWorld::Get().SetBackend(std::move(owned));
+        auto data = std::make_shared<const GameData>(GameData::Load().Value());
+        RegisterGameScenes(engine, data);
+        engine.LoadScene("Ingame");
+        IngameManager::Instance()->listLevelConfiguration = {LongLevel()};
+        for (int i = 0; i < 60 * 20; ++i) engine.Tick(1.0f / 60.0f);
+        glFinish();
+        long long frames = 0;
+        const long long before = kxbench::AllocationCount();
+        for (auto _ : state) {
+            engine.Tick(1.0f / 60.0f);
+            glFinish();  // count the rasterising too, not only the submission
+            ++frames;
+        }
+        state.counters["allocs_per_frame"] =
+            static_cast<double>(kxbench::AllocationCount() - before) / static_cast<double>(frames);
+        state.counters["draw_calls"] = backend->DrawCallsLastFrame();
+        platform::RenderWorld::Get().SetBackend(nullptr);
+    }
+    platform::PlayerPrefs::Install(nullptr);
+}
+BENCHMARK(BM_GlPlaySceneFrame)->Unit(benchmark::kMicrosecond);
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The play scene on the long course, drawn by the GL renderer into a test context.
+struct RenderedPlay {
+    platform::MemoryProgressStore store;
+    std::unique_ptr<platform::Engine> engine;
+    platform::GlRenderBackend* backend = nullptr;
+
+    explicit RenderedPlay(kxgl::GlTestContext& gl) {
+        platform::PlayerPrefs::Install(&store);
+        engine = std::make_unique<platform::Engine>();
+        engine->SetScreenSize(540, 960);
+        auto owned = std::make_unique<platform::GlRenderBackend>([&gl] { gl.Swap(); });
+        backend = owned.get();
+        platform::RenderWorld::Get().SetBackend(std::move(owned));
+        auto data = std::make_shared<const GameData>(GameData::Load().Value());
+        RegisterGameScenes(*engine, data);
+        engine->LoadScene("Ingame");
+        IngameManager::Instance()->listLevelConfiguration = {LongLevel()};
+    }
+    ~RenderedPlay() {
+        engine.reset();
+        platform::PlayerPrefs::Install(nullptr);
+    }
+    // One whole frame, waited for until the GL has finished drawing it.
+    double FrameMs() {
+        const auto start = std::chrono::steady_clock::now();
+        engine->Tick(1.0f / 60.0f);
+        glFinish();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+};
+
+// The least a frame can cost on this surface: clear, swap, finish.
+double BareFrameMs(kxgl::GlTestContext& gl) {
+    const auto start = std::chrono::steady_clock::now();
+    glViewport(0, 0, 540, 960);
+    glClearColor(0.5f, 0.8f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl.Swap();
+    glFinish();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Rendered play frames against bare clear-and-swap frames on the same surface, interleaved in one
+// run so both see the same machine load; the ratio is what drawing the game costs over the floor.
+void BM_RenderedFrameVsBareLoop(benchmark::State& state) {
+    kxgl::GlTestContext gl(540, 960);
+    if (!gl.Ok()) {
+        state.SkipWithError("no offscreen OpenGL 3.3 context");
+        return;
+    }
+    RenderedPlay play(gl);
+    for (int i = 0; i < 300; ++i) play.FrameMs();
+    std::vector<double> rendered;
+    std::vector<double> bare;
+    for (auto _ : state) {
+        for (int i = 0; i < 30; ++i) rendered.push_back(play.FrameMs());
+        for (int i = 0; i < 30; ++i) bare.push_back(BareFrameMs(gl));
+    }
+    const double r = Median(rendered);
+    const double b = Median(bare);
+    state.counters["rendered_ms"] = r;
+    state.counters["bare_ms"] = b;
+    state.counters["ratio"] = b > 0.0 ? r / b : 0.0;
+    state.counters["draw_calls"] = play.backend->DrawCallsLastFrame();
+}
+BENCHMARK(BM_RenderedFrameVsBareLoop)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Frame time and draw calls around frame 600 and around frame 6,000 of one running level: a frame
+// must cost the same however long the level has run.
+void BM_FrameCostOverTime(benchmark::State& state) {
+    kxgl::GlTestContext gl(540, 960);
+    if (!gl.Ok()) {
+        state.SkipWithError("no offscreen OpenGL 3.3 context");
+        return;
+    }
+    for (auto _ : state) {
+        RenderedPlay play(gl);
+        std::vector<double> early;
+        std::vector<double> late;
+        int callsEarly = 0;
+        int callsLate = 0;
+        for (int frame = 1; frame <= 6060; ++frame) {
+            const double ms = play.FrameMs();
+            if (frame > 540 && frame <= 660) early.push_back(ms);
+            if (frame > 5940) late.push_back(ms);
+            if (frame == 600) callsEarly = play.backend->DrawCallsLastFrame();
+            if (frame == 6000) callsLate = play.backend->DrawCallsLastFrame();
+        }
+        const double e = Median(early);
+        const double l = Median(late);
+        state.counters["ms_at_600"] = e;
+        state.counters["ms_at_6000"] = l;
+        state.counters["time_change_pct"] = e > 0.0 ? 100.0 * (l - e) / e : 0.0;
+        state.counters["calls_at_600"] = callsEarly;
+        state.counters["calls_at_6000"] = callsLate;
+    }
+}
+BENCHMARK(BM_FrameCostOverTime)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+
+}  // namespace

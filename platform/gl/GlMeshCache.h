@@ -1,0 +1,46 @@
+// GPU copies of meshes, uploaded on first draw and again when the mesh's revision changes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gl/GlHandle.h"
+#include "platform/render/Mesh.h"
+
+namespace platform {
+
+// One uploaded mesh: a vertex array over interleaved position, colour and uv, plus indices.
+struct GlMesh {
+    GlHandle vertexArray{GlHandle::Kind::VertexArray};
+    GlHandle vertices{GlHandle::Kind::Buffer};
+    GlHandle indices{GlHandle::Kind::Buffer};
+    GLsizei count = 0;  // indices, or vertices when the mesh has none
+    bool indexed = false;
+};
+
+// Meshes by address, each entry watching its mesh so a dead mesh (or a new one at the same address)
+// is never drawn from stale data. Unused entries are dropped by Sweep.
+class GlMeshCache {
+public:
+    // The GPU copy of `mesh` (uploaded now if missing or out of date); none for an empty mesh.
+    const GlMesh* Get(const std::shared_ptr<Mesh>& mesh, uint64_t frame);
+    // Drops entries whose mesh died or that were not drawn since `olderThan`.
+    void Sweep(uint64_t olderThan);
+    size_t Size() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        std::weak_ptr<Mesh> source;
+        uint64_t revision = 0;
+        uint64_t lastUsed = 0;
+        std::unique_ptr<GlMesh> gpu;
+    };
+    void Upload(const Mesh& mesh, GlMesh& gpu);
+
+    std::unordered_map<const Mesh*, Entry> entries_;
+    std::vector<float> staging_;
+};
+
+}  // namespace platform
