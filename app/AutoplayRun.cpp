@@ -98,24 +98,27 @@ std::string LevelResult::Json() const {
     return line;
 }
 
-LevelResult AutoplayRun::PlayLevel(int level) const {
+LevelResult AutoplayRun::PlayLevel(int level, AutoplayFrameHook* hook) const {
     LevelResult out;
     out.level = level;
     std::vector<double> cpu;
     {
         platform::Engine engine(platform::EngineConfig{.seed = LevelSeed(seed_, level)});
         engine.SetScreenSize(540, 960);
+        if (hook) hook->OnEngineMade(engine);
         RegisterGameScenes(engine, data_);
         platform::PlayerPrefs::SetInt(PlayerPrefsKeys::PPK_SAVED_LEVEL, level);
         engine.LoadScene(kFirstScene);
         AutoplayBot bot(engine);
         bool played = false;
         while (out.frames < frameLimit_ && !engine.QuitRequested()) {
+            if (hook && !hook->BeforeTick(engine)) break;
             bot.BeforeTick();
             const double start = ThreadCpuMs();
             engine.Tick(1.0f / 60.0f);
             cpu.push_back(ThreadCpuMs() - start);
             ++out.frames;
+            if (hook) hook->AfterTick(engine);
 
             const IngameManager* ingame = IngameManager::Instance();
             const PlayerController* player = PlayerController::Instance();
@@ -134,6 +137,7 @@ LevelResult AutoplayRun::PlayLevel(int level) const {
         if (const ServicesManager* services = ServicesManager::Instance())
             if (const CoinManager* coins = services->GetCoinManager()) out.coinsCollected = coins->CollectedCoins();
         engine.Quit();  // as the app's exit: components hear it and the store flushes
+        if (hook) hook->OnEngineDone(engine);
     }
     out.cpuMsMedian = Percentile(cpu, 0.5);
     out.cpuMsP99 = Percentile(cpu, 0.99);

@@ -1,10 +1,11 @@
-// Plays levels headless with the autoplay bot, one fresh engine per level, and reports each one.
+// Plays levels with the autoplay bot, one fresh engine per level, and reports each one.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "app/AutoplayFrameHook.h"
 #include "content/GameData.h"
 
 namespace kombrix {
@@ -36,8 +37,9 @@ public:
     AutoplayRun(std::shared_ptr<const Drovane::GameData> data, uint64_t seed, long long frameLimit = kDefaultFrameLimit)
         : data_(std::move(data)), seed_(seed), frameLimit_(frameLimit) {}
     // Stores `level` as the saved level, loads "Ingame" in a fresh engine seeded from the run's seed
-    // and the level, and lets the bot play until the end screen shows (or the frame limit).
-    LevelResult PlayLevel(int level) const;
+    // and the level, and lets the bot play until the end screen shows (or the frame limit); `hook`
+    // (none headless) sees the engine and every tick.
+    LevelResult PlayLevel(int level, AutoplayFrameHook* hook = nullptr) const;
     // The seed of one level's engine: the run's seed mixed with the level, so each level has its own course.
     static uint64_t LevelSeed(uint64_t seed, int level);
 

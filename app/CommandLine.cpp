@@ -9,6 +9,9 @@ namespace kombrix {
 
 namespace {
 
+constexpr int kMinWindowSide = 64;
+constexpr int kMaxWindowSide = 16384;
+
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
     const char* end = text.data() + text.size();
@@ -21,11 +24,18 @@ bool ParseNumber(std::string_view text, T& out) {
 const char* UsageText() {
     return "Usage: kombrix [options]\n"
            "\n"
+           "Without options the game opens its window on your saved level; play it with the mouse.\n"
+           "\n"
+           "  --window WxH     open the window at W x H (default 540x960)\n"
+           "  --fullscreen     open the window fullscreen on the desktop\n"
+           "  --snapshot N:PATH  write frame N of the window to PATH as PNG, then quit\n"
            "  --headless       run without a window (fixed 1/60 s frames, 540 x 960 screen)\n"
-           "  --frames N       headless: stop after N frames at the latest (default 600; -1: no limit);\n"
-           "                   with --autoplay, the limit per level (default 36000)\n"
+           "  --frames N       stop after N frames at the latest (headless default 600; -1: no limit;\n"
+           "                   the window runs until closed); with --autoplay, the limit per level\n"
+           "                   (default 36000)\n"
            "  --level N        play level N (stored as the saved level first)\n"
-           "  --autoplay       headless only: the bot plays; prints one result line per level\n"
+           "  --autoplay       the bot plays (in the window, or with --headless without one); prints\n"
+           "                   one result line per level\n"
            "  --levels A-B     autoplay: play levels A to B once each, in order\n"
            "  --json           autoplay: print each level's result as one JSON object per line\n"
            "  --seed S         seed of the game's random generator (default 1)\n"
@@ -39,6 +49,9 @@ const char* UsageText() {
            "crashed into a wall), the points carried to the tank, the coins collected, the frames and\n"
            "the CPU time per frame (median and 99th percentile). The exit status is 0 whatever the\n"
            "levels' outcome.\n"
+           "\n"
+           "When no window can be opened (no display), a plain start lets the bot play the saved level\n"
+           "headless instead; with --window, --fullscreen or --snapshot it exits with status 1.\n"
            "\n"
            "The designer's data is read from KOMBRIX_DATA_DIR when set (else the shipped content/data).\n";
 }
@@ -90,6 +103,33 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             }
             out.levelFrom = from;
             out.levelTo = to;
+        } else if (arg == "--fullscreen") {
+            out.fullscreen = true;
+        } else if (arg == "--window") {
+            if (!value(v)) return false;
+            const size_t x = v.find('x');
+            int w = 0;
+            int h = 0;
+            if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
+                w < kMinWindowSide || h < kMinWindowSide || w > kMaxWindowSide || h > kMaxWindowSide) {
+                error = "--window takes a size WxH with sides of 64 to 16384 pixels, such as 720x1280, not '" +
+                        std::string(v) + "'";
+                return false;
+            }
+            out.windowWidth = w;
+            out.windowHeight = h;
+        } else if (arg == "--snapshot") {
+            if (!value(v)) return false;
+            const size_t colon = v.find(':');
+            long long frame = 0;
+            if (colon == std::string_view::npos || !ParseNumber(v.substr(0, colon), frame) || frame < 1 ||
+                colon + 1 >= v.size()) {
+                error = "--snapshot takes FRAME:PATH with a frame of 1 or more, such as 120:/tmp/kombrix.png, not '" +
+                        std::string(v) + "'";
+                return false;
+            }
+            out.snapshotFrame = frame;
+            out.snapshotPath = std::string(v.substr(colon + 1));
         } else if (arg == "--seed") {
             if (!value(v)) return false;
             if (!ParseNumber(v, out.seed)) {
@@ -114,8 +154,9 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
         error = "--json needs --autoplay";
         return false;
     }
-    if (out.autoplay && !out.headless) {
-        error = "--autoplay needs --headless (the window is not built yet)";
+    if (out.headless && out.WindowAsked()) {
+        error = std::string(out.fullscreen ? "--fullscreen" : out.windowWidth > 0 ? "--window" : "--snapshot") +
+                " needs the window, not --headless";
         return false;
     }
     if (out.level > 0 && out.levelFrom == 0 && out.autoplay) out.levelFrom = out.levelTo = out.level;

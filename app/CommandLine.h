@@ -19,6 +19,14 @@ struct CommandLine {
     int levelFrom = 0;         // --levels A-B (or --level N as N-N); 0 when neither was given
     int levelTo = 0;
     bool json = false;  // autoplay results as JSON, one object per line
+    bool fullscreen = false;  // window: desktop fullscreen
+    int windowWidth = 0;      // --window WxH; 0 keeps the default size
+    int windowHeight = 0;
+    long long snapshotFrame = 0;  // --snapshot N:PATH; 0 when not asked
+    std::string snapshotPath;
+
+    // True when a window option was given explicitly (then a missing display is an error).
+    bool WindowAsked() const { return fullscreen || windowWidth > 0 || snapshotFrame > 0; }
 };
 
 // Parses argv into `out`; false with a message in `error` on a bad argument.

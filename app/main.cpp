@@ -8,20 +8,131 @@
 
 #include "app/AutoplayRun.h"
 #include "app/CommandLine.h"
+#include "app/FrameSnapshot.h"
+#include "app/GameWindow.h"
 #include "app/LevelRun.h"
+#include "app/WindowedAutoplay.h"
 #include "content/GameData.h"
 #include "content/Scenes.h"
 #include "core/PlayerPrefsKeys.h"
 #include "platform/loop/HeadlessLoop.h"
+#include "platform/os/Share.h"
 #include "platform/scene/Engine.h"
+#include "platform/sdl/DesktopShareBackend.h"
+#include "platform/sdl/WindowLoop.h"
 #include "platform/store/PlayerPrefs.h"
 #include "platform/store/SqliteProgressStore.h"
 
 namespace {
 
+using DataPtr = std::shared_ptr<const Drovane::GameData>;
+
 volatile std::sig_atomic_t g_stop = 0;
 
 void OnSignal(int) { g_stop = 1; }
+
+platform::WindowOptions WindowOptionsFor(const kombrix::CommandLine& cl) {
+    platform::WindowOptions options;
+    if (cl.windowWidth > 0) {
+        options.width = cl.windowWidth;
+        options.height = cl.windowHeight;
+    }
+    options.fullscreen = cl.fullscreen;
+    return options;
+}
+
+// The bot plays the asked levels (else the stored saved level), one result line each.
+int RunAutoplay(const DataPtr& data, const kombrix::CommandLine& cl, kombrix::WindowedAutoplay* window) {
+    const int from = cl.levelFrom > 0 ? cl.levelFrom
+                                      : platform::PlayerPrefs::GetInt(Drovane::PlayerPrefsKeys::PPK_SAVED_LEVEL, 1);
+    const int to = cl.levelFrom > 0 ? cl.levelTo : from;
+    const long long limit = !cl.framesGiven ? kombrix::AutoplayRun::kDefaultFrameLimit
+                           : cl.frames < 0  ? std::numeric_limits<long long>::max()
+                                            : cl.frames;
+    const kombrix::AutoplayRun run(data, cl.seed, limit);
+    for (int level = from; level <= to && g_stop == 0 && !(window && window->Stopped()); ++level) {
+        const kombrix::LevelResult result = run.PlayLevel(level, window);
+        if (window && !window->Error().empty()) {
+            std::fprintf(stderr, "kombrix: %s\n", window->Error().c_str());
+            return 1;
+        }
+        std::printf("%s\n", cl.json ? result.Json().c_str() : result.Text().c_str());
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+// Today's headless level: nobody steers; reports how the bouncing phase ended.
+int RunHeadlessLevel(const DataPtr& data, const kombrix::CommandLine& cl) {
+    platform::Engine engine(platform::EngineConfig{.seed = cl.seed});
+    Drovane::RegisterGameScenes(engine, data);
+    kombrix::LevelRun run(engine);
+    run.Prepare(cl.level);
+    engine.LoadScene(Drovane::kFirstScene);
+    platform::HeadlessLoop loop(engine);
+    const platform::HeadlessRunStats stats = loop.Run(cl.frames, [&] { return g_stop != 0 || run.Finished(); });
+    std::printf("kombrix: level %d %s after %lld frames (%.2f s of game time, %.3f s of CPU); points %d\n",
+                run.Level(), run.Outcome().c_str(), stats.frames, stats.gameSeconds, stats.cpuSeconds, run.Points());
+    return 0;
+}
+
+// A person plays in the window until it closes.
+int RunWindowed(const DataPtr& data, const kombrix::CommandLine& cl, kombrix::GameWindow& window) {
+    platform::Engine engine(platform::EngineConfig{.seed = cl.seed});
+    std::string error;
+    if (!window.Equip(engine, error)) {
+        std::fprintf(stderr, "kombrix: %s\n", error.c_str());
+        return 1;
+    }
+    Drovane::RegisterGameScenes(engine, data);
+    kombrix::LevelRun level(engine);
+    level.Prepare(cl.level);
+    engine.LoadScene(Drovane::kFirstScene);
+    if (cl.snapshotFrame > 0) engine.GetSubsystem<kombrix::FrameSnapshot>().Arm(cl.snapshotFrame, cl.snapshotPath);
+    platform::WindowLoop loop(engine, window.Window());
+    const platform::WindowRunStats stats = loop.Run(cl.framesGiven ? cl.frames : -1, [] { return g_stop != 0; });
+    window.Window().Attach(nullptr);
+    if (cl.snapshotFrame > 0) {
+        const kombrix::FrameSnapshot& snapshot = engine.GetSubsystem<kombrix::FrameSnapshot>();
+        if (snapshot.Result() != kombrix::FrameSnapshot::Status::Written) {
+            std::fprintf(stderr, "kombrix: %s frame %lld to %s\n",
+                         snapshot.Result() == kombrix::FrameSnapshot::Status::Failed ? "could not write"
+                                                                                      : "the run ended before",
+                         cl.snapshotFrame, cl.snapshotPath.c_str());
+            return 1;
+        }
+        std::printf("kombrix: frame %lld written to %s\n", cl.snapshotFrame, cl.snapshotPath.c_str());
+    }
+    std::printf("kombrix: %lld frames in %.2f s (%.1f frames a second)\n", stats.frames, stats.wallSeconds,
+                stats.wallSeconds > 0.0 ? static_cast<double>(stats.frames) / stats.wallSeconds : 0.0);
+    return 0;
+}
+
+int RunGame(const DataPtr& data, kombrix::CommandLine cl) {
+    if (cl.headless) return cl.autoplay ? RunAutoplay(data, cl, nullptr) : RunHeadlessLevel(data, cl);
+    kombrix::GameWindow window(WindowOptionsFor(cl));
+    if (!window.Ok()) {
+        if (cl.WindowAsked()) {
+            std::fprintf(stderr, "kombrix: %s\n", window.Error().c_str());
+            return 1;
+        }
+        std::printf("kombrix: no window (%s); the autoplay bot plays the saved level headless instead.\n", window.Error().c_str());
+        std::fflush(stdout);
+        if (cl.level > 0 && cl.levelFrom == 0) cl.levelFrom = cl.levelTo = cl.level;
+        return RunAutoplay(data, cl, nullptr);
+    }
+    if (!cl.autoplay) return RunWindowed(data, cl, window);
+    kombrix::WindowedAutoplay hook(window, [] { return g_stop != 0; });
+    if (cl.snapshotFrame > 0) hook.ArmSnapshot(cl.snapshotFrame, cl.snapshotPath);
+    const int status = RunAutoplay(data, cl, &hook);
+    if (status != 0 || cl.snapshotFrame == 0) return status;
+    if (hook.SnapshotResult() != kombrix::FrameSnapshot::Status::Written) {
+        std::fprintf(stderr, "kombrix: could not write frame %lld to %s\n", cl.snapshotFrame, cl.snapshotPath.c_str());
+        return 1;
+    }
+    std::printf("kombrix: frame %lld written to %s\n", cl.snapshotFrame, cl.snapshotPath.c_str());
+    return 0;
+}
 
 }  // namespace
 
@@ -51,45 +162,16 @@ int main(int argc, char** argv) {
     }
     auto data = std::make_shared<const Drovane::GameData>(loaded.Value());
 
+    // Installed before SDL starts, so SDL leaves them alone and a signal ends the run through us.
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
     platform::SqliteProgressStore store;
     platform::PlayerPrefs::Install(&store);
-    if (!cl.headless && !cl.autoplay) {
-        // Until the window lands, a plain start lets the bot play the saved level headless.
-        std::puts("kombrix: the window is not built yet; the autoplay bot plays your saved level headless.");
-        cl.headless = true;
-        cl.autoplay = true;
-    }
-    if (cl.autoplay) {
-        // Without a level named, the bot plays the stored saved level.
-        const int from = cl.levelFrom > 0 ? cl.levelFrom
-                                          : platform::PlayerPrefs::GetInt(Drovane::PlayerPrefsKeys::PPK_SAVED_LEVEL, 1);
-        const int to = cl.levelFrom > 0 ? cl.levelTo : from;
-        const long long limit = !cl.framesGiven ? kombrix::AutoplayRun::kDefaultFrameLimit
-                               : cl.frames < 0  ? std::numeric_limits<long long>::max()
-                                                : cl.frames;
-        const kombrix::AutoplayRun run(data, cl.seed, limit);
-        for (int level = from; level <= to && g_stop == 0; ++level) {
-            const kombrix::LevelResult result = run.PlayLevel(level);
-            std::printf("%s\n", cl.json ? result.Json().c_str() : result.Text().c_str());
-            std::fflush(stdout);
-        }
-        platform::PlayerPrefs::Install(nullptr);
-        return 0;
-    }
-    {
-        platform::Engine engine(platform::EngineConfig{.seed = cl.seed});
-        Drovane::RegisterGameScenes(engine, data);
-        kombrix::LevelRun run(engine);
-        run.Prepare(cl.level);
-        engine.LoadScene(Drovane::kFirstScene);
-        platform::HeadlessLoop loop(engine);
-        const platform::HeadlessRunStats stats = loop.Run(cl.frames, [&] { return g_stop != 0 || run.Finished(); });
-        std::printf("kombrix: level %d %s after %lld frames (%.2f s of game time, %.3f s of CPU); points %d\n",
-                    run.Level(), run.Outcome().c_str(), stats.frames, stats.gameSeconds, stats.cpuSeconds, run.Points());
-    }
+    platform::DesktopShareBackend share;
+    platform::Share::Install(&share);
+    const int status = RunGame(data, cl);
+    platform::Share::Install(nullptr);
     platform::PlayerPrefs::Install(nullptr);
-    return 0;
+    return status;
 }

@@ -1,4 +1,4 @@
-// The services object as content: registry, sound, wallet, advertising and the character roster.
+// The services object as content: registry, sound, wallet, sharing, advertising and the character roster.
 #include "content/ServicesContent.h"
 
 #include "content/ProceduralMeshes.h"
@@ -12,6 +12,7 @@
 #include "services/CharacterInforController.h"
 #include "services/CoinManager.h"
 #include "services/ServicesManager.h"
+#include "services/ShareManager.h"
 #include "services/SoundManager.h"
 
 namespace Drovane {
@@ -65,6 +66,7 @@ void BuildServicesObject(platform::Engine& engine, const GameData& data) {
         s.unlock = SynthesizedSounds::Effect("unlock");
     });
     auto* coins = root->AddComponent<CoinManager>();
+    auto* share = root->AddComponent<ShareManager>();
     auto* provider = root->AddComponent<AdmobController>();
     auto* ads = root->AddComponent<AdManager>([&](AdManager& a) {
         a.bannerAdType = BannerAdType::ADMOB;
@@ -82,6 +84,7 @@ void BuildServicesObject(platform::Engine& engine, const GameData& data) {
     auto* characters = root->AddComponent<CharacterContainer>([&](CharacterContainer& c) { c.characterInforControllers = roster; });
     registry->soundManager = sound;
     registry->coinManager = coins;
+    registry->shareManager = share;
     registry->characterContainer = characters;
     registry->adManager = ads;
 }

@@ -21,6 +21,7 @@
 #include "services/CharacterContainer.h"
 #include "services/CharacterInforController.h"
 #include "services/ServicesManager.h"
+#include "services/ShareManager.h"
 #include "services/SoundManager.h"
 #include "tank/TankController.h"
 #include "views/IngameViewController.h"
@@ -43,6 +44,12 @@ SoundManager* Sound() {
 
 void Play(const std::shared_ptr<platform::AudioClip> SoundManager::*clip) {
     if (SoundManager* sound = Sound()) sound->PlaySound(sound->*clip);
+}
+
+// The picture a later share sends is the screen at the moment the level ends.
+void TakeScreenshot() {
+    if (ServicesManager* services = ServicesManager::Instance())
+        if (ShareManager* share = services->GetShareManager()) share->CreateScreenshot();
 }
 
 }  // namespace
@@ -242,7 +249,7 @@ platform::Routine PlayerController::CRFall() {
 void PlayerController::PlayerDied() {
     SetPlayerState(PlayerState::Player_Died);
     Play(&SoundManager::playerExploded);
-    // The screenshot for sharing is taken here once sharing exists.
+    TakeScreenshot();
 }
 
 void PlayerController::PlayerCrashed() {
@@ -256,7 +263,7 @@ void PlayerController::PlayerCrashed() {
 
 void PlayerController::PlayerCompletedLevel() {
     SetPlayerState(PlayerState::Player_CompletedLevel);
-    // The screenshot for sharing is taken here once sharing exists.
+    TakeScreenshot();
 }
 
 platform::Routine PlayerController::CRJumpToTank() {

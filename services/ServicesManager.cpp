@@ -4,6 +4,7 @@
 #include "services/AdManager.h"
 #include "services/CharacterContainer.h"
 #include "services/CoinManager.h"
+#include "services/ShareManager.h"
 #include "services/SoundManager.h"
 
 namespace Drovane {
@@ -11,6 +12,8 @@ namespace Drovane {
 SoundManager* ServicesManager::GetSoundManager() const { return soundManager.Get(); }
 
 CoinManager* ServicesManager::GetCoinManager() const { return coinManager.Get(); }
+
+ShareManager* ServicesManager::GetShareManager() const { return shareManager.Get(); }
 
 CharacterContainer* ServicesManager::GetCharacterContainer() const { return characterContainer.Get(); }
 

@@ -9,6 +9,7 @@ namespace Drovane {
 
 class SoundManager;
 class CoinManager;
+class ShareManager;
 class CharacterContainer;
 class AdManager;
 
@@ -19,6 +20,7 @@ public:
     // Authored references to the service components, in the registry's order.
     platform::Ref<SoundManager> soundManager;
     platform::Ref<CoinManager> coinManager;
+    platform::Ref<ShareManager> shareManager;
     platform::Ref<CharacterContainer> characterContainer;
     platform::Ref<AdManager> adManager;
 
@@ -26,6 +28,8 @@ public:
     SoundManager* GetSoundManager() const;
     // The coin wallet, or nullptr when none is set.
     CoinManager* GetCoinManager() const;
+    // The sharing service, or nullptr when none is set.
+    ShareManager* GetShareManager() const;
     // The character roster, or nullptr when none is set.
     CharacterContainer* GetCharacterContainer() const;
     // The advertising policy, or nullptr when none is set.

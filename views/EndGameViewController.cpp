@@ -18,6 +18,7 @@
 #include "services/AdManager.h"
 #include "services/CoinManager.h"
 #include "services/ServicesManager.h"
+#include "services/ShareManager.h"
 #include "services/SoundManager.h"
 
 namespace Drovane {
@@ -69,6 +70,7 @@ void EndGameViewController::OnCreated() {
     wire(doubleCoinButton, &EndGameViewController::OnClickDoubleCoinButton);
     wire(nextLevelButton, &EndGameViewController::OnClickPlayButton);
     wire(replayLevelButton, &EndGameViewController::OnClickPlayButton);
+    wire(shareButton, &EndGameViewController::OnClickShareButton);
 }
 
 void EndGameViewController::OnShow() {
@@ -149,6 +151,12 @@ void EndGameViewController::OnClickDoubleCoinButton() {
 void EndGameViewController::OnClickPlayButton() {
     PlayButtonSound();
     LoadScene("Ingame", 0.25f);
+}
+
+void EndGameViewController::OnClickShareButton() {
+    PlayButtonSound();
+    if (ServicesManager* services = ServicesManager::Instance())
+        if (ShareManager* share = services->GetShareManager()) share->ShareScreenshot();
 }
 
 platform::Routine EndGameViewController::CRRotateSunbrustImage() {

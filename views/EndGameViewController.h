@@ -39,6 +39,7 @@ public:
     platform::Ref<platform::UiButton> doubleCoinButton;         // wired to OnClickDoubleCoinButton
     platform::Ref<platform::UiButton> nextLevelButton;          // wired to OnClickPlayButton
     platform::Ref<platform::UiButton> replayLevelButton;        // wired to OnClickPlayButton
+    platform::Ref<platform::UiButton> shareButton;              // wired to OnClickShareButton
 
     // Off-screen rest positions of the sliding panels while the view is closed.
     static constexpr float kTopPanelHiddenY = 300.0f;
@@ -57,6 +58,8 @@ public:
     void OnClickDoubleCoinButton();
     // Plays the saved level: the next one after a completed level, the same after a failed one.
     void OnClickPlayButton();
+    // Shares the screenshot of the level's end with the challenge text and the store link.
+    void OnClickShareButton();
 
     // Wires the buttons (click handlers are not copied by a clone, so every built view adds its own).
     void OnCreated() override;

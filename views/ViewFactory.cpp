@@ -292,8 +292,8 @@ EndGameViewController* ViewFactory::BuildEndGameViewTemplate(platform::Engine& e
     platform::UiButton* replay = AddButton(engine, &mainButtons->Owner(), "ReplayLevelButton", {0.0f, 0.0f},
                                            {600.0f, 200.0f}, kReviveGreen, "Replay", 80.0f, &replayRect);
 
-    // Home, character and share are laid out for the scenes and sharing still to come; nothing
-    // answers them yet, so they carry no handler.
+    // Home and character are laid out for the scenes still to come; nothing answers them yet, so
+    // they carry no handler.
     UiRect* bottom = AddRect(engine, root, "BottonPanel", {0.5f, 0.0f},
                              {0.0f, EndGameViewController::kBottomPanelHiddenY}, {1080.0f, 220.0f});
     AddImage(bottom, kPanelShade, false);
@@ -301,8 +301,8 @@ EndGameViewController* ViewFactory::BuildEndGameViewTemplate(platform::Engine& e
               nullptr);
     AddButton(engine, &bottom->Owner(), "CharacterButton", {0.0f, 0.0f}, {280.0f, 160.0f}, kCloseGrey, "Character",
               52.0f, nullptr);
-    AddButton(engine, &bottom->Owner(), "ShareButton", {330.0f, 0.0f}, {280.0f, 160.0f}, kCloseGrey, "Share", 52.0f,
-              nullptr);
+    platform::UiButton* share = AddButton(engine, &bottom->Owner(), "ShareButton", {330.0f, 0.0f}, {280.0f, 160.0f},
+                                          kCloseGrey, "Share", 52.0f, nullptr);
 
     return root->AddComponent<EndGameViewController>([&](EndGameViewController& v) {
         v.viewType = ENDGAME_VIEW;
@@ -325,6 +325,7 @@ EndGameViewController* ViewFactory::BuildEndGameViewTemplate(platform::Engine& e
         v.doubleCoinButton = platform::Ref<platform::UiButton>(doubleCoins);
         v.nextLevelButton = platform::Ref<platform::UiButton>(next);
         v.replayLevelButton = platform::Ref<platform::UiButton>(replay);
+        v.shareButton = platform::Ref<platform::UiButton>(share);
     });
 }
 

@@ -18,11 +18,25 @@ namespace {
 using kxapp::RunGame;
 using kxapp::RunResult;
 
+// No display at all, whatever the machine running the tests has.
+const std::string kNoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
+// The offscreen GL driver and no sound device.
+const std::string kOffscreen = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy";
+
+// A progress folder of its own for one test, removed afterwards.
+struct ScratchData {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kombrix-cl-" + std::to_string(::getpid()));
+    ScratchData() { std::filesystem::remove_all(dir); }
+    ~ScratchData() { std::filesystem::remove_all(dir); }
+    std::string Env() const { return "XDG_DATA_HOME='" + dir.string() + "'"; }
+};
+
 TEST(AppCommandLine, HelpVersionAndBadArguments) {
     struct Case {
         std::string args;
         int status;
         std::string says;
+        std::string env = "";
     };
     const Case cases[] = {
         {"--help", 0, "Usage: kombrix"},
@@ -31,11 +45,30 @@ TEST(AppCommandLine, HelpVersionAndBadArguments) {
         {"--frames", 2, "--frames needs a value"},
         {"--frames ten", 2, "--frames takes a whole number"},
         {"--seed -3", 2, "--seed takes a non-negative whole number"},
+        {"--window 720", 2, "--window takes a size WxH"},
+        {"--window 0x960", 2, "--window takes a size WxH"},
+        {"--window 720x1280x2", 2, "--window takes a size WxH"},
+        {"--snapshot 120", 2, "--snapshot takes FRAME:PATH"},
+        {"--snapshot 0:/tmp/k.png", 2, "--snapshot takes FRAME:PATH"},
+        {"--snapshot 5:", 2, "--snapshot takes FRAME:PATH"},
+        {"--headless --window 720x1280", 2, "--window needs the window, not --headless"},
+        {"--headless --snapshot 5:/tmp/k.png", 2, "--snapshot needs the window, not --headless"},
+        // No display: a plain start falls back to the headless bot; asking for the window is an error.
+        {"--frames 30", 0, "level 1: unfinished", kNoDisplay},
+        {"--frames 30", 0, "no window (no display", kNoDisplay},
+        {"--window 720x1280", 1, "no display", kNoDisplay},
+        {"--fullscreen", 1, "no display", kNoDisplay},
+        {"--snapshot 5:/tmp/k.png", 1, "no display", kNoDisplay},
+        {"--window 720x1280", 1, "cannot start SDL video", "SDL_VIDEODRIVER=bogus"},
+        // With a (offscreen) window the game runs paced until closed, or here for a few frames.
+        {"--frames 20", 0, "20 frames in", kOffscreen},
+        {"--window 720x1280 --frames 5", 0, "5 frames in", kOffscreen},
     };
     for (const Case& c : cases) {
-        const RunResult r = RunGame(c.args);
-        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
-        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+        const ScratchData data;
+        const RunResult r = RunGame(c.args, c.env + " " + data.Env());
+        EXPECT_EQ(r.status, c.status) << c.env << " " << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.env << " " << c.args << "\n" << r.output;
     }
 }
 
@@ -54,6 +87,41 @@ TEST(AppCommandLine, BadDesignerDataStopsStartUpNamingTheFileAndField) {
     EXPECT_EQ(r.status, 2) << r.output;
     EXPECT_NE(r.output.find("levels.json"), std::string::npos) << r.output;
     EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << "one line: " << r.output;
+}
+
+TEST(AppCommandLine, WindowedAutoplayPlaysAsHeadlessDoes) {
+    const ScratchData data;
+    const std::string args = "--autoplay --level 2 --seed 5 --frames 90 --json";
+    const RunResult windowed = RunGame(args, kOffscreen + " " + data.Env());
+    const RunResult headless = RunGame("--headless " + args, data.Env());
+    ASSERT_EQ(windowed.status, 0) << windowed.output;
+    ASSERT_EQ(headless.status, 0) << headless.output;
+    // The same level, frame for frame; only the CPU times differ.
+    auto game = [](const std::string& output) {
+        const size_t from = output.find("{\"level\"");
+        return from == std::string::npos ? output : output.substr(from, output.find("\"cpu_ms_median\"", from) - from);
+    };
+    EXPECT_EQ(game(windowed.output), game(headless.output));
+    EXPECT_NE(windowed.output.find("\"frames\":90"), std::string::npos) << windowed.output;
+}
+
+TEST(AppCommandLine, SnapshotWritesThatFrameAsPngAndQuits) {
+    const ScratchData data;
+    const std::filesystem::path png = data.dir / "frame.png";
+    std::filesystem::create_directories(data.dir);
+    const RunResult r = RunGame("--window 270x480 --snapshot 3:'" + png.string() + "'", kOffscreen + " " + data.Env());
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("frame 3 written"), std::string::npos) << r.output;
+    std::FILE* f = std::fopen(png.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::array<unsigned char, 24> head{};
+    EXPECT_EQ(std::fread(head.data(), 1, head.size(), f), head.size());
+    std::fclose(f);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(head.data()) + 1, 3), "PNG");
+    // The picture has the window's drawable size (big-endian width and height in the header chunk).
+    const auto be32 = [&](int at) { return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3]; };
+    EXPECT_EQ(be32(16), 270);
+    EXPECT_EQ(be32(20), 480);
 }
 
 }  // namespace

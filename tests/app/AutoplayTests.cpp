@@ -187,7 +187,6 @@ TEST(AutoplayCommandLine, BadArgumentsStopWithStatusTwo) {
         std::string says;
     };
     const Case cases[] = {
-        {"--autoplay", "--autoplay needs --headless"},
         {"--headless --autoplay --levels 5-2", "--levels takes a range A-B"},
         {"--headless --autoplay --levels 3", "--levels takes a range A-B"},
         {"--headless --autoplay --levels 0-4", "--levels takes a range A-B"},

@@ -1,0 +1,26 @@
+// Equips engines for the window: one renderer and one sound output per engine, all on the one context.
+#include "app/GameWindow.h"
+
+#include <memory>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/gl/GlRenderBackend.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/sdl/SdlAudioBackend.h"
+
+namespace kombrix {
+
+bool GameWindow::Equip(platform::Engine& engine, std::string& error) {
+    window_.MakeCurrent();
+    window_.Attach(&engine);
+    auto renderer = std::make_unique<platform::GlRenderBackend>([this] { window_.SwapBuffers(); });
+    if (!renderer->Ok()) {
+        error = "the OpenGL renderer cannot draw in this window";
+        return false;
+    }
+    engine.GetSubsystem<platform::RenderWorld>().SetBackend(std::move(renderer));
+    engine.GetSubsystem<platform::AudioSystem>().InstallBackend(platform::CreateSdlAudioBackend());
+    return true;
+}
+
+}  // namespace kombrix

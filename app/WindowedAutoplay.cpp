@@ -1,0 +1,60 @@
+// The windowed autoplay hook: equips each level's engine, pumps events, paces the fixed ticks to real time.
+#include "app/WindowedAutoplay.h"
+
+#include "platform/sdl/WindowLoop.h"
+
+namespace kombrix {
+
+void WindowedAutoplay::ArmSnapshot(long long frame, std::filesystem::path path) {
+    snapshotFrame_ = frame;
+    snapshotPath_ = std::move(path);
+}
+
+void WindowedAutoplay::OnEngineMade(platform::Engine& engine) {
+    if (!window_.Equip(engine, error_)) {
+        stopped_ = true;
+        return;
+    }
+    // The bot steers through its own pointer events; a person's clicks would fight it.
+    window_.Window().SetPointerSink([](const platform::PointerEvent&) {});
+    if (snapshotFrame_ > 0 && !snapshotUsed_) {
+        snapshotUsed_ = true;
+        engine.GetSubsystem<FrameSnapshot>().Arm(snapshotFrame_, snapshotPath_);
+    }
+    seenResumes_ = window_.Window().ResumeCount();
+    pacer_.Restart(engine.TargetFrameRate());
+}
+
+bool WindowedAutoplay::BeforeTick(platform::Engine& engine) {
+    platform::SdlWindow& window = window_.Window();
+    if (stop_ && stop_()) stopped_ = true;
+    if (stopped_ || !window.PollEvents()) return false;
+    while (window.Paused())
+        if (!window.WaitEvents(platform::WindowLoop::kPausedWaitMs) || (stop_ && stop_())) return false;
+    if (window.ResumeCount() != seenResumes_) {
+        seenResumes_ = window.ResumeCount();
+        pacer_.Restart(engine.TargetFrameRate());
+    }
+    // The bot's levels tick a fixed 1/60 s, so a level plays as it does headless; the clock only paces.
+    pacer_.Begin();
+    return true;
+}
+
+void WindowedAutoplay::AfterTick(platform::Engine& engine) {
+    if (const FrameSnapshot* snapshot = engine.FindSubsystem<FrameSnapshot>())
+        if (snapshot->Result() != FrameSnapshot::Status::Waiting) {
+            snapshotStatus_ = snapshot->Result();
+            stopped_ = true;
+        }
+    pacer_.Finish(engine.TargetFrameRate());
+}
+
+void WindowedAutoplay::OnEngineDone(platform::Engine& engine) {
+    if (const FrameSnapshot* snapshot = engine.FindSubsystem<FrameSnapshot>())
+        if (snapshot->Result() != FrameSnapshot::Status::Waiting) snapshotStatus_ = snapshot->Result();
+    if (window_.Window().QuitReceived()) stopped_ = true;
+    window_.Window().SetPointerSink({});
+    window_.Window().Attach(nullptr);
+}
+
+}  // namespace kombrix

@@ -1,0 +1,230 @@
+// SDL2_mixer playback: clip conversion and caching, channel choice, music state and app pause.
+#include "platform/sdl/SdlAudioBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+constexpr int kMusicChannel = 0;  // reserved, so Mix_PlayChannel(-1) never lands on it
+constexpr int kEffectGroup = 1;
+constexpr int kRequestedRate = 44100;
+constexpr int kBufferFrames = 1024;
+
+int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+SdlAudioBackend::SdlAudioBackend() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "kombrix: no sound device (%s); playing silently\n", SDL_GetError());
+        return;
+    }
+    if (Mix_OpenAudio(kRequestedRate, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
+        std::fprintf(stderr, "kombrix: cannot open the sound device (%s); playing silently\n", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    rate_ = rate;
+    format_ = format;
+    channels_ = channels;
+    Mix_AllocateChannels(kEffectChannels + 1);
+    Mix_ReserveChannels(1);
+    Mix_GroupChannels(1, kEffectChannels, kEffectGroup);
+    device_ = true;
+}
+
+SdlAudioBackend::~SdlAudioBackend() {
+    if (!device_) return;
+    Mix_HaltChannel(-1);
+    for (Converted& c : converted_) FreeConverted(c);
+    converted_.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioBackend::FreeConverted(Converted& c) {
+    // Freeing a chunk halts any channel still playing it, so its bytes can go right after.
+    if (c.chunk) Mix_FreeChunk(c.chunk);
+    c.chunk = nullptr;
+    c.bytes.clear();
+    c.bytes.shrink_to_fit();
+}
+
+void SdlAudioBackend::DropDeadClips() {
+    for (Converted& c : converted_)
+        if (c.clip.expired()) FreeConverted(c);
+    std::erase_if(converted_, [](const Converted& c) { return c.chunk == nullptr; });
+}
+
+Mix_Chunk* SdlAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
+    // A dead clip's address can come back for a new one, so the key alone is not enough.
+    for (const Converted& c : converted_)
+        if (c.key == clip.get() && !c.clip.expired()) return c.chunk;
+    DropDeadClips();
+
+    const bool isFloat = clip->SampleFormat() == AudioClip::Format::Float32;
+    const size_t samples = isFloat ? clip->FloatSamples().size() : clip->Int16Samples().size();
+    if (samples == 0 || clip->Channels() <= 0 || clip->SampleRate() <= 0) return nullptr;
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, isFloat ? AUDIO_F32SYS : AUDIO_S16SYS, static_cast<Uint8>(clip->Channels()),
+                          clip->SampleRate(), format_, static_cast<Uint8>(channels_), rate_) < 0)
+        return nullptr;
+    const size_t sourceBytes = samples * (isFloat ? sizeof(float) : sizeof(int16_t));
+    Converted entry;
+    entry.clip = clip;
+    entry.key = clip.get();
+    entry.bytes.resize(sourceBytes * static_cast<size_t>(std::max(cvt.len_mult, 1)));
+    std::memcpy(entry.bytes.data(), isFloat ? static_cast<const void*>(clip->FloatSamples().data())
+                                            : static_cast<const void*>(clip->Int16Samples().data()),
+                sourceBytes);
+    if (cvt.needed) {
+        cvt.buf = entry.bytes.data();
+        cvt.len = static_cast<int>(sourceBytes);
+        if (SDL_ConvertAudio(&cvt) != 0) return nullptr;
+        entry.bytes.resize(static_cast<size_t>(cvt.len_cvt));
+    } else {
+        entry.bytes.resize(sourceBytes);
+    }
+    entry.chunk = Mix_QuickLoad_RAW(entry.bytes.data(), static_cast<Uint32>(entry.bytes.size()));
+    if (!entry.chunk) return nullptr;
+    converted_.push_back(std::move(entry));
+    return converted_.back().chunk;
+}
+
+int SdlAudioBackend::EffectChannelToUse() {
+    for (int ch = 1; ch <= kEffectChannels; ++ch)
+        if (!Mix_Playing(ch)) return ch;
+    const int oldest = Mix_GroupOldest(kEffectGroup);
+    const int ch = oldest >= 1 ? oldest : 1;
+    Mix_HaltChannel(ch);
+    return ch;
+}
+
+void SdlAudioBackend::Start(int channel, Mix_Chunk* chunk, int loops, int volume) {
+    if (allPaused_) {
+        // Started in the background: it must hold at its first sample, so nothing is heard
+        // in the instant between starting and pausing it.
+        Mix_Volume(channel, 0);
+        Mix_PlayChannel(channel, chunk, loops);
+        Mix_Pause(channel);
+    } else {
+        Mix_PlayChannel(channel, chunk, loops);
+    }
+    Mix_Volume(channel, volume);
+}
+
+void SdlAudioBackend::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume) {
+    if (!clip || !device_) return;
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (!chunk) return;
+    const int ch = EffectChannelToUse();
+    // The volume goes on before the start so the first mixed buffer is already at the right level.
+    Mix_Volume(ch, MixVolume(volume));
+    Start(ch, chunk, 0, MixVolume(volume));
+    playing_[static_cast<size_t>(ch)] = std::move(clip);
+}
+
+void SdlAudioBackend::PlayMusic(std::shared_ptr<const AudioClip> clip, bool loop) {
+    if (!clip) return;
+    musicClip_ = std::move(clip);
+    musicLoop_ = loop;
+    musicRunning_ = true;
+    musicPaused_ = false;
+    musicLeft_ = musicClip_->Duration();
+    if (!device_) return;
+    Mix_HaltChannel(kMusicChannel);
+    Mix_Chunk* chunk = ChunkFor(musicClip_);
+    if (!chunk) return;
+    const int volume = musicMuted_ ? 0 : MixVolume(musicVolume_);
+    Mix_Volume(kMusicChannel, volume);
+    // Looping a whole chunk on its own channel keeps the seam sample-exact.
+    Start(kMusicChannel, chunk, loop ? -1 : 0, volume);
+    playing_[kMusicChannel] = musicClip_;
+}
+
+void SdlAudioBackend::StopMusic() {
+    musicRunning_ = false;
+    musicPaused_ = false;
+    musicLeft_ = 0.0;
+    if (device_) Mix_HaltChannel(kMusicChannel);
+    playing_[kMusicChannel].reset();
+}
+
+void SdlAudioBackend::PauseMusic() {
+    if (!MusicRunning()) return;
+    musicPaused_ = true;
+    if (device_) Mix_Pause(kMusicChannel);
+}
+
+void SdlAudioBackend::ResumeMusic() {
+    const bool wasPaused = musicPaused_;
+    musicPaused_ = false;
+    // In the background the channel stays held; ResumeAll lets it go.
+    if (device_ && wasPaused && !allPaused_) Mix_Resume(kMusicChannel);
+}
+
+void SdlAudioBackend::SetMusicVolume(float volume) {
+    musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
+    ApplyMusicVolume();
+}
+
+void SdlAudioBackend::SetMusicMuted(bool muted) {
+    musicMuted_ = muted;
+    ApplyMusicVolume();
+}
+
+void SdlAudioBackend::ApplyMusicVolume() {
+    if (device_) Mix_Volume(kMusicChannel, musicMuted_ ? 0 : MixVolume(musicVolume_));
+}
+
+bool SdlAudioBackend::MusicRunning() const {
+    if (!musicClip_ || !musicRunning_) return false;
+    if (device_) return musicLoop_ || Mix_Playing(kMusicChannel) != 0;
+    return musicLoop_ || musicLeft_ > 0.0;
+}
+
+bool SdlAudioBackend::MusicPlaying() const { return MusicRunning() && !musicPaused_; }
+
+bool SdlAudioBackend::MusicPaused() const { return MusicRunning() && musicPaused_; }
+
+void SdlAudioBackend::PauseAll() {
+    if (allPaused_) return;
+    allPaused_ = true;
+    if (device_) Mix_Pause(-1);
+}
+
+void SdlAudioBackend::ResumeAll() {
+    if (!allPaused_) return;
+    allPaused_ = false;
+    if (!device_) return;
+    // Music the game itself paused stays paused underneath.
+    for (int ch = 0; ch <= kEffectChannels; ++ch)
+        if (ch != kMusicChannel || !musicPaused_) Mix_Resume(ch);
+}
+
+void SdlAudioBackend::Update(float seconds) {
+    if (!device_) {
+        if (musicRunning_ && !musicPaused_ && !allPaused_ && !musicLoop_ && seconds > 0.0f) musicLeft_ -= seconds;
+        if (!MusicRunning()) musicRunning_ = false;
+        return;
+    }
+    if (musicRunning_ && !MusicRunning()) musicRunning_ = false;
+    for (int ch = 0; ch <= kEffectChannels; ++ch)
+        if (playing_[static_cast<size_t>(ch)] && !Mix_Playing(ch)) playing_[static_cast<size_t>(ch)].reset();
+    DropDeadClips();
+}
+
+std::unique_ptr<IAudioBackend> CreateSdlAudioBackend() { return std::make_unique<SdlAudioBackend>(); }
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+// The sound output on a real device, through SDL2_mixer: overlapping one-shots and one music channel.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/audio/IAudioBackend.h"
+
+struct Mix_Chunk;
+
+namespace platform {
+
+// Plays on the default sound device (44.1 kHz stereo), or silently when there is none while
+// answering the music state exactly as a device would. Clips are converted once to the device's
+// format and kept while the clip lives.
+class SdlAudioBackend final : public IAudioBackend {
+public:
+    // Channels for one-shots; when all are busy the oldest one is cut.
+    static constexpr int kEffectChannels = 16;
+
+    // Opens the device; without one (or when it fails) prints one stderr line and stays silent.
+    SdlAudioBackend();
+    // Halts everything, frees the converted clips and closes the device.
+    ~SdlAudioBackend() override;
+    SdlAudioBackend(const SdlAudioBackend&) = delete;
+    SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
+
+    // True when a device was opened and sound is heard.
+    bool HasDevice() const { return device_; }
+    // Device format once opened (0 when silent).
+    int DeviceRate() const { return rate_; }
+    int DeviceChannels() const { return channels_; }
+
+    // The backend contract.
+    void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume) override;
+    void PlayMusic(std::shared_ptr<const AudioClip> clip, bool loop) override;
+    void StopMusic() override;
+    void PauseMusic() override;
+    void ResumeMusic() override;
+    void SetMusicVolume(float volume) override;
+    void SetMusicMuted(bool muted) override;
+    bool MusicPlaying() const override;
+    bool MusicPaused() const override;
+    void PauseAll() override;
+    void ResumeAll() override;
+    void Update(float seconds) override;
+
+private:
+    struct Converted {
+        std::weak_ptr<const AudioClip> clip;
+        const AudioClip* key = nullptr;
+        std::vector<uint8_t> bytes;
+        Mix_Chunk* chunk = nullptr;
+    };
+
+    Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
+    void DropDeadClips();
+    void FreeConverted(Converted& c);
+    int EffectChannelToUse();
+    void Start(int channel, Mix_Chunk* chunk, int loops, int volume);
+    void ApplyMusicVolume();
+    bool MusicRunning() const;
+
+    bool device_ = false;
+    int rate_ = 0;
+    uint16_t format_ = 0;
+    int channels_ = 0;
+    std::vector<Converted> converted_;
+    // What each channel plays (index 0 is the music), kept alive while it sounds.
+    std::array<std::shared_ptr<const AudioClip>, kEffectChannels + 1> playing_{};
+
+    std::shared_ptr<const AudioClip> musicClip_;
+    bool musicLoop_ = false;
+    bool musicRunning_ = false;
+    bool musicPaused_ = false;
+    bool musicMuted_ = false;
+    float musicVolume_ = 1.0f;
+    double musicLeft_ = 0.0;  // seconds of a one-time track still to play, counted while silent
+    bool allPaused_ = false;
+};
+
+// The device backend for the window; never fails (without a device it plays silently).
+std::unique_ptr<IAudioBackend> CreateSdlAudioBackend();
+
+}  // namespace platform
