@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "app/FirstPresentMark.h"
+#include "app/StartupTrace.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/gl/GlRenderBackend.h"
 #include "platform/render/RenderWorld.h"
@@ -19,7 +21,10 @@ bool GameWindow::Equip(platform::Engine& engine, std::string& error) {
         return false;
     }
     engine.GetSubsystem<platform::RenderWorld>().SetBackend(std::move(renderer));
+    StartupTrace::Mark("GL renderer built");
     engine.GetSubsystem<platform::AudioSystem>().InstallBackend(platform::CreateSdlAudioBackend());
+    StartupTrace::Mark("sound device opened");
+    engine.GetSubsystem<FirstPresentMark>();
     return true;
 }
 

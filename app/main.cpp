@@ -11,6 +11,7 @@
 #include "app/FrameSnapshot.h"
 #include "app/GameWindow.h"
 #include "app/LevelRun.h"
+#include "app/StartupTrace.h"
 #include "app/WindowedAutoplay.h"
 #include "content/GameData.h"
 #include "content/Scenes.h"
@@ -87,7 +88,9 @@ int RunWindowed(const DataPtr& data, const kombrix::CommandLine& cl, kombrix::Ga
     Drovane::RegisterGameScenes(engine, data);
     kombrix::LevelRun level(engine);
     level.Prepare(cl.level);
+    kombrix::StartupTrace::Mark("scenes registered");
     engine.LoadScene(Drovane::kFirstScene);
+    kombrix::StartupTrace::Mark("first scene built");
     if (cl.snapshotFrame > 0) engine.GetSubsystem<kombrix::FrameSnapshot>().Arm(cl.snapshotFrame, cl.snapshotPath);
     platform::WindowLoop loop(engine, window.Window());
     const platform::WindowRunStats stats = loop.Run(cl.framesGiven ? cl.frames : -1, [] { return g_stop != 0; });
@@ -111,6 +114,7 @@ int RunWindowed(const DataPtr& data, const kombrix::CommandLine& cl, kombrix::Ga
 int RunGame(const DataPtr& data, kombrix::CommandLine cl) {
     if (cl.headless) return cl.autoplay ? RunAutoplay(data, cl, nullptr) : RunHeadlessLevel(data, cl);
     kombrix::GameWindow window(WindowOptionsFor(cl));
+    kombrix::StartupTrace::Mark("window opened");
     if (!window.Ok()) {
         if (cl.WindowAsked()) {
             std::fprintf(stderr, "kombrix: %s\n", window.Error().c_str());
@@ -137,6 +141,7 @@ int RunGame(const DataPtr& data, kombrix::CommandLine cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    kombrix::StartupTrace::Mark("main entered");
     kombrix::CommandLine cl;
     std::string error;
     if (!kombrix::ParseCommandLine(argc, argv, cl, error)) {
@@ -161,6 +166,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     auto data = std::make_shared<const Drovane::GameData>(loaded.Value());
+    kombrix::StartupTrace::Mark("data loaded");
 
     // Installed before SDL starts, so SDL leaves them alone and a signal ends the run through us.
     std::signal(SIGINT, OnSignal);
@@ -168,6 +174,7 @@ int main(int argc, char** argv) {
 
     platform::SqliteProgressStore store;
     platform::PlayerPrefs::Install(&store);
+    kombrix::StartupTrace::Mark("progress store opened");
     platform::DesktopShareBackend share;
     platform::Share::Install(&share);
     const int status = RunGame(data, cl);

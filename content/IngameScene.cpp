@@ -2,7 +2,9 @@
 #include "content/IngameScene.h"
 
 #include "content/Layers.h"
+#include "content/LookBounds.h"
 #include "content/ProceduralMeshes.h"
+#include "content/ProceduralTextures.h"
 #include "content/SynthesizedSounds.h"
 #include "content/TankContent.h"
 #include "core/IngameManager.h"
@@ -18,6 +20,7 @@
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/UiLabel.h"
+#include "platform/ui/UiWorldCanvas.h"
 #include "player/PlayerController.h"
 #include "presentation/BackgroundController.h"
 #include "presentation/CameraController.h"
@@ -47,12 +50,15 @@ MeshRenderer* AddRenderer(GameObject* o, const char* mesh, std::shared_ptr<Mater
     });
 }
 
-// A collider that fits the object's mesh.
-BoxCollider* AddFittedCollider(GameObject* o, int layer) {
-    MeshRenderer* r = o->GetComponent<MeshRenderer>();
+std::shared_ptr<Material> Unlit(const glm::vec4& color) {
+    return std::make_shared<Material>(platform::ShaderKind::Unlit, color);
+}
+
+// A collider of a fixed gameplay box; the drawn mesh may be any shape around it.
+BoxCollider* AddGameplayCollider(GameObject* o, int layer, const platform::Bounds& box) {
     return o->AddComponent<BoxCollider>([&](BoxCollider& c) {
         c.layer = layer;
-        if (r && r->mesh) c.SetFromBounds(r->mesh->LocalBounds().min, r->mesh->LocalBounds().max);
+        c.SetFromBounds(box.min, box.max);
     });
 }
 
@@ -60,20 +66,41 @@ platform::UiLabel* AddWorldLabel(Engine& engine, GameObject* parent, const glm::
     GameObject* text = engine.CreateObject("Text", parent);
     text->transform().SetLocalPosition({0.0f, kTileTop + 0.05f, 0.0f});
     text->transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});  // lies flat on the tile, readable from behind
+    text->AddComponent<platform::UiWorldCanvas>();
     return text->AddComponent<platform::UiLabel>([&](platform::UiLabel& l) {
         l.color = color;
         l.fontSize = 72.0f;
     });
 }
 
-ParticleEffect* AddBurst(Engine& engine, GameObject* parent, const char* name, const glm::vec4& color, int count) {
+// How one kind of burst looks: the piece it throws, how far and how it falls.
+struct BurstLook {
+    const char* mesh = "fx_debris";
+    float size = 0.3f;
+    float endSize = 0.4f;
+    float speed = 6.0f;
+    float lifetime = 0.9f;
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+    float spin = 540.0f;
+    bool glows = false;
+};
+
+ParticleEffect* AddBurst(Engine& engine, GameObject* parent, const char* name, const glm::vec4& color, int count,
+                         const BurstLook& look = {}) {
     GameObject* o = parent ? engine.CreateObject(name, parent) : engine.CreateTemplate(name);
     return o->AddComponent<ParticleEffect>([&](ParticleEffect& e) {
         e.startColor = color;
         e.burstCount = count;
-        e.lifetime = 0.9f;
-        e.startSpeed = 6.0f;
-        e.startSize = 0.3f;
+        e.lifetime = look.lifetime;
+        e.startSpeed = look.speed;
+        e.startSize = look.size;
+        e.endSizeScale = look.endSize;
+        e.gravity = look.gravity;
+        e.maxSpin = look.spin;
+        e.particleMesh = ProceduralMeshes::Get(look.mesh);
+        auto material = look.glows ? Unlit({1, 1, 1, 1}) : Lit({1, 1, 1, 1});
+        material->transparent = true;  // pieces fade out
+        e.material = std::move(material);
     });
 }
 
@@ -83,32 +110,35 @@ void BuildCourseTemplates(Engine& engine, PoolManager& pool) {
 
     GameObject* tile = engine.CreateTemplate("Ground");
     MeshRenderer* tileRenderer = AddRenderer(tile, "tile", Lit({1, 1, 1, 1}));
-    AddFittedCollider(tile, Layers::kGround);
+    AddGameplayCollider(tile, Layers::kGround, LookBounds::Tile());
     pool.groundControllerTemplate = tile->AddComponent<GroundController>([&](GroundController& g) { g.meshRenderer = tileRenderer; });
 
     GameObject* point = engine.CreateTemplate("Point");
     platform::UiLabel* pointText = AddWorldLabel(engine, point, {1, 1, 1, 1});
+    pointText->fontSize = 84.0f;
     pool.pointControllerTemplate = point->AddComponent<PointController>([&](PointController& p) { p.pointText = pointText; });
 
     GameObject* booster = engine.CreateTemplate("Booster");
-    platform::UiLabel* boosterText = AddWorldLabel(engine, booster, {0.2f, 1.0f, 0.4f, 1});
+    platform::UiLabel* boosterText = AddWorldLabel(engine, booster, {1.0f, 0.93f, 0.25f, 1});
+    boosterText->fontSize = 64.0f;
     pool.boosterControllerTemplate =
         booster->AddComponent<BoosterController>([&](BoosterController& b) { b.boosterText = boosterText; });
 
     GameObject* trap = engine.CreateTemplate("Trap");
-    platform::UiLabel* trapText = AddWorldLabel(engine, trap, {1.0f, 0.3f, 0.3f, 1});
+    platform::UiLabel* trapText = AddWorldLabel(engine, trap, {0.35f, 0.1f, 0.45f, 1});
+    trapText->fontSize = 60.0f;
     pool.trapControllerTemplate = trap->AddComponent<TrapController>([&](TrapController& t) { t.trapTypeText = trapText; });
 
     // Obstacles are root objects whose colliders sit on the obstacle layer.
     GameObject* spike = engine.CreateTemplate("Spike");
-    AddRenderer(spike, "spike", Lit({0.75f, 0.78f, 0.85f, 1}));
-    AddFittedCollider(spike, Layers::kObstacle);
+    AddRenderer(spike, "spike", Lit({0.86f, 0.9f, 0.98f, 1}));
+    AddGameplayCollider(spike, Layers::kObstacle, LookBounds::Spike());
     pool.obstacleControllerTemplates.push_back(spike->AddComponent<SpikeObstacleController>(
         [](SpikeObstacleController& o) { o.obstacleType = ObstacleType::SPIKE_OBSTACLE; }));
 
     GameObject* fire = engine.CreateTemplate("Fire");
-    MeshRenderer* fireRenderer = AddRenderer(fire, "fire_0", Lit({1.0f, 0.45f, 0.1f, 1}));
-    AddFittedCollider(fire, Layers::kObstacle);
+    MeshRenderer* fireRenderer = AddRenderer(fire, "fire_0", Unlit({1, 1, 1, 1}));  // flames glow
+    AddGameplayCollider(fire, Layers::kObstacle, LookBounds::Fire());
     pool.obstacleControllerTemplates.push_back(fire->AddComponent<FireObstacleController>([&](FireObstacleController& o) {
         o.obstacleType = ObstacleType::FIRE_OBSTACLE;
         o.meshFilter = fireRenderer;
@@ -116,8 +146,8 @@ void BuildCourseTemplates(Engine& engine, PoolManager& pool) {
     }));
 
     GameObject* ice = engine.CreateTemplate("Ice");
-    MeshRenderer* iceRenderer = AddRenderer(ice, "ice_0", Lit({0.6f, 0.9f, 1.0f, 0.9f}));
-    AddFittedCollider(ice, Layers::kObstacle);
+    MeshRenderer* iceRenderer = AddRenderer(ice, "ice_0", Lit({1, 1, 1, 1}));
+    AddGameplayCollider(ice, Layers::kObstacle, LookBounds::Ice());
     pool.obstacleControllerTemplates.push_back(ice->AddComponent<IceObstacleController>([&](IceObstacleController& o) {
         o.obstacleType = ObstacleType::ICE_OBSTACLE;
         o.meshFilter = iceRenderer;
@@ -125,13 +155,13 @@ void BuildCourseTemplates(Engine& engine, PoolManager& pool) {
     }));
 
     GameObject* saw = engine.CreateTemplate("Saw");
-    AddRenderer(saw, "saw_base", Lit({0.3f, 0.3f, 0.35f, 1}));
+    AddRenderer(saw, "saw_base", Lit({1, 1, 1, 1}));
     GameObject* blade = engine.CreateTemplate("Blade", saw);
     blade->transform().SetLocalPosition({0.0f, kTileTop + 0.6f, 0.0f});
-    AddRenderer(blade, "saw_blade", Lit({0.85f, 0.85f, 0.9f, 1}));
+    AddRenderer(blade, "saw_blade", Lit({0.92f, 0.94f, 1.0f, 1}));
     blade->AddComponent<BoxCollider>([](BoxCollider& c) {
         c.layer = Layers::kObstacle;
-        c.SetSize({1.2f, 1.2f, 0.2f});
+        c.SetSize(LookBounds::SawBladeSize());
     });
     pool.obstacleControllerTemplates.push_back(saw->AddComponent<SawObstacleController>([&](SawObstacleController& o) {
         o.obstacleType = ObstacleType::SAW_OBSTACLE;
@@ -140,17 +170,37 @@ void BuildCourseTemplates(Engine& engine, PoolManager& pool) {
 }
 
 void BuildEffects(Engine& engine, EffectManager& effects) {
+    BurstLook sparkle;
+    sparkle.mesh = "fx_shard";
+    sparkle.size = 0.25f;
+    sparkle.endSize = 0.2f;
+    sparkle.speed = 5.0f;
+    sparkle.lifetime = 0.6f;
+    sparkle.gravity = {0.0f, -4.0f, 0.0f};
+    sparkle.glows = true;
+    BurstLook blast;
+    blast.mesh = "fx_debris";
+    blast.size = 0.45f;
+    blast.speed = 9.0f;
+    blast.lifetime = 1.1f;
+    BurstLook flash = sparkle;
+    flash.mesh = "fx_puff";
+    flash.size = 0.35f;
+    flash.endSize = 1.6f;
+    flash.lifetime = 0.35f;
+    flash.gravity = {0.0f, 2.0f, 0.0f};
     effects.playerExplodeEffectTemplate = AddBurst(engine, nullptr, "PlayerExplode", {1, 1, 1, 1}, 24);
-    effects.collectCoinItemEffectTemplate = AddBurst(engine, nullptr, "CoinBurst", {1.0f, 0.85f, 0.2f, 1}, 12);
-    effects.collectMagnetItemEffectTemplate = AddBurst(engine, nullptr, "MagnetBurst", {0.9f, 0.2f, 0.2f, 1}, 12);
-    effects.bulletExplodeEffectTemplate = AddBurst(engine, nullptr, "BulletBurst", {1.0f, 0.6f, 0.2f, 1}, 8);
-    effects.tankExplodeEffectTemplate = AddBurst(engine, nullptr, "TankExplode", {1.0f, 0.4f, 0.1f, 1}, 40);
+    effects.collectCoinItemEffectTemplate = AddBurst(engine, nullptr, "CoinBurst", {1.0f, 0.85f, 0.2f, 1}, 12, sparkle);
+    effects.collectMagnetItemEffectTemplate = AddBurst(engine, nullptr, "MagnetBurst", {1.0f, 0.3f, 0.35f, 1}, 12, sparkle);
+    effects.bulletExplodeEffectTemplate = AddBurst(engine, nullptr, "BulletBurst", {1.0f, 0.7f, 0.25f, 1}, 8, flash);
+    effects.tankExplodeEffectTemplate = AddBurst(engine, nullptr, "TankExplode", {1.0f, 0.5f, 0.15f, 1}, 40, blast);
 
     GameObject* square = engine.CreateTemplate("SquareFade");
     square->transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
     auto* sprite = square->AddComponent<platform::SpriteRenderer>([](platform::SpriteRenderer& s) {
         s.color = {1.0f, 1.0f, 1.0f, 0.8f};
         s.size = {3.6f, 3.6f};
+        s.sprite = ProceduralTextures::Get("tex_landing_square");
     });
     effects.squareFadeControllerTemplate =
         square->AddComponent<SquareFadeController>([&](SquareFadeController& f) { f.spriteRenderr = sprite; });
@@ -166,8 +216,21 @@ PlayerController* BuildCharacter(Engine& engine, CameraController* camera) {
         c.isTrigger = true;
     });
     auto* body = player->AddComponent<platform::Rigidbody>([](platform::Rigidbody& b) { b.SetKinematic(true); });
-    ParticleEffect* burned = AddBurst(engine, player, "BurnedEffect", {0.3f, 0.3f, 0.3f, 1}, 20);
-    ParticleEffect* freezed = AddBurst(engine, player, "FreezedEffect", {0.6f, 0.85f, 1.0f, 1}, 20);
+    BurstLook smoke;
+    smoke.mesh = "fx_puff";
+    smoke.size = 0.35f;
+    smoke.endSize = 2.2f;
+    smoke.speed = 2.5f;
+    smoke.lifetime = 1.2f;
+    smoke.gravity = {0.0f, 2.5f, 0.0f};  // smoke rises
+    smoke.spin = 90.0f;
+    BurstLook shards;
+    shards.mesh = "fx_shard";
+    shards.size = 0.35f;
+    shards.endSize = 0.6f;
+    shards.speed = 4.5f;
+    ParticleEffect* burned = AddBurst(engine, player, "BurnedEffect", {0.28f, 0.26f, 0.3f, 1}, 20, smoke);
+    ParticleEffect* freezed = AddBurst(engine, player, "FreezedEffect", {0.7f, 0.92f, 1.0f, 1}, 20, shards);
     return player->AddComponent<PlayerController>([&](PlayerController& p) {
         p.meshRenderer = visualRenderer;
         p.meshCollider = collider;
@@ -204,19 +267,20 @@ void BuildIngameScene(Engine& engine, const GameData& data) {
     PlayerController* player = BuildCharacter(engine, camera);
 
     // Scenery along both sides of the course; each piece retires once the character has passed it.
-    auto scenery = Lit({0.85f, 0.9f, 1.0f, 1.0f});
+    const std::shared_ptr<Material> scenery[3] = {Lit({0.62f, 0.8f, 1.0f, 1.0f}), Lit({1.0f, 0.68f, 0.84f, 1.0f}),
+                                                  Lit({0.66f, 0.96f, 0.78f, 1.0f})};
     for (int i = 0; i < 40; ++i) {
         GameObject* piece = engine.CreateObject("Scenery");
         const float side = i % 2 == 0 ? -1.0f : 1.0f;
         piece->transform().SetPosition({side * (26.0f + static_cast<float>(i % 3) * 6.0f), -12.0f, 20.0f * static_cast<float>(i)});
         piece->transform().SetLocalScale({4.0f, 6.0f + static_cast<float>(i % 4) * 3.0f, 4.0f});
-        AddRenderer(piece, "scenery_block", scenery);
+        AddRenderer(piece, "scenery_block", scenery[(i / 2) % 3]);
         piece->AddComponent<BackgroundController>();
     }
 
     GameObject* finish = engine.CreateObject("FinishPlatform");
     AddRenderer(finish, "finish_platform", Lit({1.0f, 1.0f, 1.0f, 1.0f}));
-    AddFittedCollider(finish, Layers::kDefault);
+    AddGameplayCollider(finish, Layers::kDefault, LookBounds::FinishPlatform());
     AddFinishLine(engine, *finish);
 
     GameObject* effectsObject = engine.CreateObject("EffectManager");
@@ -229,9 +293,18 @@ void BuildIngameScene(Engine& engine, const GameData& data) {
     TankController* tank = BuildTankPhase(engine, *pool);
 
     std::vector<platform::Ref<ParticleEffect>> confetti;
+    BurstLook paper;
+    paper.mesh = "fx_confetti";
+    paper.size = 0.45f;
+    paper.endSize = 1.0f;
+    paper.speed = 11.0f;
+    paper.lifetime = 2.2f;
+    paper.gravity = {0.0f, -5.0f, 0.0f};  // paper drifts down slowly
+    paper.spin = 720.0f;
     for (int side = -1; side <= 1; side += 2) {
-        ParticleEffect* e = AddBurst(engine, finish, "Confetti", {1.0f, 0.4f, 0.7f, 1}, 60);
+        ParticleEffect* e = AddBurst(engine, finish, "Confetti", {1, 1, 1, 1}, 60, paper);
         e->transform().SetLocalPosition({6.0f * static_cast<float>(side), 0.0f, 0.0f});
+        e->shape = ParticleEffect::Shape::Hemisphere;
         confetti.push_back(e);
     }
 
@@ -244,10 +317,11 @@ void BuildIngameScene(Engine& engine, const GameData& data) {
                 configuration.backgroundMusicClip = SynthesizedSounds::Music(level.backgroundMusicName);
             m.listLevelConfiguration.push_back(configuration);
         }
-        // Tank models are named in the data and made here; textures come with the renderer.
+        // Tank models and their paint are named in the data and made here.
         for (const GameData::Tank& t : data.Tanks()) {
             TankParamsConfiguration c = t.configuration;
             if (!t.tankMeshName.empty()) c.tankMesh = ProceduralMeshes::Get(t.tankMeshName);
+            if (!t.tankTextureName.empty()) c.tankTexture = ProceduralTextures::Get(t.tankTextureName);
             m.listTankParamsConfiguration.push_back(c);
         }
         m.backgroundMaterial = backdropMaterial;

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/render/Mesh.h"
 
@@ -16,6 +17,8 @@ class ProceduralMeshes {
 public:
     // The shared mesh of that name (made once per process).
     static std::shared_ptr<platform::Mesh> Get(std::string_view name);
+    // Every name the content asks for (characters, tanks, course, props and effect pieces).
+    static const std::vector<std::string_view>& Names();
 };
 
 }  // namespace Drovane

@@ -24,10 +24,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Transform.h"
 
-#if __has_include("platform/gl/GlUiRenderer.h") && __has_include("platform/gl/GlUiRenderer.cpp")
 #include "platform/gl/GlUiRenderer.h"
-#define KOMBRIX_GL_UI 1
-#endif
 
 namespace platform {
 
@@ -145,9 +142,7 @@ struct GlRenderBackend::State {
     int width = 0;
     int height = 0;
     bool drawn = false;
-#ifdef KOMBRIX_GL_UI
     std::unique_ptr<GlUiRenderer> ui;
-#endif
 
     bool Init();
     void Draw3D(Engine& engine, const RenderWorld& world, const Camera& camera);
@@ -411,11 +406,7 @@ void GlRenderBackend::State::Draw3D(Engine& engine, const RenderWorld& world, co
     DrawBatches(shadowBatches);
     glDisable(GL_POLYGON_OFFSET_FILL);
 
-#ifdef KOMBRIX_GL_UI
     if (ui) ui->DrawWorld(engine, viewProjection, cameraPosition);
-#else
-    (void)engine;
-#endif
 
     SetPassState(true, true, false, false);
     DrawBatches(spriteBatches);
@@ -427,12 +418,10 @@ void GlRenderBackend::State::Draw3D(Engine& engine, const RenderWorld& world, co
 GlRenderBackend::GlRenderBackend(std::function<void()> swapBuffers) : state_(std::make_unique<State>()) {
     state_->swap = std::move(swapBuffers);
     state_->ok = state_->Init();
-#ifdef KOMBRIX_GL_UI
     if (state_->ok) {
         state_->ui = std::make_unique<GlUiRenderer>();
         if (!state_->ui->Init()) state_->ui.reset();
     }
-#endif
 }
 
 GlRenderBackend::~GlRenderBackend() = default;
@@ -447,9 +436,7 @@ void GlRenderBackend::RenderFrame(Engine& engine, const RenderWorld& world) {
     s.height = engine.ScreenHeight();
     s.drawn = false;
     if (s.width <= 0 || s.height <= 0) return;
-#ifdef KOMBRIX_GL_UI
     if (s.ui) s.ui->ResetCounters();
-#endif
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, s.width, s.height);
@@ -464,12 +451,10 @@ void GlRenderBackend::RenderFrame(Engine& engine, const RenderWorld& world) {
     // Clip depth stays GL's default −1..1: the 0..1 projection only spends half the depth range.
     if (camera) s.Draw3D(engine, world, *camera);
 
-#ifdef KOMBRIX_GL_UI
     if (s.ui) {
         s.ui->DrawScreen(engine, s.width, s.height);
         s.drawCalls += s.ui->DrawCalls();
     }
-#endif
 
     if (s.frame % kSweepEveryFrames == 0 && s.frame > kKeepUnusedFrames) {
         s.meshes.Sweep(s.frame - kKeepUnusedFrames);

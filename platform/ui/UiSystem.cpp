@@ -120,6 +120,15 @@ void UiSystem::Remove(UiCanvas* canvas) {
     canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), canvas), canvases_.end());
 }
 
+void UiSystem::AddWorld(UiWorldCanvas* canvas) {
+    if (std::find(worldCanvases_.begin(), worldCanvases_.end(), canvas) == worldCanvases_.end())
+        worldCanvases_.push_back(canvas);
+}
+
+void UiSystem::RemoveWorld(UiWorldCanvas* canvas) {
+    worldCanvases_.erase(std::remove(worldCanvases_.begin(), worldCanvases_.end(), canvas), worldCanvases_.end());
+}
+
 const std::vector<UiDrawItem>& UiSystem::BuildDrawList() {
     items_.clear();
     // Sort orders are plain fields and may change at any time, so order at use. An insertion sort:

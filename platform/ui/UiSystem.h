@@ -18,6 +18,7 @@ class UiCanvas;
 class UiGraphic;
 class UiSelectable;
 class UiTextField;
+class UiWorldCanvas;
 
 // One element of the UI in draw order.
 struct UiDrawItem {
@@ -79,6 +80,11 @@ public:
     // Canvases joining and leaving (called by UiCanvas).
     void Add(UiCanvas* canvas);
     void Remove(UiCanvas* canvas);
+    // The active world canvases (drawn by the 3D pass; never in the draw list, never hit).
+    const std::vector<UiWorldCanvas*>& WorldCanvases() const { return worldCanvases_; }
+    // World canvases joining and leaving (called by UiWorldCanvas).
+    void AddWorld(UiWorldCanvas* canvas);
+    void RemoveWorld(UiWorldCanvas* canvas);
     // A rising number that orders canvases made with equal sort orders.
     uint64_t NextCreationNumber() { return ++creationCounter_; }
     // A control switched off: forgets its press and its selection (called by UiSelectable).
@@ -90,6 +96,7 @@ private:
 
     Engine& engine_;
     std::vector<UiCanvas*> canvases_;
+    std::vector<UiWorldCanvas*> worldCanvases_;
     std::vector<UiDrawItem> items_;
     Ref<UiSelectable> selected_;
     Ref<UiSelectable> pressed_;

@@ -1,0 +1,18 @@
+// The game's textures, painted in code at start-up and shared by name.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "platform/render/Texture.h"
+
+namespace Drovane {
+
+// Textures by the names the data files and templates use; an unknown name gives none.
+class ProceduralTextures {
+public:
+    // The shared texture of that name (painted once per process), or null for an unknown name.
+    static std::shared_ptr<platform::Texture> Get(std::string_view name);
+};
+
+}  // namespace Drovane

@@ -1,0 +1,154 @@
+// Glyph baking with stb_truetype's packer and UTF-8 text layout over the baked metrics.
+#include "platform/gl/FontAtlas.h"
+
+#include <stb_truetype.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace platform {
+
+namespace {
+
+constexpr uint32_t kFirstAscii = 32;
+constexpr uint32_t kAsciiCount = 95;
+// Symbols beyond ASCII that labels may show: degree, middle dot, bullet, ellipsis, arrows, star, check.
+constexpr int kExtras[] = {0x00B0, 0x00B7, 0x2022, 0x2026, 0x2190, 0x2192, 0x2605, 0x2713};
+constexpr int kPadding = 2 * 6 + 2;  // gap between packed glyphs: room for both neighbours' expansion
+
+// Next code point of UTF-8 text (U+FFFD for a broken sequence, which no atlas holds).
+uint32_t NextCodepoint(std::string_view s, size_t& i) {
+    const auto b = static_cast<unsigned char>(s[i++]);
+    if (b < 0x80) return b;
+    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
+    if (extra < 0) return 0xFFFD;
+    uint32_t cp = b & (0x3F >> extra);
+    for (; extra > 0; --extra) {
+        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    }
+    return cp;
+}
+
+}  // namespace
+
+FontAtlas::FontAtlas() = default;
+FontAtlas::~FontAtlas() = default;
+
+bool FontAtlas::Load(const std::string& path, float bakePixels) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    stbtt_fontinfo info;
+    if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+        std::fprintf(stderr, "kombrix: cannot read the font %s; text will not be drawn\n", path.c_str());
+        return false;
+    }
+    bakePixels_ = bakePixels;
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    const float em = static_cast<float>(ascent - descent);
+    ascent_ = static_cast<float>(ascent) / em;
+    descent_ = static_cast<float>(descent) / em;
+    lineGap_ = static_cast<float>(gap) / em;
+
+    std::vector<stbtt_packedchar> asciiPacked(kAsciiCount), extraPacked(std::size(kExtras));
+    stbtt_pack_range ranges[2] = {};
+    ranges[0].font_size = bakePixels;
+    ranges[0].first_unicode_codepoint_in_range = static_cast<int>(kFirstAscii);
+    ranges[0].num_chars = static_cast<int>(kAsciiCount);
+    ranges[0].chardata_for_range = asciiPacked.data();
+    ranges[1].font_size = bakePixels;
+    ranges[1].array_of_unicode_codepoints = const_cast<int*>(kExtras);
+    ranges[1].num_chars = static_cast<int>(std::size(kExtras));
+    ranges[1].chardata_for_range = extraPacked.data();
+
+    // Pack inside a margin so glyphs on the border can be expanded without clamping into a neighbour.
+    const int margin = kExpand + 1;
+    std::vector<unsigned char> pixels;
+    glm::ivec2 size{512, 256};
+    bool packed = false;
+    for (int attempt = 0; attempt < 6 && !packed; ++attempt) {
+        size = attempt % 2 == 0 ? glm::ivec2(size.x * 2, size.y) : glm::ivec2(size.x, size.y * 2);
+        pixels.assign(static_cast<size_t>(size.x) * static_cast<size_t>(size.y), 0);
+        stbtt_pack_context pack;
+        if (!stbtt_PackBegin(&pack, pixels.data() + margin * size.x + margin, size.x - 2 * margin, size.y - 2 * margin,
+                             size.x, kPadding, nullptr))
+            break;
+        // The font's own file answers missing glyphs with its notdef box; those are dropped below.
+        packed = stbtt_PackFontRanges(&pack, ttf.data(), 0, ranges, 2) != 0;
+        stbtt_PackEnd(&pack);
+    }
+    if (!packed) {
+        std::fprintf(stderr, "kombrix: the font %s does not fit an atlas; text will not be drawn\n", path.c_str());
+        return false;
+    }
+
+    const glm::vec2 texel = 1.0f / glm::vec2(size);
+    auto toGlyph = [&](const stbtt_packedchar& p, int codepoint) {
+        Glyph g;
+        g.present = stbtt_FindGlyphIndex(&info, codepoint) != 0;
+        if (!g.present) return g;
+        g.advance = p.xadvance;
+        const float e = static_cast<float>(kExpand);
+        // stb's boxes are y down from the baseline; ours are y up. The atlas's first row is v = 0.
+        g.offMin = {p.xoff - e, -p.yoff2 - e};
+        g.offMax = {p.xoff2 + e, -p.yoff + e};
+        g.uvMin = glm::vec2(static_cast<float>(p.x0 + margin) - e, static_cast<float>(p.y1 + margin) + e) * texel;
+        g.uvMax = glm::vec2(static_cast<float>(p.x1 + margin) + e, static_cast<float>(p.y0 + margin) - e) * texel;
+        return g;
+    };
+    ascii_.resize(kAsciiCount);
+    for (uint32_t i = 0; i < kAsciiCount; ++i) ascii_[i] = toGlyph(asciiPacked[i], static_cast<int>(kFirstAscii + i));
+    ascii_[0].present = true;  // the space has no outline but still advances
+    extras_.clear();
+    for (size_t i = 0; i < std::size(kExtras); ++i) {
+        Glyph g = toGlyph(extraPacked[i], kExtras[i]);
+        if (g.present) extras_.emplace_back(static_cast<uint32_t>(kExtras[i]), g);
+    }
+
+    texture_ = std::make_unique<GlHandle>(GlHandle::Kind::Texture);
+    glBindTexture(GL_TEXTURE_2D, texture_->Id());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size.x, size.y, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    // Mipmaps keep far-off world labels from sparkling; the padding keeps the levels apart.
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    size_ = size;
+    return true;
+}
+
+const FontAtlas::Glyph* FontAtlas::Find(uint32_t codepoint) const {
+    if (codepoint >= kFirstAscii && codepoint < kFirstAscii + kAsciiCount && !ascii_.empty()) {
+        const Glyph& g = ascii_[codepoint - kFirstAscii];
+        return g.present ? &g : nullptr;
+    }
+    for (const auto& [cp, g] : extras_)
+        if (cp == codepoint) return &g;
+    return nullptr;
+}
+
+float FontAtlas::Measure(std::string_view line, float size) const {
+    float width = 0.0f;
+    for (size_t i = 0; i < line.size();)
+        if (const Glyph* g = Find(NextCodepoint(line, i))) width += g->advance;
+    return width * size / bakePixels_;
+}
+
+void FontAtlas::Layout(std::string_view line, float size, glm::vec2 baseline, std::vector<GlyphQuad>& out) const {
+    const float k = size / bakePixels_;
+    glm::vec2 pen = baseline;
+    for (size_t i = 0; i < line.size();) {
+        const uint32_t cp = NextCodepoint(line, i);
+        const Glyph* g = Find(cp);
+        if (!g) continue;
+        if (cp != ' ') out.push_back({pen + g->offMin * k, pen + g->offMax * k, g->uvMin, g->uvMax});
+        pen.x += g->advance * k;
+    }
+}
+
+}  // namespace platform

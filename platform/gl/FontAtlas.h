@@ -1,0 +1,75 @@
+// One font rasterised into a single-channel GL texture, with text measuring and glyph layout.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/gl/GlHandle.h"
+
+namespace platform {
+
+// A glyph placed for drawing: its box (y up, in the caller's units) and atlas coordinates of its corners.
+struct GlyphQuad {
+    glm::vec2 min{0.0f};
+    glm::vec2 max{0.0f};
+    glm::vec2 uvMin{0.0f};  // at `min`
+    glm::vec2 uvMax{0.0f};  // at `max`
+};
+
+// Printable ASCII and a few symbols baked once at a large size, with empty padding round each glyph
+// so an outline can be sampled and scaled text stays clean. Characters it lacks draw nothing.
+class FontAtlas {
+public:
+    FontAtlas();
+    ~FontAtlas();
+    FontAtlas(const FontAtlas&) = delete;
+    FontAtlas& operator=(const FontAtlas&) = delete;
+
+    // Reads the TTF file and builds the texture (a context must be current); false with one stderr line.
+    bool Load(const std::string& path, float bakePixels = 64.0f);
+    bool Loaded() const { return texture_ != nullptr; }
+    GLuint Texture() const { return texture_ ? texture_->Id() : 0; }
+    glm::ivec2 Size() const { return size_; }
+    // Padding round each glyph box in atlas texels (the room an outline may use).
+    float PadTexels() const { return static_cast<float>(kExpand); }
+    // Atlas texels per unit of text at `size` (the bake size over the size).
+    float TexelsPerUnit(float size) const { return bakePixels_ / size; }
+
+    // Height above and depth below (negative) the baseline of text `size` units tall.
+    float Ascent(float size) const { return ascent_ * size; }
+    float Descent(float size) const { return descent_ * size; }
+    // Baseline to baseline distance.
+    float LineHeight(float size) const { return (ascent_ - descent_ + lineGap_) * size; }
+    // Advance width of one line of UTF-8 text.
+    float Measure(std::string_view line, float size) const;
+    // Appends the quads of one line of UTF-8 text whose pen starts at `baseline` (padding included).
+    void Layout(std::string_view line, float size, glm::vec2 baseline, std::vector<GlyphQuad>& out) const;
+
+private:
+    struct Glyph {
+        bool present = false;
+        float advance = 0.0f;      // in bake pixels
+        glm::vec2 offMin{0.0f};    // box from the pen, y up, bake pixels
+        glm::vec2 offMax{0.0f};
+        glm::vec2 uvMin{0.0f};
+        glm::vec2 uvMax{0.0f};
+    };
+    static constexpr int kExpand = 6;
+    const Glyph* Find(uint32_t codepoint) const;
+
+    std::unique_ptr<GlHandle> texture_;
+    glm::ivec2 size_{0};
+    float bakePixels_ = 64.0f;
+    float ascent_ = 0.8f;   // in units of the text size
+    float descent_ = -0.2f;
+    float lineGap_ = 0.0f;
+    std::vector<Glyph> ascii_;                            // 32..126
+    std::vector<std::pair<uint32_t, Glyph>> extras_;      // the few symbols beyond ASCII
+};
+
+}  // namespace platform

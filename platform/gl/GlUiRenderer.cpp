@@ -1,0 +1,342 @@
+// UI batching: quads of images, fills and outlined text in one reused buffer, a call per texture run.
+#include "platform/gl/GlUiRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <string_view>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/os/FontLocator.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/UiGroup.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiLabel.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiWorldCanvas.h"
+
+namespace platform {
+
+namespace {
+
+constexpr uint64_t kSweepEveryFrames = 300;
+constexpr uint64_t kKeepUnusedFrames = 600;
+// Outline radius in atlas texels (the atlas is baked large, so this scales with the text).
+constexpr float kOutlineTexels = 3.5f;
+
+const char* const kVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uTransform;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uTransform * vec4(aPosition, 1.0);
+}
+)";
+
+// Output is premultiplied. Text gets a soft dark rim, dropped a little, so light labels read on light ground.
+const char* const kFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uText;
+uniform vec2 uTexel;
+uniform float uOutline;
+out vec4 fragColor;
+void main() {
+    if (uText == 0) {
+        vec4 c = texture(uTexture, vUv) * vColor;
+        fragColor = vec4(c.rgb * c.a, c.a);
+        return;
+    }
+    float a = texture(uTexture, vUv).r;
+    vec2 shadowUv = vUv - vec2(0.0, 1.2) * uTexel;
+    float rim = texture(uTexture, shadowUv).r;
+    for (int i = 0; i < 12; ++i) {
+        float t = float(i) * 0.5235988;
+        rim = max(rim, texture(uTexture, shadowUv + vec2(cos(t), sin(t)) * uOutline * uTexel).r);
+    }
+    float textA = a * vColor.a;
+    float rimA = smoothstep(0.0, 0.6, rim) * 0.6 * vColor.a;
+    vec3 rimRgb = vec3(0.06, 0.05, 0.12);
+    float outA = textA + rimA * (1.0 - textA);
+    fragColor = vec4(vColor.rgb * textA + rimRgb * rimA * (1.0 - textA), outA);
+}
+)";
+
+// The point on the box's border in direction θ (clockwise from straight up) from its centre.
+glm::vec2 RadialPoint(const glm::vec2& center, const glm::vec2& half, float theta) {
+    const glm::vec2 d{std::sin(theta), std::cos(theta)};
+    float t = 1e30f;
+    if (std::fabs(d.x) > 1e-6f) t = std::min(t, half.x / std::fabs(d.x));
+    if (std::fabs(d.y) > 1e-6f) t = std::min(t, half.y / std::fabs(d.y));
+    return center + d * t;
+}
+
+}  // namespace
+
+GlUiRenderer::GlUiRenderer() = default;
+GlUiRenderer::~GlUiRenderer() = default;
+
+bool GlUiRenderer::Init() {
+    program_ = std::make_unique<GlProgram>("ui", kVertex, kFragment);
+    if (!program_->Ok()) return false;
+    uTransform_ = program_->Uniform("uTransform");
+    uTexture_ = program_->Uniform("uTexture");
+    uText_ = program_->Uniform("uText");
+    uTexel_ = program_->Uniform("uTexel");
+    uOutline_ = program_->Uniform("uOutline");
+
+    vao_ = std::make_unique<GlHandle>(GlHandle::Kind::VertexArray);
+    vbo_ = std::make_unique<GlHandle>(GlHandle::Kind::Buffer);
+    glBindVertexArray(vao_->Id());
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_->Id());
+    vboCapacity_ = 4096;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_ * sizeof(Vertex)), nullptr, GL_DYNAMIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glBindVertexArray(0);
+
+    textures_ = std::make_unique<GlTextureCache>();
+    vertices_.reserve(vboCapacity_);
+    batches_.reserve(64);
+    glyphs_.reserve(64);
+
+    font_ = std::make_unique<FontAtlas>();
+    const std::string path = FontLocator::FindBoldSans();
+    if (path.empty() || !font_->Load(path)) font_.reset();  // text is skipped; everything else draws
+    return true;
+}
+
+void GlUiRenderer::Begin() {
+    vertices_.clear();
+    batches_.clear();
+}
+
+void GlUiRenderer::Push(GLuint texture, bool text, const Vertex& v) {
+    if (batches_.empty() || batches_.back().texture != texture || batches_.back().text != text)
+        batches_.push_back({texture, text, static_cast<GLsizei>(vertices_.size()), 0});
+    vertices_.push_back(v);
+    batches_.back().count += 1;
+}
+
+void GlUiRenderer::EmitQuad(GLuint texture, bool text, const Plane& plane, const glm::vec2& min, const glm::vec2& max,
+                            const glm::vec2& uvMin, const glm::vec2& uvMax, const glm::vec4& color) {
+    auto at = [&](float x, float y, float u, float v) {
+        return Vertex{glm::vec3(plane.toSpace * glm::vec4(x, y, 0.0f, 1.0f)), {u, v}, color};
+    };
+    const Vertex a = at(min.x, min.y, uvMin.x, uvMin.y), b = at(max.x, min.y, uvMax.x, uvMin.y);
+    const Vertex c = at(max.x, max.y, uvMax.x, uvMax.y), d = at(min.x, max.y, uvMin.x, uvMax.y);
+    for (const Vertex* v : {&a, &b, &c, &a, &c, &d}) Push(texture, text, *v);
+}
+
+void GlUiRenderer::EmitTriangle(GLuint texture, const Plane& plane, const glm::vec2 p[3], const glm::vec2 uv[3],
+                                const glm::vec4& color) {
+    for (int i = 0; i < 3; ++i)
+        Push(texture, false, Vertex{glm::vec3(plane.toSpace * glm::vec4(p[i], 0.0f, 1.0f)), uv[i], color});
+}
+
+void GlUiRenderer::EmitImage(const UiImage& image, const UiBox& box, float alpha, const Plane& plane) {
+    glm::vec4 color = image.DrawColor();
+    color.a *= alpha;
+    const glm::vec2 size = box.Size();
+    if (color.a <= 0.0f || size.x <= 0.0f || size.y <= 0.0f) return;
+    const GLuint texture = textures_->Get(image.sprite, frame_);
+    const float fill = image.type == UiImageType::Filled ? image.FillAmount() : 1.0f;
+    if (fill <= 0.0f) return;
+    if (fill >= 1.0f || image.fillMethod == UiFillMethod::Horizontal) {
+        EmitQuad(texture, false, plane, box.min, {box.min.x + size.x * fill, box.max.y}, {0, 0}, {fill, 1}, color);
+    } else if (image.fillMethod == UiFillMethod::Vertical) {
+        EmitQuad(texture, false, plane, box.min, {box.max.x, box.min.y + size.y * fill}, {0, 0}, {1, fill}, color);
+    } else {
+        // A pie from straight up, clockwise; the box's corners split it so every edge stays on the border.
+        const glm::vec2 c = box.Center(), half = 0.5f * size;
+        const float end = fill * 6.2831853f;
+        const float corner = std::atan2(half.x, half.y);
+        const float cuts[] = {corner, 3.1415927f - corner, 3.1415927f + corner, 6.2831853f - corner};
+        auto uvOf = [&](const glm::vec2& p) { return (p - box.min) / size; };
+        float from = 0.0f;
+        for (int i = 0; i <= 4 && from < end; ++i) {
+            const float to = i < 4 ? std::min(cuts[i], end) : end;
+            const glm::vec2 p[3] = {c, RadialPoint(c, half, from), RadialPoint(c, half, to)};
+            const glm::vec2 uv[3] = {uvOf(p[0]), uvOf(p[1]), uvOf(p[2])};
+            EmitTriangle(texture, plane, p, uv, color);
+            from = to;
+        }
+    }
+}
+
+void GlUiRenderer::BreakLines(std::string_view text, float size, float width) {
+    // Explicit breaks, and words wrapped greedily where a line would outgrow the rectangle.
+    lines_.clear();
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view rest = text.substr(start, end - start);
+        while (true) {
+            size_t cut = std::string_view::npos;
+            for (size_t space = rest.find(' '); space != std::string_view::npos; space = rest.find(' ', space + 1)) {
+                if (font_->Measure(rest.substr(0, space), size) > width) break;
+                cut = space;
+            }
+            if (cut == std::string_view::npos || font_->Measure(rest, size) <= width) break;
+            lines_.push_back(rest.substr(0, cut));
+            rest = rest.substr(cut + 1);
+        }
+        lines_.push_back(rest);
+        start = end + 1;
+    }
+}
+
+void GlUiRenderer::EmitLabel(const UiLabel& label, const UiBox& box, float alpha, float fontScale, const Plane& plane) {
+    if (!font_ || label.Text().empty()) return;
+    glm::vec4 color = label.DrawColor();
+    color.a *= alpha;
+    const float size = label.fontSize * fontScale;
+    if (color.a <= 0.0f || size <= 0.0f) return;
+    BreakLines(label.Text(), size, box.Size().x);
+    const int lines = static_cast<int>(lines_.size());
+    const float lineHeight = font_->LineHeight(size);
+    const float ascent = font_->Ascent(size);
+    const float block = ascent - font_->Descent(size) + static_cast<float>(lines - 1) * lineHeight;
+    const int a = static_cast<int>(label.alignment);
+    const int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
+    const float top = row == 0 ? box.max.y : row == 1 ? box.Center().y + 0.5f * block : box.min.y + block;
+    float baseline = top - ascent;
+    glyphs_.clear();
+    for (const std::string_view line : lines_) {
+        const float width = column == 0 ? 0.0f : font_->Measure(line, size);
+        const float x = column == 0 ? box.min.x : column == 1 ? box.Center().x - 0.5f * width : box.max.x - width;
+        font_->Layout(line, size, {x, baseline}, glyphs_);
+        baseline -= lineHeight;
+    }
+    for (const GlyphQuad& g : glyphs_) EmitQuad(font_->Texture(), true, plane, g.min, g.max, g.uvMin, g.uvMax, color);
+}
+
+void GlUiRenderer::Flush(const glm::mat4& transform, bool depthTest) {
+    if (batches_.empty()) return;
+    glUseProgram(program_->Id());
+    glBindVertexArray(vao_->Id());
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_->Id());
+    if (vertices_.size() > vboCapacity_) {
+        // Grows only while the UI warms up; after that every frame reuses the same storage.
+        while (vboCapacity_ < vertices_.size()) vboCapacity_ *= 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_ * sizeof(Vertex)), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    if (depthTest) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(GL_FALSE);
+    glUniformMatrix4fv(uTransform_, 1, GL_FALSE, &transform[0][0]);
+    glUniform1i(uTexture_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    const glm::vec2 texel = font_ ? 1.0f / glm::vec2(font_->Size()) : glm::vec2(0.0f);
+    glUniform2f(uTexel_, texel.x, texel.y);
+    glUniform1f(uOutline_, kOutlineTexels);
+    GLuint bound = 0;
+    int text = -1;
+    for (const Batch& b : batches_) {
+        if (b.texture != bound) glBindTexture(GL_TEXTURE_2D, bound = b.texture);
+        if (static_cast<int>(b.text) != text) glUniform1i(uText_, text = static_cast<int>(b.text));
+        glDrawArrays(GL_TRIANGLES, b.first, b.count);
+        ++drawCalls_;
+    }
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void GlUiRenderer::WalkWorld(GameObject& object, const UiFrame& parentFrame, float alpha, const Plane& plane) {
+    if (!object.ActiveInHierarchy()) return;
+    const UiRect* rect = object.GetComponent<UiRect>();
+    const UiFrame frame = rect ? rect->LayoutIn(parentFrame) : parentFrame;
+    const auto& components = object.Components();
+    for (const auto& c : components)
+        if (!c->IsDestroyed() && c->Enabled())
+            if (const auto* g = dynamic_cast<const UiGroup*>(c.get())) alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+    const UiBox box = frame.CanvasBox();
+    for (const auto& c : components) {
+        if (c->IsDestroyed() || !c->Enabled()) continue;
+        if (const auto* image = dynamic_cast<const UiImage*>(c.get())) EmitImage(*image, box, alpha, plane);
+        else if (const auto* label = dynamic_cast<const UiLabel*>(c.get())) EmitLabel(*label, box, alpha, 1.0f, plane);
+    }
+    for (Transform* child : object.transform().Children()) WalkWorld(child->Owner(), frame, alpha, plane);
+}
+
+void GlUiRenderer::DrawWorld(Engine& engine, const glm::mat4& viewProjection, const glm::vec3& cameraPosition) {
+    (void)engine;
+    UiSystem* ui = UiSystem::Find();
+    if (!ui || ui->WorldCanvases().empty()) return;
+    Begin();
+    for (UiWorldCanvas* canvas : ui->WorldCanvases()) {
+        GameObject& root = canvas->Owner();
+        if (!root.ActiveInHierarchy() || !canvas->Enabled()) continue;
+        const Transform& t = root.transform();
+        glm::mat4 world = t.LocalToWorld();
+        if (canvas->faceCamera) {
+            // Keep position and scale, turn about the vertical so the face (−z) looks at the camera.
+            const glm::vec3 position = glm::vec3(world[3]);
+            glm::vec3 forward = position - cameraPosition;
+            forward.y = 0.0f;
+            forward = glm::length(forward) > 1e-5f ? glm::normalize(forward) : glm::vec3(0.0f, 0.0f, 1.0f);
+            const glm::vec3 up{0.0f, 1.0f, 0.0f};
+            const glm::vec3 scale = t.LossyScale();
+            world = glm::mat4(glm::vec4(glm::cross(up, forward) * scale.x, 0.0f), glm::vec4(up * scale.y, 0.0f),
+                              glm::vec4(forward * scale.z, 0.0f), glm::vec4(position, 1.0f));
+        }
+        Plane plane;
+        plane.toSpace = glm::scale(world, glm::vec3(canvas->unitSize, canvas->unitSize, canvas->unitSize));
+        UiFrame frame;
+        frame.rectMin = -0.5f * canvas->size;
+        frame.rectMax = 0.5f * canvas->size;
+        const Transform* parent = t.Parent();
+        const float above = parent ? UiGroup::StateAt(parent->Owner()).alpha : 1.0f;
+        WalkWorld(root, frame, above, plane);
+    }
+    Flush(viewProjection, true);
+}
+
+void GlUiRenderer::DrawScreen(Engine& engine, int width, int height) {
+    (void)engine;
+    frame_ += 1;
+    if (frame_ % kSweepEveryFrames == 0 && frame_ > kKeepUnusedFrames) textures_->Sweep(frame_ - kKeepUnusedFrames);
+    UiSystem* ui = UiSystem::Find();
+    if (!ui || width <= 0 || height <= 0) return;
+    Begin();
+    const float scale = ui->CanvasScale();
+    const Plane plane;
+    for (const UiDrawItem& item : ui->BuildDrawList()) {
+        if (!item.graphic) continue;  // a control without a graphic draws nothing itself
+        if (const auto* image = dynamic_cast<const UiImage*>(item.graphic)) EmitImage(*image, item.screenRect, item.alpha, plane);
+        else if (const auto* label = dynamic_cast<const UiLabel*>(item.graphic))
+            EmitLabel(*label, item.screenRect, item.alpha, scale, plane);
+    }
+    glViewport(0, 0, width, height);
+    Flush(glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f), false);
+}
+
+}  // namespace platform

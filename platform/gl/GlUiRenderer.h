@@ -1,0 +1,86 @@
+// Draws the UI with GL: world-space UI trees in the 3D pass and the screen UI over the frame.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/gl/FontAtlas.h"
+#include "platform/gl/GlHandle.h"
+#include "platform/gl/GlProgram.h"
+#include "platform/gl/GlTextureCache.h"
+#include "platform/ui/UiFrame.h"
+
+namespace platform {
+
+class Engine;
+class GameObject;
+class UiImage;
+class UiLabel;
+
+// Every quad of a pass goes into one reused vertex buffer, drawn in UI order and split into a new
+// call only where the texture changes (flat colour, the font atlas, each sprite).
+class GlUiRenderer {
+public:
+    GlUiRenderer();
+    ~GlUiRenderer();
+    GlUiRenderer(const GlUiRenderer&) = delete;
+    GlUiRenderer& operator=(const GlUiRenderer&) = delete;
+
+    // Builds the program, buffers and font (a context must be current); false on failure (message on stderr).
+    bool Init();
+    // World-space UI trees (labels on tiles, wall health bars), drawn in the 3D pass with depth test.
+    void DrawWorld(Engine& engine, const glm::mat4& viewProjection, const glm::vec3& cameraPosition);
+    // The screen UI over the finished 3D frame (window pixels, origin bottom-left).
+    void DrawScreen(Engine& engine, int width, int height);
+    // Calls issued since the last ResetCounters().
+    int DrawCalls() const { return drawCalls_; }
+    void ResetCounters() { drawCalls_ = 0; }
+
+private:
+    struct Vertex {
+        glm::vec3 position;
+        glm::vec2 uv;
+        glm::vec4 color;  // straight alpha
+    };
+    struct Batch {
+        GLuint texture;
+        bool text;
+        GLsizei first;
+        GLsizei count;
+    };
+    // Maps a point of the element's plane (window pixels, or canvas units of a world canvas) to the shader's space.
+    struct Plane {
+        glm::mat4 toSpace{1.0f};
+    };
+
+    void Begin();
+    void EmitImage(const UiImage& image, const UiBox& box, float alpha, const Plane& plane);
+    void EmitLabel(const UiLabel& label, const UiBox& box, float alpha, float fontScale, const Plane& plane);
+    void BreakLines(std::string_view text, float size, float width);
+    void EmitQuad(GLuint texture, bool text, const Plane& plane, const glm::vec2& min, const glm::vec2& max,
+                  const glm::vec2& uvMin, const glm::vec2& uvMax, const glm::vec4& color);
+    void EmitTriangle(GLuint texture, const Plane& plane, const glm::vec2 p[3], const glm::vec2 uv[3], const glm::vec4& color);
+    void Push(GLuint texture, bool text, const Vertex& v);
+    void WalkWorld(GameObject& object, const UiFrame& parentFrame, float alpha, const Plane& plane);
+    void Flush(const glm::mat4& transform, bool depthTest);
+
+    std::unique_ptr<GlProgram> program_;
+    std::unique_ptr<GlHandle> vao_;
+    std::unique_ptr<GlHandle> vbo_;
+    size_t vboCapacity_ = 0;  // vertices
+    std::unique_ptr<GlTextureCache> textures_;
+    std::unique_ptr<FontAtlas> font_;
+    GLint uTransform_ = -1, uTexture_ = -1, uText_ = -1, uTexel_ = -1, uOutline_ = -1;
+    std::vector<Vertex> vertices_;
+    std::vector<Batch> batches_;
+    std::vector<GlyphQuad> glyphs_;
+    std::vector<std::string_view> lines_;
+    uint64_t frame_ = 0;
+    int drawCalls_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,162 @@
+// The procedural meshes are well-formed, and art never moves the boxes the rules play with.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "content/ProceduralMeshes.h"
+#include "content/ProceduralTextures.h"
+#include "course/ObstacleController.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "tank/ItemController.h"
+#include "tank/TankController.h"
+#include "tank/WallController.h"
+#include "tests/play/PlaySceneFixture.h"
+
+namespace {
+
+using Drovane::ProceduralMeshes;
+using Drovane::ProceduralTextures;
+
+// Flat quads drawn from one side; every other mesh is a union of closed solids.
+bool IsOpen(std::string_view name) { return name == "square" || name == "backdrop"; }
+
+TEST(LookMeshes, EveryMeshIsAWellFormedTriangleList) {
+    for (std::string_view name : ProceduralMeshes::Names()) {
+        SCOPED_TRACE(std::string(name));
+        const auto mesh = ProceduralMeshes::Get(name);
+        ASSERT_TRUE(mesh);
+        const size_t n = mesh->VertexCount();
+        ASSERT_GT(mesh->TriangleCount(), 0u);
+        EXPECT_EQ(mesh->Indices().size() % 3, 0u);
+        for (uint32_t i : mesh->Indices()) ASSERT_LT(i, n);
+        for (size_t count : {mesh->Normals().size(), mesh->Colors().size(), mesh->UVs().size()})
+            EXPECT_TRUE(count == 0 || count == n) << count << " of " << n;
+        for (const glm::vec3& p : mesh->Vertices()) ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        for (const glm::vec4& c : mesh->Colors()) ASSERT_TRUE(c.r >= 0.0f && c.g >= 0.0f && c.b >= 0.0f && c.a > 0.0f);
+    }
+}
+
+TEST(LookMeshes, ClosedMeshesWindOutward) {
+    // Outward winding (cross(b − a, c − a) pointing out) gives a positive enclosed volume; a solid
+    // built inside out gives a negative one and would be culled away by the renderer.
+    for (std::string_view name : ProceduralMeshes::Names()) {
+        if (IsOpen(name)) continue;
+        SCOPED_TRACE(std::string(name));
+        const auto mesh = ProceduralMeshes::Get(name);
+        const auto& v = mesh->Vertices();
+        const auto& idx = mesh->Indices();
+        auto volumeAbout = [&](const glm::vec3& o) {
+            double volume = 0.0;
+            for (size_t i = 0; i + 2 < idx.size(); i += 3)
+                volume += glm::dot(v[idx[i]] - o, glm::cross(v[idx[i + 1]] - o, v[idx[i + 2]] - o)) / 6.0;
+            return volume;
+        };
+        const glm::vec3 size = mesh->LocalBounds().Size();
+        const double volume = volumeAbout(mesh->LocalBounds().Center());
+        EXPECT_GT(volume, 0.002 * size.x * size.y * size.z);
+        // Only a closed, consistently wound surface encloses the same volume seen from anywhere.
+        EXPECT_NEAR(volumeAbout(mesh->LocalBounds().max + size), volume, 1e-3 * std::max(1.0, volume));
+    }
+}
+
+TEST(LookMeshes, UnknownNamesFallBackAndTankPaintsExist) {
+    EXPECT_GT(ProceduralMeshes::Get("no_such_mesh")->TriangleCount(), 0u);
+    for (const char* name : {"tex_tank_green", "tex_tank_desert", "tex_tank_navy", "tex_tank_crimson", "tex_landing_square"}) {
+        const auto t = ProceduralTextures::Get(name);
+        ASSERT_TRUE(t) << name;
+        EXPECT_EQ(t->Pixels().size(), static_cast<size_t>(t->Width() * t->Height() * 4)) << name;
+    }
+    EXPECT_FALSE(ProceduralTextures::Get("tex_missing"));
+    // The landing mark is solid in the middle and fades to nothing at its corners.
+    const auto square = ProceduralTextures::Get("tex_landing_square");
+    EXPECT_GT(square->GetPixel(square->Width() / 2, square->Height() / 2).a, 0.4f);
+    EXPECT_EQ(square->GetPixel(0, 0).a, 0.0f);
+}
+
+struct Box {
+    glm::vec3 min, max;
+};
+
+void ExpectBox(const platform::Bounds& got, const Box& want, const std::string& what) {
+    for (int a = 0; a < 3; ++a) {
+        EXPECT_NEAR(got.min[a], want.min[a], 1e-6f) << what << " min axis " << a;
+        EXPECT_NEAR(got.max[a], want.max[a], 1e-6f) << what << " max axis " << a;
+    }
+}
+
+void ExpectCollider(const platform::BoxCollider* c, const Box& want, const std::string& what) {
+    ASSERT_NE(c, nullptr) << what;
+    ExpectBox({c->Center() - 0.5f * c->Size(), c->Center() + 0.5f * c->Size()}, want, what);
+}
+
+TEST(LookMeshes, MeshBoxesTheRulesReadStayPut) {
+    // The character's collider and obstacle test, the tank's road clamp and nothing else follow these.
+    const Box ball{{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}}, boxy{{-0.45f, -0.45f, -0.45f}, {0.45f, 0.45f, 0.45f}};
+    const Box tank{{-1.6f, -0.45f, -2.3f}, {1.6f, 1.35f, 2.3f}};
+    const struct {
+        const char* mesh;
+        Box box;
+    } table[] = {{"character_ball", ball},     {"character_cube", boxy},     {"character_flame", ball},
+                 {"character_snowball", ball}, {"character_blob", ball},     {"character_star", ball},
+                 {"character_crown", boxy},    {"character_ninja", ball},    {"tank_basic", tank},
+                 {"tank_heavy", tank},         {"tank_armored", tank},       {"tank_titan", tank},
+                 {"magnet", {{-0.45f, -0.45f, -0.15f}, {0.45f, 0.45f, 0.15f}}},
+                 {"coin_pickup", ball}};
+    for (const auto& row : table) ExpectBox(ProceduralMeshes::Get(row.mesh)->LocalBounds(), row.box, row.mesh);
+}
+
+class LookColliders : public kxplay::PlayScene {};
+
+TEST_F(LookColliders, TemplatesKeepTheGameplayBoxes) {
+    Load();
+    Drovane::PoolManager* pool = Drovane::PoolManager::Instance();
+    ASSERT_NE(pool, nullptr);
+
+    ExpectCollider(pool->groundControllerTemplate->Owner().GetComponent<platform::BoxCollider>(),
+                   {{-1.8f, -1.05f, -1.8f}, {1.8f, -0.45f, 1.8f}}, "tile");
+
+    const struct {
+        Drovane::ObstacleType type;
+        Box box;
+    } obstacles[] = {{Drovane::ObstacleType::SPIKE_OBSTACLE, {{-1.2f, -0.45f, -1.2f}, {1.2f, 0.35f, 1.2f}}},
+                     {Drovane::ObstacleType::FIRE_OBSTACLE, {{-1.1f, -0.45f, -1.1f}, {1.1f, 0.45f, 1.1f}}},
+                     {Drovane::ObstacleType::ICE_OBSTACLE, {{-1.2f, -0.45f, -1.2f}, {1.2f, 0.55f, 1.2f}}},
+                     {Drovane::ObstacleType::SAW_OBSTACLE, {{-0.6f, -0.6f, -0.1f}, {0.6f, 0.6f, 0.1f}}}};
+    ASSERT_EQ(pool->obstacleControllerTemplates.size(), std::size(obstacles));
+    for (const auto& row : obstacles) {
+        bool found = false;
+        for (const auto& o : pool->obstacleControllerTemplates)
+            if (o->GetObstacleType() == row.type) {
+                found = true;
+                ExpectCollider(o->Owner().GetComponentInChildren<platform::BoxCollider>(true), row.box,
+                               "obstacle " + std::to_string(static_cast<int>(row.type)));
+            }
+        EXPECT_TRUE(found);
+    }
+
+    Drovane::TankController* tank = Drovane::TankController::Instance();
+    ASSERT_NE(tank, nullptr);
+    ExpectCollider(tank->meshCollider.Get(), {{-1.6f, -0.45f, -2.3f}, {1.6f, 1.35f, 2.3f}}, "tank");
+
+    Drovane::WallController* wall = pool->wallControllerTemplate.Get();
+    ASSERT_NE(wall, nullptr);
+    ExpectCollider(wall->wallCollider.Get(), {{-7.0f, -0.45f, -0.5f}, {7.0f, 5.55f, 0.5f}}, "wall");
+    ASSERT_FALSE(wall->brickRigidbodies.empty());
+    for (const auto& brick : wall->brickRigidbodies)
+        ExpectCollider(brick->Owner().GetComponent<platform::BoxCollider>(), {{-0.975f, -0.725f, -0.475f}, {0.975f, 0.725f, 0.475f}},
+                       "brick");
+
+    // Items are picked up where their renderer's box touches the rider.
+    ASSERT_EQ(pool->itemControllerTemplates.size(), 2u);
+    for (const auto& item : pool->itemControllerTemplates) {
+        const bool coin = item->itemType == Drovane::ItemType::COIN;
+        ExpectBox(item->meshRenderer->LocalBounds(),
+                  coin ? Box{{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}} : Box{{-0.45f, -0.45f, -0.15f}, {0.45f, 0.45f, 0.15f}},
+                  coin ? "coin" : "magnet");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// Screen UI through the GL renderer: images land on their window pixels, fills, group alpha, text, batching.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "platform/gl/GlUiRenderer.h"
+#include "platform/ui/UiGroup.h"
+#include "platform/ui/UiSystem.h"
+#include "tests/gl/GlUiTestSupport.h"
+
+namespace {
+
+using kxgl::MaxDiff;
+using kxgl::PixelAtWindow;
+using platform::UiFillMethod;
+using platform::UiImage;
+
+const glm::ivec3 kBlack{0, 0, 0};
+const glm::ivec3 kRed{255, 0, 0};
+
+class GlUiScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!world.gl.Ok()) GTEST_SKIP() << "no GL context: " << world.gl.Error();
+        canvas = kxgl::AddScreenCanvas(*world.engine);
+    }
+    // A flat image whose rectangle covers window pixels [100, 300) × [200, 300).
+    UiImage* AddRedImage() {
+        platform::GameObject* o = kxgl::AddRectObject(*world.engine, canvas, {200, 400}, {400, 200});
+        return o->AddComponent<UiImage>([](UiImage& i) { i.color = {1, 0, 0, 1}; });
+    }
+    kxgl::GlTestWorld world;
+    platform::GameObject* canvas = nullptr;
+};
+
+TEST_F(GlUiScreen, ImageCoversItsWindowRectangleOnly) {
+    AddRedImage();
+    const platform::FrameImage image = world.Draw();
+    kxgl::MaybeSave(image, "image");
+    ASSERT_EQ(image.width, 540);
+    for (const glm::ivec2 p : {glm::ivec2(101, 201), glm::ivec2(298, 298), glm::ivec2(200, 250)})
+        EXPECT_LE(MaxDiff(PixelAtWindow(image, p.x, p.y), kRed), 2) << p.x << "," << p.y;
+    for (const glm::ivec2 p : {glm::ivec2(98, 250), glm::ivec2(302, 250), glm::ivec2(200, 198), glm::ivec2(200, 302)})
+        EXPECT_LE(MaxDiff(PixelAtWindow(image, p.x, p.y), kBlack), 2) << p.x << "," << p.y;
+}
+
+struct FillCase {
+    const char* name;
+    UiFillMethod method;
+    float amount;
+    glm::ivec2 filled;  // window pixels
+    glm::ivec2 empty;
+};
+
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+
+class GlUiFill : public GlUiScreen, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(GlUiFill, FilledImageCoversItsFraction) {
+    const FillCase& c = GetParam();
+    UiImage* img = AddRedImage();
+    img->type = platform::UiImageType::Filled;
+    img->fillMethod = c.method;
+    img->SetFillAmount(c.amount);
+    const platform::FrameImage image = world.Draw();
+    EXPECT_LE(MaxDiff(PixelAtWindow(image, c.filled.x, c.filled.y), kRed), 2);
+    EXPECT_LE(MaxDiff(PixelAtWindow(image, c.empty.x, c.empty.y), kBlack), 2);
+}
+
+// The rectangle is [100, 300) × [200, 300): centre (200, 250).
+INSTANTIATE_TEST_SUITE_P(Methods, GlUiFill,
+                         ::testing::Values(FillCase{"HorizontalHalf", UiFillMethod::Horizontal, 0.5f, {195, 250}, {205, 250}},
+                                           FillCase{"VerticalHalf", UiFillMethod::Vertical, 0.5f, {200, 245}, {200, 255}},
+                                           FillCase{"RadialQuarterFromTopClockwise", UiFillMethod::Radial360, 0.25f,
+                                                    {250, 270}, {150, 270}},
+                                           FillCase{"RadialThreeQuartersLeavesTopLeft", UiFillMethod::Radial360, 0.75f,
+                                                    {150, 230}, {150, 270}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GlUiScreen, GroupAlphaBlendsHalfway) {
+    canvas->AddComponent<platform::UiGroup>([](platform::UiGroup& g) { g.alpha = 0.5f; });
+    AddRedImage();
+    const platform::FrameImage image = world.Draw();
+    EXPECT_LE(MaxDiff(PixelAtWindow(image, 200, 250), {128, 0, 0}), 3);
+}
+
+TEST_F(GlUiScreen, LabelDrawsInsideItsRectangleOnly) {
+    // Window pixels [100, 250) × [300, 450): too narrow for the text on one line, so it must wrap.
+    platform::GameObject* o = kxgl::AddRectObject(*world.engine, canvas, {200, 600}, {300, 300});
+    o->AddComponent<platform::UiLabel>([](platform::UiLabel& l) {
+        l.SetText("Level 12");
+        l.fontSize = 80.0f;
+    });
+    const platform::FrameImage image = world.Draw();
+    kxgl::MaybeSave(image, "label");
+    int inside = 0, outside = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            if (MaxDiff(PixelAtWindow(image, x, y), kBlack) <= 8) continue;
+            (x >= 100 && x < 250 && y >= 300 && y < 450 ? inside : outside) += 1;
+        }
+    EXPECT_GT(inside, 500);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(GlUiScreen, BatchSplitsOnlyWhereTheTextureChanges) {
+    AddRedImage();
+    AddRedImage();
+    kxgl::AddRectObject(*world.engine, canvas, {0, 0}, {400, 100})->AddComponent<platform::UiLabel>([](platform::UiLabel& l) {
+        l.SetText("7");
+    });
+    AddRedImage();
+    platform::GlUiRenderer ui;
+    ASSERT_TRUE(ui.Init());
+    for (int frame = 0; frame < 2; ++frame) {  // the second frame reuses what the first warmed up
+        ui.ResetCounters();
+        ui.DrawScreen(*world.engine, 540, 960);
+        EXPECT_EQ(ui.DrawCalls(), 3);  // flat, text, flat
+    }
+}
+
+TEST(GlUiScreenEs, ImageAndTextDrawThroughAnEsContext) {
+    kxgl::GlTestWorld world(kxgl::GlTestContext::Api::Es30);
+    if (!world.gl.Ok()) GTEST_SKIP() << "no GL ES context: " << world.gl.Error();
+    platform::GameObject* canvas = kxgl::AddScreenCanvas(*world.engine);
+    kxgl::AddRectObject(*world.engine, canvas, {200, 400}, {400, 200})->AddComponent<UiImage>([](UiImage& i) {
+        i.color = {1, 0, 0, 1};
+    });
+    kxgl::AddRectObject(*world.engine, canvas, {200, 800}, {400, 200})->AddComponent<platform::UiLabel>([](platform::UiLabel& l) {
+        l.SetText("88");
+        l.fontSize = 150.0f;
+    });
+    const platform::FrameImage image = world.Draw();
+    EXPECT_LE(MaxDiff(PixelAtWindow(image, 200, 250), kRed), 2);
+    int lit = 0;
+    for (int y = 400; y < 500; ++y)
+        for (int x = 100; x < 300; ++x) lit += MaxDiff(PixelAtWindow(image, x, y), kBlack) > 100 ? 1 : 0;
+    EXPECT_GT(lit, 300);
+}
+
+}  // namespace
