@@ -17,6 +17,10 @@ constexpr int kEffectGroup = 1;
 constexpr int kRequestedRate = 44100;
 constexpr int kBufferFrames = 1024;
 
+// Clips are mastered near full scale and the mixer saturates the sum: effects leave headroom so a few
+// overlapping ones (bricks bursting under a volley) add up without clipping over the music.
+constexpr float kEffectHeadroom = 0.55f;
+
 int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 }  // namespace
@@ -130,8 +134,9 @@ void SdlAudioBackend::PlayOneShot(std::shared_ptr<const AudioClip> clip, float v
     if (!chunk) return;
     const int ch = EffectChannelToUse();
     // The volume goes on before the start so the first mixed buffer is already at the right level.
-    Mix_Volume(ch, MixVolume(volume));
-    Start(ch, chunk, 0, MixVolume(volume));
+    const int level = MixVolume(volume * kEffectHeadroom);
+    Mix_Volume(ch, level);
+    Start(ch, chunk, 0, level);
     playing_[static_cast<size_t>(ch)] = std::move(clip);
 }
 
