@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "app/AsyncAudioBackend.h"
 #include "app/FirstPresentMark.h"
 #include "app/StartupTrace.h"
 #include "platform/audio/AudioSystem.h"
@@ -15,6 +16,8 @@ namespace kombrix {
 bool GameWindow::Equip(platform::Engine& engine, std::string& error) {
     window_.MakeCurrent();
     window_.Attach(&engine);
+    // Probing the sound drivers can take a tenth of a second: it runs while the renderer starts up.
+    auto sound = std::make_unique<AsyncAudioBackend>(platform::CreateSdlAudioBackend);
     auto renderer = std::make_unique<platform::GlRenderBackend>([this] { window_.SwapBuffers(); });
     if (!renderer->Ok()) {
         error = "the OpenGL renderer cannot draw in this window";
@@ -22,8 +25,7 @@ bool GameWindow::Equip(platform::Engine& engine, std::string& error) {
     }
     engine.GetSubsystem<platform::RenderWorld>().SetBackend(std::move(renderer));
     StartupTrace::Mark("GL renderer built");
-    engine.GetSubsystem<platform::AudioSystem>().InstallBackend(platform::CreateSdlAudioBackend());
-    StartupTrace::Mark("sound device opened");
+    engine.GetSubsystem<platform::AudioSystem>().InstallBackend(std::move(sound));
     engine.GetSubsystem<FirstPresentMark>();
     return true;
 }

@@ -1,10 +1,12 @@
 // Entry point: reads the command line and the designer's data, opens the progress store, runs the game.
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AutoplayRun.h"
 #include "app/CommandLine.h"
@@ -15,6 +17,7 @@
 #include "app/WindowedAutoplay.h"
 #include "content/GameData.h"
 #include "content/Scenes.h"
+#include "content/SynthesizedSounds.h"
 #include "core/PlayerPrefsKeys.h"
 #include "platform/loop/HeadlessLoop.h"
 #include "platform/os/Share.h"
@@ -40,6 +43,16 @@ platform::WindowOptions WindowOptionsFor(const kombrix::CommandLine& cl) {
     }
     options.fullscreen = cl.fullscreen;
     return options;
+}
+
+// Every level band's music name, once each.
+std::vector<std::string> MusicNames(const Drovane::GameData& data) {
+    std::vector<std::string> names;
+    for (const Drovane::GameData::Level& level : data.Levels())
+        if (!level.backgroundMusicName.empty() &&
+            std::find(names.begin(), names.end(), level.backgroundMusicName) == names.end())
+            names.push_back(level.backgroundMusicName);
+    return names;
 }
 
 // The bot plays the asked levels (else the stored saved level), one result line each.
@@ -131,7 +144,10 @@ int RunGame(const DataPtr& data, kombrix::CommandLine cl) {
     const int status = RunAutoplay(data, cl, &hook);
     if (status != 0 || cl.snapshotFrame == 0) return status;
     if (hook.SnapshotResult() != kombrix::FrameSnapshot::Status::Written) {
-        std::fprintf(stderr, "kombrix: could not write frame %lld to %s\n", cl.snapshotFrame, cl.snapshotPath.c_str());
+        std::fprintf(stderr, "kombrix: %s frame %lld to %s\n",
+                     hook.SnapshotResult() == kombrix::FrameSnapshot::Status::Failed ? "could not write"
+                                                                                    : "the bot's levels ended before",
+                     cl.snapshotFrame, cl.snapshotPath.c_str());
         return 1;
     }
     std::printf("kombrix: frame %lld written to %s\n", cl.snapshotFrame, cl.snapshotPath.c_str());
@@ -167,6 +183,8 @@ int main(int argc, char** argv) {
     }
     auto data = std::make_shared<const Drovane::GameData>(loaded.Value());
     kombrix::StartupTrace::Mark("data loaded");
+    // The sounds are made on workers while the window and the renderer start up.
+    Drovane::SynthesizedSounds::Prepare(MusicNames(*data));
 
     // Installed before SDL starts, so SDL leaves them alone and a signal ends the run through us.
     std::signal(SIGINT, OnSignal);

@@ -5,8 +5,11 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <future>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "content/SynthBuffer.h"
 
@@ -266,42 +269,80 @@ std::vector<float> MusicSamples(std::string_view name) {
     return MusicSamples(Styles()[h % Styles().size()], static_cast<int>((h / 7) % 7) - 3);
 }
 
-// ---- Cache --------------------------------------------------------------------------------------
+// ---- Cache ----------------------------------------------------------------------------------
 
-using ClipMap = std::map<std::string, std::shared_ptr<platform::AudioClip>, std::less<>>;
+using ClipPtr = std::shared_ptr<platform::AudioClip>;
+using Made = std::shared_future<ClipPtr>;
+using ClipMap = std::map<std::string, Made, std::less<>>;
+using Task = std::packaged_task<ClipPtr()>;
 
-std::shared_ptr<platform::AudioClip> ToClip(std::string_view name, std::vector<float> samples) {
+ClipPtr ToClip(std::string_view name, std::vector<float> samples) {
     if (samples.empty()) return nullptr;
     return platform::AudioClip::FromFloat(std::string(name), SynthesizedSounds::kSampleRate, 1, std::move(samples));
 }
 
-std::shared_ptr<platform::AudioClip> Cached(ClipMap& clips, std::string_view name,
-                                            std::shared_ptr<platform::AudioClip> (*make)(std::string_view)) {
-    // One lock for both kinds: clips are made at start-up, where contention is nil.
-    static std::mutex mutex;
-    const std::lock_guard lock(mutex);
-    if (auto it = clips.find(name); it != clips.end()) return it->second;
-    return clips.emplace(std::string(name), make(name)).first->second;
+// Every clip asked for or being made, by kind and name, and the workers making them.
+struct Cache {
+    std::mutex mutex;
+    ClipMap effects, music;
+    std::vector<std::thread> workers;
+
+    // Workers only fill clips, so at exit they are simply waited for.
+    ~Cache() {
+        for (std::thread& w : workers) w.join();
+    }
+};
+
+Cache& TheCache() {
+    static Cache cache;
+    return cache;
+}
+
+// Enters `name` as being made unless it is known; the task that makes it, or an empty one.
+Task Claim(ClipMap& clips, std::string_view name, ClipPtr (*make)(std::string_view)) {
+    if (clips.contains(name)) return {};
+    Task task([make, key = std::string(name)] { return make(key); });
+    clips.emplace(std::string(name), task.get_future().share());
+    return task;
+}
+
+ClipPtr Cached(ClipMap& clips, std::string_view name, ClipPtr (*make)(std::string_view)) {
+    Cache& cache = TheCache();
+    Task task;
+    Made made;
+    {
+        const std::lock_guard lock(cache.mutex);
+        task = Claim(clips, name, make);
+        made = clips.find(name)->second;
+    }
+    // Made here when nobody made it yet; otherwise this waits for the worker making it.
+    if (task.valid()) task();
+    return made.get();
 }
 
 }  // namespace
 
-std::shared_ptr<platform::AudioClip> SynthesizedSounds::MakeEffect(std::string_view name) {
-    return ToClip(name, EffectSamples(name));
-}
+ClipPtr SynthesizedSounds::MakeEffect(std::string_view name) { return ToClip(name, EffectSamples(name)); }
 
-std::shared_ptr<platform::AudioClip> SynthesizedSounds::MakeMusic(std::string_view name) {
-    return ToClip(name, MusicSamples(name));
-}
+ClipPtr SynthesizedSounds::MakeMusic(std::string_view name) { return ToClip(name, MusicSamples(name)); }
 
-std::shared_ptr<platform::AudioClip> SynthesizedSounds::Effect(std::string_view name) {
-    static ClipMap clips;
-    return Cached(clips, name, MakeEffect);
-}
+ClipPtr SynthesizedSounds::Effect(std::string_view name) { return Cached(TheCache().effects, name, MakeEffect); }
 
-std::shared_ptr<platform::AudioClip> SynthesizedSounds::Music(std::string_view name) {
-    static ClipMap clips;
-    return Cached(clips, name, MakeMusic);
+ClipPtr SynthesizedSounds::Music(std::string_view name) { return Cached(TheCache().music, name, MakeMusic); }
+
+void SynthesizedSounds::Prepare(std::span<const std::string> musicNames) {
+    Cache& cache = TheCache();
+    const std::lock_guard lock(cache.mutex);
+    // The effects are short: one worker makes them all. Each track, the longer work, gets its own.
+    std::vector<Task> effects;
+    for (std::string_view name : kEffectNames)
+        if (Task task = Claim(cache.effects, name, MakeEffect); task.valid()) effects.push_back(std::move(task));
+    if (!effects.empty())
+        cache.workers.emplace_back([tasks = std::move(effects)]() mutable {
+            for (Task& task : tasks) task();
+        });
+    for (const std::string& name : musicNames)
+        if (Task task = Claim(cache.music, name, MakeMusic); task.valid()) cache.workers.emplace_back(std::move(task));
 }
 
 std::span<const std::string_view> SynthesizedSounds::EffectNames() { return kEffectNames; }

@@ -1,8 +1,9 @@
-// The game's sound effects and level music, synthesised in code once per process.
+// The game's sound effects and level music, synthesised in code once per process (optionally ahead, on workers).
 #pragma once
 
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/audio/AudioClip.h"
@@ -23,6 +24,9 @@ public:
     static std::shared_ptr<platform::AudioClip> MakeEffect(std::string_view name);
     // A freshly made music track, bypassing the cache (for measuring).
     static std::shared_ptr<platform::AudioClip> MakeMusic(std::string_view name);
+    // Starts making every effect and the named tracks on worker threads, so the first asks find them
+    // made; an ask for one still being made waits for it. The clips are the same as made on demand.
+    static void Prepare(std::span<const std::string> musicNames);
     // Every effect name, in the sound service's slot order.
     static std::span<const std::string_view> EffectNames();
 };
