@@ -91,6 +91,18 @@ int RunHeadlessLevel(const DataPtr& data, const kombrix::CommandLine& cl) {
 }
 
 // A person plays in the window until it closes.
+// One line on how the asked-for snapshot went; false when it was not written.
+bool ReportSnapshot(kombrix::FrameSnapshot::Status status, const kombrix::CommandLine& cl) {
+    if (status == kombrix::FrameSnapshot::Status::Written) {
+        std::printf("kombrix: frame %lld written to %s\n", cl.snapshotFrame, cl.snapshotPath.c_str());
+        return true;
+    }
+    std::fprintf(stderr, "kombrix: %s frame %lld to %s\n",
+                 status == kombrix::FrameSnapshot::Status::Failed ? "could not write" : "the run ended before",
+                 cl.snapshotFrame, cl.snapshotPath.c_str());
+    return false;
+}
+
 int RunWindowed(const DataPtr& data, const kombrix::CommandLine& cl, kombrix::GameWindow& window) {
     platform::Engine engine(platform::EngineConfig{.seed = cl.seed});
     std::string error;
@@ -109,15 +121,7 @@ int RunWindowed(const DataPtr& data, const kombrix::CommandLine& cl, kombrix::Ga
     const platform::WindowRunStats stats = loop.Run(cl.framesGiven ? cl.frames : -1, [] { return g_stop != 0; });
     window.Window().Attach(nullptr);
     if (cl.snapshotFrame > 0) {
-        const kombrix::FrameSnapshot& snapshot = engine.GetSubsystem<kombrix::FrameSnapshot>();
-        if (snapshot.Result() != kombrix::FrameSnapshot::Status::Written) {
-            std::fprintf(stderr, "kombrix: %s frame %lld to %s\n",
-                         snapshot.Result() == kombrix::FrameSnapshot::Status::Failed ? "could not write"
-                                                                                      : "the run ended before",
-                         cl.snapshotFrame, cl.snapshotPath.c_str());
-            return 1;
-        }
-        std::printf("kombrix: frame %lld written to %s\n", cl.snapshotFrame, cl.snapshotPath.c_str());
+        if (!ReportSnapshot(engine.GetSubsystem<kombrix::FrameSnapshot>().Result(), cl)) return 1;
     }
     std::printf("kombrix: %lld frames in %.2f s (%.1f frames a second)\n", stats.frames, stats.wallSeconds,
                 stats.wallSeconds > 0.0 ? static_cast<double>(stats.frames) / stats.wallSeconds : 0.0);
@@ -143,14 +147,7 @@ int RunGame(const DataPtr& data, kombrix::CommandLine cl) {
     if (cl.snapshotFrame > 0) hook.ArmSnapshot(cl.snapshotFrame, cl.snapshotPath);
     const int status = RunAutoplay(data, cl, &hook);
     if (status != 0 || cl.snapshotFrame == 0) return status;
-    if (hook.SnapshotResult() != kombrix::FrameSnapshot::Status::Written) {
-        std::fprintf(stderr, "kombrix: %s frame %lld to %s\n",
-                     hook.SnapshotResult() == kombrix::FrameSnapshot::Status::Failed ? "could not write"
-                                                                                    : "the bot's levels ended before",
-                     cl.snapshotFrame, cl.snapshotPath.c_str());
-        return 1;
-    }
-    std::printf("kombrix: frame %lld written to %s\n", cl.snapshotFrame, cl.snapshotPath.c_str());
+    if (!ReportSnapshot(hook.SnapshotResult(), cl)) return 1;
     return 0;
 }
 

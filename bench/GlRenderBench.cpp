@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/EndlessLevel.h"
 #include "content/GameData.h"
 #include "content/Scenes.h"
 #include "core/IngameManager.h"
@@ -23,19 +24,6 @@ using namespace Drovane;
 
 namespace {
 
-// A course long enough that the character bounces for the whole run.
-LevelConfiguration LongLevel() {
-    LevelConfiguration c;
-    c.minLevel = 1;
-    c.maxLevel = 1000000;
-    c.minPlatformAmount = c.maxPlatformAmount = 100000;
-    c.minHorizontalDeviation = 0;
-    c.maxHorizontalDeviation = 1;
-    c.minGroundAmountPerPlatform = 3;
-    c.maxGroundAmountPerPlatform = 4;
-    c.disableGroundFrequency = 0.0f;
-    return c;
-}
 
 void BM_GlPlaySceneFrame(benchmark::State& state) {
     kxgl::GlTestContext gl(540, 960);
@@ -54,7 +42,7 @@ void BM_GlPlaySceneFrame(benchmark::State& state) {
         auto data = std::make_shared<const GameData>(GameData::Load().Value());
         RegisterGameScenes(engine, data);
         engine.LoadScene("Ingame");
-        IngameManager::Instance()->listLevelConfiguration = {LongLevel()};
+        IngameManager::Instance()->listLevelConfiguration = {kxbench::EndlessLevel()};
         for (int i = 0; i < 60 * 20; ++i) engine.Tick(1.0f / 60.0f);
         glFinish();
         long long frames = 0;
@@ -95,7 +83,7 @@ struct RenderedPlay {
         auto data = std::make_shared<const GameData>(GameData::Load().Value());
         RegisterGameScenes(*engine, data);
         engine->LoadScene("Ingame");
-        IngameManager::Instance()->listLevelConfiguration = {LongLevel()};
+        IngameManager::Instance()->listLevelConfiguration = {kxbench::EndlessLevel()};
     }
     ~RenderedPlay() {
         engine.reset();

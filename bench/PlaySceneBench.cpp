@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "bench/AllocationCounter.h"
+#include "bench/EndlessLevel.h"
 #include "content/GameData.h"
 #include "content/Scenes.h"
 #include "core/IngameManager.h"
@@ -16,28 +17,6 @@ using namespace Drovane;
 
 namespace {
 
-// A long course of centred tiles with every pickup kind and no obstacles, so the character
-// bounces for as long as the benchmark runs.
-LevelConfiguration EndlessLevel() {
-    LevelConfiguration c;
-    c.minLevel = 1;
-    c.maxLevel = 1000000;
-    c.minPlatformAmount = c.maxPlatformAmount = 100000;
-    c.minHorizontalDeviation = 0;
-    c.maxHorizontalDeviation = 1;
-    c.minGroundAmountPerPlatform = 3;
-    c.maxGroundAmountPerPlatform = 4;
-    c.disableGroundFrequency = 0.0f;
-    BoosterConfiguration booster;
-    booster.boosterType = X2_POINT;
-    booster.frequency = 0.3f;
-    TrapConfiguration trap;
-    trap.trapType = DEVIDE_POINT_BY_2;
-    trap.frequency = 0.3f;
-    c.listBoosterConfiguration = {booster};
-    c.listTrapConfiguration = {trap};
-    return c;
-}
 
 void BM_PlaySceneSteadyBouncingFrame(benchmark::State& state) {
     platform::MemoryProgressStore store;
@@ -47,7 +26,7 @@ void BM_PlaySceneSteadyBouncingFrame(benchmark::State& state) {
         auto data = std::make_shared<const GameData>(GameData::Load().Value());
         RegisterGameScenes(engine, data);
         engine.LoadScene("Ingame");
-        IngameManager::Instance()->listLevelConfiguration = {EndlessLevel()};
+        IngameManager::Instance()->listLevelConfiguration = {kxbench::EndlessLevel()};
         // Warm up: every pool reaches its steady size after a few dozen platforms.
         for (int i = 0; i < 60 * 60; ++i) engine.Tick(1.0f / 60.0f);
         long long frames = 0;
