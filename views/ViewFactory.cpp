@@ -20,6 +20,7 @@
 #include "views/LoadingManager.h"
 #include "views/LoadingViewController.h"
 #include "views/ReviveViewController.h"
+#include "views/UiSkin.h"
 #include "views/ViewManager.h"
 
 namespace Drovane {
@@ -38,21 +39,33 @@ constexpr int kReviveSortOrder = 20;
 constexpr int kEndGameSortOrder = 30;
 constexpr int kLoadingSortOrder = 40;
 
+// Bright and saturated: green goes on, orange buys, blue is the quieter choice. The skin's sprites are
+// white where they take these tints.
 const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const glm::vec4 kPanelShade{0.08f, 0.09f, 0.16f, 0.55f};
-const glm::vec4 kMagnetFill{1.0f, 0.33f, 0.28f, 1.0f};
-const glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.65f};
-const glm::vec4 kBarTrack{1.0f, 1.0f, 1.0f, 0.18f};
-const glm::vec4 kBarFill{1.0f, 0.78f, 0.18f, 1.0f};
-const glm::vec4 kReviveGreen{0.22f, 0.8f, 0.38f, 1.0f};
-const glm::vec4 kCloseGrey{0.55f, 0.57f, 0.62f, 1.0f};
-const glm::vec4 kBackdrop{0.1f, 0.12f, 0.22f, 1.0f};
-const glm::vec4 kCard{0.16f, 0.18f, 0.3f, 0.95f};
-const glm::vec4 kChosen{1.0f, 0.78f, 0.18f, 0.9f};
-const glm::vec4 kUpgradeBlue{0.2f, 0.55f, 0.95f, 1.0f};
-const glm::vec4 kArrowGreen{0.3f, 0.95f, 0.4f, 1.0f};
-const glm::vec4 kSunburst{1.0f, 0.9f, 0.45f, 0.35f};
-const glm::vec4 kCoinGold{1.0f, 0.84f, 0.2f, 1.0f};
+const glm::vec4 kBandSolid{0.1f, 0.12f, 0.36f, 0.85f};
+const glm::vec4 kBandClear{0.1f, 0.12f, 0.36f, 0.05f};
+const glm::vec4 kBadge{0.06f, 0.08f, 0.24f, 0.55f};
+const glm::vec4 kMagnetFill{1.0f, 0.36f, 0.3f, 1.0f};
+const glm::vec4 kDim{0.03f, 0.04f, 0.14f, 0.68f};
+const glm::vec4 kBarTrack{0.04f, 0.05f, 0.18f, 0.6f};
+const glm::vec4 kBarFill{1.0f, 0.8f, 0.16f, 1.0f};
+const glm::vec4 kGoGreen{0.36f, 0.86f, 0.24f, 1.0f};
+const glm::vec4 kUpgradeOrange{1.0f, 0.6f, 0.1f, 1.0f};
+const glm::vec4 kSecondaryBlue{0.2f, 0.6f, 1.0f, 1.0f};
+const glm::vec4 kDisabledGrey{0.6f, 0.62f, 0.7f, 1.0f};
+const glm::vec4 kDeclineBlue{0.5f, 0.58f, 0.76f, 1.0f};
+const glm::vec4 kBackdropTop{0.36f, 0.26f, 0.78f, 1.0f};
+const glm::vec4 kBackdropBottom{0.12f, 0.5f, 0.95f, 1.0f};
+const glm::vec4 kCard{0.44f, 0.52f, 1.0f, 0.97f};
+const glm::vec4 kRowInset{0.12f, 0.16f, 0.5f, 0.4f};
+const glm::vec4 kChosen{1.0f, 0.84f, 0.2f, 1.0f};
+const glm::vec4 kArrowGreen{0.4f, 1.0f, 0.35f, 1.0f};
+const glm::vec4 kSunburst{1.0f, 0.9f, 0.5f, 0.55f};
+const glm::vec4 kCoinGold{1.0f, 0.86f, 0.22f, 1.0f};
+const glm::vec4 kPointsYellow{1.0f, 0.93f, 0.45f, 1.0f};
+const glm::vec4 kCompletedRibbon{1.0f, 0.62f, 0.12f, 1.0f};
+const glm::vec4 kFailedRibbon{0.92f, 0.25f, 0.3f, 1.0f};
+const glm::vec4 kCountDisc{1.0f, 0.55f, 0.12f, 1.0f};
 
 // An element under `parent` anchored at one point of it, with its pivot at the same point.
 UiRect* AddRect(platform::Engine& engine, GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 position,
@@ -77,15 +90,25 @@ UiRect* AddStretched(platform::Engine& engine, GameObject* parent, std::string n
     });
 }
 
-UiImage* AddImage(UiRect* rect, glm::vec4 color, bool catchesPresses) {
+UiImage* AddImage(UiRect* rect, glm::vec4 color, bool catchesPresses,
+                  std::shared_ptr<platform::Texture> sprite = nullptr) {
     return rect->Owner().AddComponent<UiImage>([&](UiImage& i) {
         i.color = color;
         i.raycastTarget = catchesPresses;
+        i.sprite = std::move(sprite);
     });
 }
 
-UiImage* AddFill(UiRect* rect, glm::vec4 color) {
+// A decoration that never catches presses, so the controls keep exactly the hit areas they had.
+UiImage* AddDecoration(platform::Engine& engine, GameObject* parent, std::string name, glm::vec2 anchor,
+                       glm::vec2 position, glm::vec2 size, glm::vec4 color, std::shared_ptr<platform::Texture> sprite) {
+    return AddImage(AddRect(engine, parent, std::move(name), anchor, position, size), color, false, std::move(sprite));
+}
+
+// A rounded track with its gauge spanning it.
+UiImage* AddFill(UiRect* rect, glm::vec4 color, glm::vec2 size) {
     return rect->Owner().AddComponent<UiImage>([&](UiImage& i) {
+        i.sprite = UiSkin::GaugeFill(size);
         i.color = color;
         i.raycastTarget = false;
         i.type = platform::UiImageType::Filled;
@@ -117,9 +140,12 @@ platform::UiButton* AddButton(platform::Engine& engine, GameObject* parent, std:
                               glm::vec2 size, glm::vec4 color, std::string_view text, float fontSize,
                               UiRect** rectOut) {
     UiRect* rect = AddRect(engine, parent, std::move(name), {0.5f, 0.5f}, position, size);
-    UiImage* image = AddImage(rect, color, true);
-    auto* button = rect->Owner().AddComponent<platform::UiButton>(
-        [&](platform::UiButton& b) { b.targetImage = platform::Ref<UiImage>(image); });
+    UiImage* image = AddImage(rect, color, true, UiSkin::Button(size));
+    auto* button = rect->Owner().AddComponent<platform::UiButton>([&](platform::UiButton& b) {
+        b.targetImage = platform::Ref<UiImage>(image);
+        // Greyed but opaque: a see-through face over a coloured panel reads as a different colour.
+        b.disabledColor = kDisabledGrey;
+    });
     AddLabel(AddStretched(engine, &rect->Owner(), "Text"), text, fontSize);
     if (rectOut) *rectOut = rect;
     return button;
@@ -137,19 +163,27 @@ struct UpgradeRow {
 UpgradeRow AddUpgradeRow(platform::Engine& engine, GameObject* parent, const std::string& name, float y) {
     UpgradeRow row;
     const glm::vec2 centre{0.5f, 0.5f};
-    AddLabel(AddRect(engine, parent, name + "Title", centre, {-330.0f, y + 50.0f}, {300.0f, 60.0f}), name, 44.0f);
-    row.levelText = AddLabel(AddRect(engine, parent, name + "LevelText", centre, {-330.0f, y - 10.0f},
+    // Each row sits on its own sunken card; the left column keeps clear of the card's rounded edge.
+    AddDecoration(engine, parent, name + "RowBackground", centre, {0.0f, y - 5.0f}, {930.0f, 190.0f}, kRowInset,
+                  UiSkin::Inset({930.0f, 190.0f}));
+    const float column = -300.0f;
+    AddLabel(AddRect(engine, parent, name + "Title", centre, {column, y + 50.0f}, {300.0f, 60.0f}), name, 44.0f);
+    row.levelText = AddLabel(AddRect(engine, parent, name + "LevelText", centre, {column, y - 10.0f},
                                      {300.0f, 56.0f}), "Level: 1", 40.0f);
-    UiRect* track = AddRect(engine, parent, name + "LevelTrack", centre, {-330.0f, y - 70.0f}, {300.0f, 30.0f});
-    AddImage(track, kBarTrack, false);
-    row.gauge = AddFill(AddStretched(engine, &track->Owner(), name + "LevelSlider"), kBarFill);
+    const glm::vec2 trackSize{270.0f, 30.0f};
+    UiRect* track = AddRect(engine, parent, name + "LevelTrack", centre, {column, y - 70.0f}, trackSize);
+    AddImage(track, kBarTrack, false, UiSkin::Pill(trackSize));
+    row.gauge = AddFill(AddStretched(engine, &track->Owner(), name + "LevelSlider"), kBarFill, trackSize);
     UiRect* buttonRect = nullptr;
-    row.button = AddButton(engine, parent, "Upgrade" + name + "Button", {170.0f, y}, {360.0f, 150.0f}, kUpgradeBlue,
+    row.button = AddButton(engine, parent, "Upgrade" + name + "Button", {170.0f, y}, {360.0f, 150.0f}, kUpgradeOrange,
                            "", 40.0f, &buttonRect);
+    // The face's upper half is free (the price sits low): an up arrow says what the press does.
+    AddDecoration(engine, &buttonRect->Owner(), name + "UpgradeIcon", {0.5f, 1.0f}, {0.0f, -14.0f}, {56.0f, 64.0f},
+                  kWhite, UiSkin::Arrow({56.0f, 64.0f}));
     row.priceText = AddLabel(AddRect(engine, &buttonRect->Owner(), name + "PointText", {0.5f, 0.0f},
                                      {0.0f, 10.0f}, {340.0f, 56.0f}), "0 Points", 40.0f);
     row.arrow = AddImage(AddRect(engine, parent, name + "ArrowImage", centre, {400.0f, y}, {70.0f, 90.0f}),
-                         kArrowGreen, false);
+                         kArrowGreen, false, UiSkin::Arrow({70.0f, 90.0f}));
     return row;
 }
 
@@ -158,11 +192,11 @@ platform::UiButton* AddShotChoice(platform::Engine& engine, GameObject* parent, 
                                   UiRect** markerOut, UiLabel** priceOut) {
     const glm::vec2 centre{0.5f, 0.5f};
     UiRect* marker = AddRect(engine, parent, name + "SelectedPanel", centre, {x, 480.0f}, {280.0f, 230.0f});
-    AddImage(marker, kChosen, false);
+    AddImage(marker, kChosen, false, UiSkin::Panel({280.0f, 230.0f}));
     marker->Owner().SetActive(false);
     UiRect* buttonRect = nullptr;
     platform::UiButton* button = AddButton(engine, parent, name + "PanelButton", {x, 480.0f}, {250.0f, 200.0f},
-                                           kUpgradeBlue, name, 44.0f, &buttonRect);
+                                           kSecondaryBlue, name, 44.0f, &buttonRect);
     *priceOut = AddLabel(AddRect(engine, &buttonRect->Owner(), name + "PointText", {0.5f, 0.0f}, {0.0f, -60.0f},
                                  {260.0f, 50.0f}), "0 Points", 38.0f);
     *markerOut = marker;
@@ -173,11 +207,12 @@ platform::UiButton* AddShotChoice(platform::Engine& engine, GameObject* parent, 
 
 UpgradePanelController* ViewFactory::BuildUpgradePanel(platform::Engine& engine, GameObject* parent) {
     UiRect* panelRect = AddRect(engine, parent, "UpgradePanel", {0.5f, 0.5f}, {0.0f, -80.0f}, {980.0f, 1340.0f});
-    AddImage(panelRect, kCard, true);
+    AddImage(panelRect, kCard, true, UiSkin::Panel({980.0f, 1340.0f}));
     GameObject* panel = &panelRect->Owner();
 
     UiLabel* points = AddLabel(AddRect(engine, panel, "CurrentPointsText", {0.5f, 0.5f}, {0.0f, 600.0f},
                                        {800.0f, 90.0f}), "Points: 0", 64.0f);
+    points->color = kPointsYellow;
 
     UiRect* singleMarker = nullptr;
     UiRect* doubleMarker = nullptr;
@@ -194,7 +229,7 @@ UpgradePanelController* ViewFactory::BuildUpgradePanel(platform::Engine& engine,
     const UpgradeRow distance = AddUpgradeRow(engine, panel, "FireDistance", -260.0f);
 
     platform::UiButton* close = AddButton(engine, panel, "CloseButton", {0.0f, -540.0f}, {520.0f, 150.0f},
-                                          kReviveGreen, "Go!", 72.0f, nullptr);
+                                          kGoGreen, "Go!", 80.0f, nullptr);
     panel->SetActive(false);
 
     return panel->AddComponent<UpgradePanelController>([&](UpgradePanelController& u) {
@@ -230,12 +265,12 @@ UpgradePanelController* ViewFactory::BuildUpgradePanel(platform::Engine& engine,
 LoadingViewController* ViewFactory::BuildLoadingViewTemplate(platform::Engine& engine) {
     GameObject* root = AddScreenRoot(engine, "LoadingView", kLoadingSortOrder);
     // The backdrop catches presses: nothing of the scene being left can be touched while loading.
-    AddImage(AddStretched(engine, root, "Backdrop"), kBackdrop, true);
+    AddImage(AddStretched(engine, root, "Backdrop"), kWhite, true, UiSkin::Gradient(kBackdropTop, kBackdropBottom));
     const glm::vec2 centre{0.5f, 0.5f};
     AddLabel(AddRect(engine, root, "LoadingText", centre, {0.0f, 160.0f}, {800.0f, 120.0f}), "Loading", 88.0f);
     UiRect* track = AddRect(engine, root, "LoadingSliderTrack", centre, {0.0f, 0.0f}, {820.0f, 56.0f});
-    AddImage(track, kBarTrack, false);
-    UiImage* bar = AddFill(AddStretched(engine, &track->Owner(), "LoadingSlider"), kBarFill);
+    AddImage(track, kBarTrack, false, UiSkin::Pill({820.0f, 56.0f}));
+    UiImage* bar = AddFill(AddStretched(engine, &track->Owner(), "LoadingSlider"), kBarFill, {820.0f, 56.0f});
     UiLabel* percent =
         AddLabel(AddRect(engine, root, "LoadingPercentText", centre, {0.0f, -110.0f}, {400.0f, 90.0f}), "0%", 64.0f);
     return root->AddComponent<LoadingViewController>([&](LoadingViewController& v) {
@@ -253,56 +288,69 @@ EndGameViewController* ViewFactory::BuildEndGameViewTemplate(platform::Engine& e
     // The panels are authored at their closed rest positions; OnShow slides them to 0.
     UiRect* top = AddRect(engine, root, "TopPanel", {0.5f, 1.0f}, {0.0f, EndGameViewController::kTopPanelHiddenY},
                           {1080.0f, 180.0f});
-    AddImage(top, kPanelShade, false);
-    UiLabel* level = AddLabel(AddRect(engine, &top->Owner(), "CurrentLevelText", {0.0f, 0.5f}, {40.0f, 0.0f},
-                                      {500.0f, 100.0f}), "Level: 1", 64.0f);
-    UiLabel* total = AddLabel(AddRect(engine, &top->Owner(), "TotalCoinsText", {1.0f, 0.5f}, {-40.0f, 0.0f},
-                                      {400.0f, 100.0f}), "0", 64.0f);
+    AddImage(top, kWhite, false, UiSkin::Gradient(kBandSolid, kBandClear));
+    UiRect* levelRect =
+        AddRect(engine, &top->Owner(), "CurrentLevelText", {0.0f, 0.5f}, {40.0f, 0.0f}, {500.0f, 100.0f});
+    AddImage(levelRect, kBadge, false, UiSkin::Pill({500.0f, 100.0f}));
+    UiLabel* level = AddLabel(levelRect, "Level: 1", 64.0f);
+    UiRect* totalRect =
+        AddRect(engine, &top->Owner(), "TotalCoinsText", {1.0f, 0.5f}, {-40.0f, 0.0f}, {400.0f, 100.0f});
+    AddImage(totalRect, kBadge, false, UiSkin::Pill({400.0f, 100.0f}));
+    UiLabel* total = AddLabel(totalRect, "0", 64.0f);
+    total->color = kCoinGold;
+    AddDecoration(engine, &totalRect->Owner(), "TotalCoinsIcon", {0.0f, 0.5f}, {6.0f, 0.0f}, {88.0f, 88.0f}, kWhite,
+                  UiSkin::Coin({88.0f, 88.0f}));
 
     UiRect* result = AddRect(engine, root, "ResultPanel", {0.5f, 0.5f},
                              {EndGameViewController::kResultPanelHiddenX, 420.0f}, {900.0f, 520.0f});
     UiRect* sunburst = AddRect(engine, &result->Owner(), "SunbrustImage", {0.5f, 0.5f}, {0.0f, 0.0f},
                                {700.0f, 700.0f});
-    AddImage(sunburst, kSunburst, false);
+    AddImage(sunburst, kSunburst, false, UiSkin::Sunburst({700.0f, 700.0f}));
     UiRect* completed = AddRect(engine, &result->Owner(), "LevelCompletedText", {0.5f, 0.5f}, {0.0f, 0.0f},
                                 {880.0f, 160.0f});
-    AddLabel(completed, "Level Completed", 96.0f);
+    AddImage(completed, kCompletedRibbon, false, UiSkin::Button({880.0f, 160.0f}));
+    AddLabel(completed, "Level Completed", 88.0f);
     UiRect* failed = AddRect(engine, &result->Owner(), "LevelFailedText", {0.5f, 0.5f}, {0.0f, 0.0f},
                              {880.0f, 160.0f});
-    AddLabel(failed, "Level Failed", 96.0f);
+    AddImage(failed, kFailedRibbon, false, UiSkin::Button({880.0f, 160.0f}));
+    AddLabel(failed, "Level Failed", 88.0f);
 
     UiRect* coinsRect = AddRect(engine, root, "CollectedCoinsPanel", {0.5f, 0.5f}, {0.0f, 20.0f}, {820.0f, 300.0f});
-    AddImage(coinsRect, kPanelShade, false);
+    AddImage(coinsRect, kCard, false, UiSkin::Panel({820.0f, 300.0f}));
     auto* coinsGroup = coinsRect->Owner().AddComponent<platform::UiGroup>([](platform::UiGroup& g) { g.alpha = 0.0f; });
     UiLabel* collected = AddLabel(AddRect(engine, &coinsRect->Owner(), "CollectedCoinsText", {0.5f, 1.0f},
                                           {0.0f, -20.0f}, {600.0f, 100.0f}), "0", 80.0f);
     collected->color = kCoinGold;
+    AddDecoration(engine, &coinsRect->Owner(), "CollectedCoinsIcon", {0.5f, 1.0f}, {-170.0f, -26.0f}, {88.0f, 88.0f},
+                  kWhite, UiSkin::Coin({88.0f, 88.0f}));
     platform::UiButton* claim = AddButton(engine, &coinsRect->Owner(), "ClaimButton", {-200.0f, -60.0f},
-                                          {340.0f, 130.0f}, kReviveGreen, "Claim", 60.0f, nullptr);
+                                          {340.0f, 130.0f}, kGoGreen, "Claim", 60.0f, nullptr);
     UiRect* doubleRect = nullptr;
     platform::UiButton* doubleCoins = AddButton(engine, &coinsRect->Owner(), "DoubleCoinButton", {200.0f, -60.0f},
-                                                {340.0f, 130.0f}, kUpgradeBlue, "x2 Coins", 60.0f, &doubleRect);
+                                                {340.0f, 130.0f}, kUpgradeOrange, "x2 Coins", 60.0f, &doubleRect);
+    AddDecoration(engine, &doubleRect->Owner(), "DoubleCoinVideoIcon", {0.0f, 1.0f}, {-34.0f, 34.0f}, {72.0f, 72.0f},
+                  kWhite, UiSkin::VideoBadge({72.0f, 72.0f}));
 
     UiRect* mainButtons = AddRect(engine, root, "MainButtonsPanel", {0.5f, 0.5f}, {0.0f, -330.0f}, {900.0f, 260.0f});
     mainButtons->localScale = glm::vec3(0.0f);
     UiRect* nextRect = nullptr;
     platform::UiButton* next = AddButton(engine, &mainButtons->Owner(), "NextLevelButton", {0.0f, 0.0f},
-                                         {600.0f, 200.0f}, kReviveGreen, "Next Level", 80.0f, &nextRect);
+                                         {600.0f, 200.0f}, kGoGreen, "Next Level", 80.0f, &nextRect);
     UiRect* replayRect = nullptr;
     platform::UiButton* replay = AddButton(engine, &mainButtons->Owner(), "ReplayLevelButton", {0.0f, 0.0f},
-                                           {600.0f, 200.0f}, kReviveGreen, "Replay", 80.0f, &replayRect);
+                                           {600.0f, 200.0f}, kUpgradeOrange, "Replay", 80.0f, &replayRect);
 
     // Home and character are laid out for the scenes still to come; nothing answers them yet, so
     // they carry no handler.
     UiRect* bottom = AddRect(engine, root, "BottonPanel", {0.5f, 0.0f},
                              {0.0f, EndGameViewController::kBottomPanelHiddenY}, {1080.0f, 220.0f});
-    AddImage(bottom, kPanelShade, false);
-    AddButton(engine, &bottom->Owner(), "HomeButton", {-330.0f, 0.0f}, {280.0f, 160.0f}, kCloseGrey, "Home", 52.0f,
+    AddImage(bottom, kWhite, false, UiSkin::Gradient(kBandClear, kBandSolid));
+    AddButton(engine, &bottom->Owner(), "HomeButton", {-330.0f, 0.0f}, {280.0f, 160.0f}, kSecondaryBlue, "Home", 52.0f,
               nullptr);
-    AddButton(engine, &bottom->Owner(), "CharacterButton", {0.0f, 0.0f}, {280.0f, 160.0f}, kCloseGrey, "Character",
+    AddButton(engine, &bottom->Owner(), "CharacterButton", {0.0f, 0.0f}, {280.0f, 160.0f}, kSecondaryBlue, "Character",
               52.0f, nullptr);
     platform::UiButton* share = AddButton(engine, &bottom->Owner(), "ShareButton", {330.0f, 0.0f}, {280.0f, 160.0f},
-                                          kCloseGrey, "Share", 52.0f, nullptr);
+                                          kSecondaryBlue, "Share", 52.0f, nullptr);
 
     return root->AddComponent<EndGameViewController>([&](EndGameViewController& v) {
         v.viewType = ENDGAME_VIEW;
@@ -346,9 +394,9 @@ IngameViewController* ViewFactory::BuildIngameViewTemplate(platform::Engine& eng
     UiLabel* points = AddLabel(pointsRect, "Points: 0", 76.0f);
 
     UiRect* magnetPanel = AddRect(engine, root, "MagnetModePanel", top, {0.0f, -320.0f}, {620.0f, 64.0f});
-    AddImage(magnetPanel, kPanelShade, false);
+    AddImage(magnetPanel, kBarTrack, false, UiSkin::Pill({620.0f, 64.0f}));
     UiRect* fillRect = AddStretched(engine, &magnetPanel->Owner(), "MagnetModeSlider");
-    UiImage* fill = AddFill(fillRect, kMagnetFill);
+    UiImage* fill = AddFill(fillRect, kMagnetFill, {620.0f, 64.0f});
     AddLabel(AddRect(engine, &magnetPanel->Owner(), "MagnetLabel", {0.5f, 0.0f}, {0.0f, -58.0f}, {620.0f, 56.0f}),
              "Magnet", 44.0f);
     magnetPanel->Owner().SetActive(false);
@@ -375,17 +423,21 @@ ReviveViewController* ViewFactory::BuildReviveViewTemplate(platform::Engine& eng
 
     const glm::vec2 centre{0.5f, 0.5f};
     UiRect* countRect = AddRect(engine, root, "CountDownText", centre, {0.0f, 470.0f}, {360.0f, 240.0f});
-    UiLabel* countDown = AddLabel(countRect, "5", 180.0f);
+    AddImage(countRect, kCountDisc, false, UiSkin::Disc({360.0f, 240.0f}));
+    UiLabel* countDown = AddLabel(countRect, "5", 150.0f);
 
     UiRect* track = AddRect(engine, root, "ReviveSliderTrack", centre, {0.0f, 260.0f}, {820.0f, 56.0f});
-    AddImage(track, kBarTrack, false);
-    UiImage* slider = AddFill(AddStretched(engine, &track->Owner(), "ReviveSlider"), kBarFill);
+    AddImage(track, kBarTrack, false, UiSkin::Pill({820.0f, 56.0f}));
+    UiImage* slider = AddFill(AddStretched(engine, &track->Owner(), "ReviveSlider"), kBarFill, {820.0f, 56.0f});
 
     UiRect* reviveRect = nullptr;
     platform::UiButton* revive = AddButton(engine, root, "ReviveButton", {0.0f, -60.0f}, {600.0f, 210.0f},
-                                           kReviveGreen, "Revive", 88.0f, &reviveRect);
+                                           kGoGreen, "Revive", 88.0f, &reviveRect);
+    // The offer is paid by a video, and says so at its corner.
+    AddDecoration(engine, &reviveRect->Owner(), "ReviveVideoIcon", {0.0f, 1.0f}, {10.0f, -10.0f}, {96.0f, 96.0f},
+                  kWhite, UiSkin::VideoBadge({96.0f, 96.0f}));
     platform::UiButton* close = AddButton(engine, root, "CloseButton", {0.0f, -420.0f}, {420.0f, 120.0f},
-                                          kCloseGrey, "No Thanks", 56.0f, nullptr);
+                                          kDeclineBlue, "No Thanks", 56.0f, nullptr);
 
     return root->AddComponent<ReviveViewController>([&](ReviveViewController& v) {
         v.viewType = REVIVE_VIEW;

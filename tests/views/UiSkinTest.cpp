@@ -1,0 +1,89 @@
+// The screens' skin: every button wears a rounded face painted for its own size, and the sprites that
+// take a tint are grey so the tint alone decides their colour.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+#include "views/EndGameViewController.h"
+#include "views/IngameViewController.h"
+#include "views/LoadingViewController.h"
+#include "views/ReviveViewController.h"
+#include "views/UiSkin.h"
+#include "views/ViewFactory.h"
+
+namespace {
+
+using platform::GameObject;
+using platform::Texture;
+
+void CollectButtons(GameObject& object, std::vector<const platform::UiButton*>& out) {
+    if (const auto* b = object.GetComponent<platform::UiButton>()) out.push_back(b);
+    for (platform::Transform* child : object.transform().Children()) CollectButtons(child->Owner(), out);
+}
+
+TEST(UiSkinTest, EveryButtonOfEveryScreenWearsARoundedFaceSizedForIt) {
+    platform::Engine engine;
+    std::vector<GameObject*> screens = {
+        &Drovane::ViewFactory::BuildIngameViewTemplate(engine)->Owner(),
+        &Drovane::ViewFactory::BuildReviveViewTemplate(engine)->Owner(),
+        &Drovane::ViewFactory::BuildEndGameViewTemplate(engine)->Owner(),
+    };
+    std::vector<const platform::UiButton*> buttons;
+    for (GameObject* screen : screens) CollectButtons(*screen, buttons);
+    ASSERT_GE(buttons.size(), 15u);
+    for (const platform::UiButton* button : buttons) {
+        const std::string& name = button->Owner().Name();
+        const platform::UiImage* face = button->targetImage.Get();
+        ASSERT_NE(face, nullptr) << name;
+        const std::shared_ptr<Texture>& sprite = face->sprite;
+        ASSERT_NE(sprite, nullptr) << name << " is a flat rectangle";
+        // A face painted for another size would stretch its corners.
+        const glm::vec2 size = button->Owner().GetComponent<platform::UiRect>()->sizeDelta;
+        const float rectAspect = size.x / size.y;
+        const float spriteAspect = static_cast<float>(sprite->Width()) / static_cast<float>(sprite->Height());
+        EXPECT_NEAR(spriteAspect, rectAspect, 0.05f * rectAspect) << name;
+        EXPECT_GT(sprite->GetPixel(sprite->Width() / 2, sprite->Height() / 2).a, 0.95f) << name;
+        EXPECT_LT(sprite->GetPixel(0, sprite->Height() - 1).a, 0.05f) << name << "'s corners are not rounded";
+        EXPECT_GT(face->DrawColor().a, 0.95f) << name;
+    }
+}
+
+TEST(UiSkinTest, TintedSpritesAreOpaqueGreyInsideAndClearAtTheCorners) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<Texture> sprite;
+    };
+    const Case cases[] = {
+        {"button", Drovane::UiSkin::Button({360.0f, 150.0f})},
+        {"panel", Drovane::UiSkin::Panel({980.0f, 1340.0f})},
+        {"inset", Drovane::UiSkin::Inset({920.0f, 190.0f})},
+        {"pill", Drovane::UiSkin::Pill({820.0f, 56.0f})},
+        {"gauge", Drovane::UiSkin::GaugeFill({300.0f, 30.0f})},
+        {"disc", Drovane::UiSkin::Disc({360.0f, 240.0f})},
+    };
+    for (const Case& c : cases) {
+        const Texture& t = *c.sprite;
+        EXPECT_GT(t.GetPixel(t.Width() / 2, t.Height() / 2).a, 0.95f) << c.name;
+        for (glm::ivec2 corner : {glm::ivec2(0, 0), glm::ivec2(t.Width() - 1, t.Height() - 1)})
+            EXPECT_LT(t.GetPixel(corner.x, corner.y).a, 0.05f) << c.name;
+        for (int y = 0; y < t.Height(); y += 3)
+            for (int x = 0; x < t.Width(); x += 3) {
+                const glm::vec4 p = t.GetPixel(x, y);
+                if (p.a < 0.02f) continue;
+                ASSERT_LT(std::fabs(p.r - p.g) + std::fabs(p.g - p.b), 0.02f) << c.name << " at " << x << "," << y;
+            }
+    }
+    EXPECT_EQ(Drovane::UiSkin::Button({360.0f, 150.0f}), cases[0].sprite) << "one texture per size, shared";
+}
+
+}  // namespace
