@@ -3,6 +3,7 @@
 
 #include <stb_truetype.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -111,8 +112,29 @@ bool FontAtlas::Load(const std::string& path, float bakePixels) {
     glBindTexture(GL_TEXTURE_2D, texture_->Id());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size.x, size.y, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
-    // Mipmaps keep far-off world labels from sparkling; the padding keeps the levels apart.
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // Mipmaps keep far-off world labels from sparkling; the padding keeps the levels apart. They are
+    // averaged here: a software driver's own generator compiles several shaders for it (~0.1 s).
+    std::vector<unsigned char> level = std::move(pixels), next;
+    glm::ivec2 dims = size;
+    for (int mip = 1; dims.x > 1 || dims.y > 1; ++mip) {
+        const glm::ivec2 half = glm::max(dims / 2, glm::ivec2(1));
+        next.resize(static_cast<size_t>(half.x) * static_cast<size_t>(half.y));
+        // An odd last row or column repeats itself, so every texel averages a full 2 × 2 block.
+        auto at = [&](int x, int y) {
+            const auto row = static_cast<size_t>(std::min(y, dims.y - 1));
+            return static_cast<unsigned>(level[row * static_cast<size_t>(dims.x) + static_cast<size_t>(std::min(x, dims.x - 1))]);
+        };
+        for (int y = 0; y < half.y; ++y)
+            for (int x = 0; x < half.x; ++x) {
+                const unsigned sum =
+                    at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1);
+                next[static_cast<size_t>(y) * static_cast<size_t>(half.x) + static_cast<size_t>(x)] =
+                    static_cast<unsigned char>((sum + 2) / 4);
+            }
+        glTexImage2D(GL_TEXTURE_2D, mip, GL_R8, half.x, half.y, 0, GL_RED, GL_UNSIGNED_BYTE, next.data());
+        level.swap(next);
+        dims = half;
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

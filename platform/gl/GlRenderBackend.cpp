@@ -95,22 +95,24 @@ std::shared_ptr<Mesh> GroundQuad() {
     return mesh;
 }
 
+// One triangle covering the screen, in clip space (the vertex shader passes it through), wound clockwise.
+std::shared_ptr<Mesh> BackdropTriangle() {
+    auto mesh = std::make_shared<Mesh>("backdrop");
+    mesh->SetVertices({{-1.0f, -1.0f, 0.0f}, {-1.0f, 3.0f, 0.0f}, {3.0f, -1.0f, 0.0f}});
+    mesh->SetIndices({0, 1, 2});
+    return mesh;
+}
+
 }  // namespace
 
 struct GlRenderBackend::State {
     std::function<void()> swap;
     bool ok = false;
     std::unique_ptr<GlProgram> meshProgram;
-    std::unique_ptr<GlProgram> backdropProgram;
     struct {
         GLint viewProjection, texture, mode, sunDirection, sunColor, ambient, cameraPosition, fog, fogTop, fogBottom,
             viewportHeight;
     } mesh{};
-    struct {
-        GLint top, bottom, viewportHeight;
-    } backdrop{};
-
-    GlHandle emptyVertexArray{GlHandle::Kind::VertexArray};
     // Instance streams in a ring, so writing this frame's never waits on the GPU still reading the last one's.
     struct InstanceBuffer {
         GlHandle buffer{GlHandle::Kind::Buffer};
@@ -122,6 +124,7 @@ struct GlRenderBackend::State {
     GlTextureCache textures;
     std::shared_ptr<Mesh> particleQuad = Mesh::Quad(glm::vec2(1.0f));
     std::shared_ptr<Mesh> shadowQuad = GroundQuad();
+    std::shared_ptr<Mesh> backdropTriangle = BackdropTriangle();
 
     // Frame lists, cleared every frame and reused (their capacity stays).
     std::vector<Item> opaque, transparent, sprites;
@@ -134,7 +137,7 @@ struct GlRenderBackend::State {
     // Each caster's feet height this frame and the last (a handful of entries, rebuilt every frame).
     std::vector<std::pair<const MeshRenderer*, float>> casterHeights, lastCasterHeights;
     std::vector<Instance> instances;
-    std::vector<Batch> opaqueBatches, shadowBatches, spriteBatches, particleBatches, transparentBatches;
+    std::vector<Batch> backdropBatches, opaqueBatches, shadowBatches, spriteBatches, particleBatches, transparentBatches;
     std::vector<uint8_t> readback;
 
     uint64_t frame = 0;
@@ -163,16 +166,12 @@ bool GlRenderBackend::State::Init() {
         return false;
     }
     meshProgram = std::make_unique<GlProgram>("mesh", GlShaderSources::kMeshVertex, GlShaderSources::kMeshFragment);
-    backdropProgram =
-        std::make_unique<GlProgram>("backdrop", GlShaderSources::kBackdropVertex, GlShaderSources::kBackdropFragment);
-    if (!meshProgram->Ok() || !backdropProgram->Ok()) return false;
+    if (!meshProgram->Ok()) return false;
     const GlProgram& m = *meshProgram;
     mesh = {m.Uniform("uViewProjection"), m.Uniform("uTexture"),  m.Uniform("uMode"),
             m.Uniform("uSunDirection"),   m.Uniform("uSunColor"), m.Uniform("uAmbient"),
             m.Uniform("uCameraPosition"), m.Uniform("uFog"),      m.Uniform("uFogTop"),
             m.Uniform("uFogBottom"),      m.Uniform("uViewportHeight")};
-    const GlProgram& b = *backdropProgram;
-    backdrop = {b.Uniform("uTopColor"), b.Uniform("uBottomColor"), b.Uniform("uViewportHeight")};
     glUseProgram(m.Id());
     glUniform1i(mesh.texture, 0);
     glUniform3fv(mesh.sunDirection, 1, &kSunDirection[0]);
@@ -231,6 +230,12 @@ void GlRenderBackend::State::Collect(const RenderWorld& world, const glm::mat4& 
             sprites.push_back(
                 {quad, textures.Get(s->sprite, frame), GlShadeMode::Unlit, s->sortingOrder, depth, {model, s->color}});
         }
+    }
+
+    backdropBatches.clear();
+    if (const GlMesh* triangle = haveBackdrop ? meshes.Get(backdropTriangle, frame) : nullptr) {
+        backdropBatches.push_back({triangle, textures.Get(nullptr, frame), GlShadeMode::Backdrop, instances.size(), 1});
+        instances.push_back({glm::mat4(1.0f), glm::vec4(1.0f)});
     }
 
     // Batches take their instances in pass order; the instance array is uploaded once for the frame.
@@ -385,19 +390,9 @@ void GlRenderBackend::State::Draw3D(Engine& engine, const RenderWorld& world, co
     glUniform3fv(mesh.fogBottom, 1, &bottom[0]);
     glUniform1f(mesh.viewportHeight, static_cast<float>(height));
 
-    if (haveBackdrop) {
-        SetPassState(false, false, false, false);
-        glUseProgram(backdropProgram->Id());
-        glUniform4fv(backdrop.top, 1, &top[0]);
-        glUniform4fv(backdrop.bottom, 1, &bottom[0]);
-        glUniform1f(backdrop.viewportHeight, static_cast<float>(height));
-        glBindVertexArray(emptyVertexArray.Id());
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++drawCalls;
-        glBindVertexArray(0);
-    }
-
+    // The backdrop at the far plane passes the depth test against the clear, so it shares the opaque state.
     SetPassState(false, true, true, true);
+    DrawBatches(backdropBatches);
     DrawBatches(opaqueBatches);
 
     SetPassState(true, true, false, false);
@@ -464,6 +459,9 @@ void GlRenderBackend::RenderFrame(Engine& engine, const RenderWorld& world) {
 }
 
 void GlRenderBackend::Present() {
+    // A pbuffer's swap (the offscreen driver's surface) flushes nothing, and a software driver then bins
+    // frame after frame into one scene until it fills (tens of MB); a flush per frame bounds it to one.
+    glFlush();
     if (state_->swap) state_->swap();
 }
 

@@ -19,6 +19,7 @@ layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProjection;
+uniform int uMode;
 out vec3 vWorld;
 out vec4 vColor;
 out vec2 vUv;
@@ -27,7 +28,8 @@ void main() {
     vWorld = world.xyz;
     vColor = aColor * iColor;
     vUv = aUv;
-    gl_Position = uViewProjection * world;
+    // The backdrop's triangle is given in clip space, at the far plane.
+    gl_Position = uMode == 3 ? vec4(aPosition.xy, 1.0, 1.0) : uViewProjection * world;
 }
 )";
 
@@ -47,6 +49,12 @@ uniform vec3 uFogBottom;
 uniform float uViewportHeight;
 out vec4 fragColor;
 void main() {
+    if (uMode == 3) {
+        // The gradient behind the scene, drawn in the opaque pass's own state so no state changes for it.
+        float t = clamp((gl_FragCoord.y - 0.5) / max(uViewportHeight - 1.0, 1.0), 0.0, 1.0);
+        fragColor = vec4(mix(uFogBottom, uFogTop, t), 1.0);
+        return;
+    }
     if (uMode == 2) {
         // Blob shadow: dark in the middle, gone at the rim.
         float r = length(vUv * 2.0 - 1.0);
@@ -68,25 +76,6 @@ void main() {
     float fog = clamp((length(toCamera) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0) * uFog.z;
     vec3 fogColor = mix(uFogBottom, uFogTop, clamp(gl_FragCoord.y / uViewportHeight, 0.0, 1.0));
     fragColor = vec4(mix(rgb, fogColor, fog), c.a);
-}
-)";
-
-const char* const GlShaderSources::kBackdropVertex = R"(
-void main() {
-    // One triangle covering the screen, at the far plane.
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
-}
-)";
-
-const char* const GlShaderSources::kBackdropFragment = R"(
-uniform vec4 uTopColor;
-uniform vec4 uBottomColor;
-uniform float uViewportHeight;
-out vec4 fragColor;
-void main() {
-    float t = clamp((gl_FragCoord.y - 0.5) / max(uViewportHeight - 1.0, 1.0), 0.0, 1.0);
-    fragColor = vec4(mix(uBottomColor.rgb, uTopColor.rgb, t), 1.0);
 }
 )";
 

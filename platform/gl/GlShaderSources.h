@@ -7,12 +7,10 @@ namespace platform {
 struct GlShaderSources {
     // The version line (and default precision) for the current context: desktop or ES.
     static const char* Preamble();
-    // Instanced meshes, sprites, particles and blob shadows (per-instance model matrix and colour).
+    // Instanced meshes, sprites, particles, blob shadows and the backdrop gradient (per-instance model
+    // matrix and colour).
     static const char* const kMeshVertex;
     static const char* const kMeshFragment;
-    // The full-screen vertical gradient behind the scene.
-    static const char* const kBackdropVertex;
-    static const char* const kBackdropFragment;
 };
 
 // Vertex attribute slots shared by the mesh program and the vertex arrays built for it.
@@ -25,6 +23,6 @@ struct GlAttrib {
 };
 
 // What the mesh fragment shader does with a fragment (the uMode uniform).
-enum class GlShadeMode : int { Unlit = 0, Lit = 1, BlobShadow = 2 };
+enum class GlShadeMode : int { Unlit = 0, Lit = 1, BlobShadow = 2, Backdrop = 3 };
 
 }  // namespace platform

@@ -50,6 +50,7 @@ const char* const kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform sampler2D uFont;
 uniform int uText;
 uniform vec2 uTexel;
 uniform float uOutline;
@@ -60,12 +61,12 @@ void main() {
         fragColor = vec4(c.rgb * c.a, c.a);
         return;
     }
-    float a = texture(uTexture, vUv).r;
+    float a = texture(uFont, vUv).r;
     vec2 shadowUv = vUv - vec2(0.0, 1.2) * uTexel;
-    float rim = texture(uTexture, shadowUv).r;
+    float rim = texture(uFont, shadowUv).r;
     for (int i = 0; i < 12; ++i) {
         float t = float(i) * 0.5235988;
-        rim = max(rim, texture(uTexture, shadowUv + vec2(cos(t), sin(t)) * uOutline * uTexel).r);
+        rim = max(rim, texture(uFont, shadowUv + vec2(cos(t), sin(t)) * uOutline * uTexel).r);
     }
     float textA = a * vColor.a;
     float rimA = smoothstep(0.0, 0.6, rim) * 0.6 * vColor.a;
@@ -94,6 +95,7 @@ bool GlUiRenderer::Init() {
     if (!program_->Ok()) return false;
     uTransform_ = program_->Uniform("uTransform");
     uTexture_ = program_->Uniform("uTexture");
+    uFont_ = program_->Uniform("uFont");
     uText_ = program_->Uniform("uText");
     uTexel_ = program_->Uniform("uTexel");
     uOutline_ = program_->Uniform("uOutline");
@@ -227,10 +229,12 @@ void GlUiRenderer::EmitLabel(const UiLabel& label, const UiBox& box, float alpha
         font_->Layout(line, size, {x, baseline}, glyphs_);
         baseline -= lineHeight;
     }
-    for (const GlyphQuad& g : glyphs_) EmitQuad(font_->Texture(), true, plane, g.min, g.max, g.uvMin, g.uvMax, color);
+    // Text reads the atlas on its own unit; its main unit holds the white texture, never a leftover binding.
+    const GLuint white = textures_->Get(nullptr, frame_);
+    for (const GlyphQuad& g : glyphs_) EmitQuad(white, true, plane, g.min, g.max, g.uvMin, g.uvMax, color);
 }
 
-void GlUiRenderer::Flush(const glm::mat4& transform, bool depthTest) {
+void GlUiRenderer::Flush(const glm::mat4& transform) {
     if (batches_.empty()) return;
     glUseProgram(program_->Id());
     glBindVertexArray(vao_->Id());
@@ -242,18 +246,20 @@ void GlUiRenderer::Flush(const glm::mat4& transform, bool depthTest) {
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
 
+    // World and screen UI share one fixed-function state (screen quads sit on the near plane, so the
+    // depth test always passes), and the atlas has its own unit: a software driver builds a shader
+    // variant per state and per bound texture format, and this keeps the UI to one.
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
-    if (depthTest) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-    } else {
-        glDisable(GL_DEPTH_TEST);
-    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glUniformMatrix4fv(uTransform_, 1, GL_FALSE, &transform[0][0]);
     glUniform1i(uTexture_, 0);
+    glUniform1i(uFont_, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, font_ ? font_->Texture() : 0);
     glActiveTexture(GL_TEXTURE0);
     const glm::vec2 texel = font_ ? 1.0f / glm::vec2(font_->Size()) : glm::vec2(0.0f);
     glUniform2f(uTexel_, texel.x, texel.y);
@@ -317,7 +323,7 @@ void GlUiRenderer::DrawWorld(Engine& engine, const glm::mat4& viewProjection, co
         const float above = parent ? UiGroup::StateAt(parent->Owner()).alpha : 1.0f;
         WalkWorld(root, frame, above, plane);
     }
-    Flush(viewProjection, true);
+    Flush(viewProjection);
 }
 
 void GlUiRenderer::DrawScreen(Engine& engine, int width, int height) {
@@ -336,7 +342,10 @@ void GlUiRenderer::DrawScreen(Engine& engine, int width, int height) {
             EmitLabel(*label, item.screenRect, item.alpha, scale, plane);
     }
     glViewport(0, 0, width, height);
-    Flush(glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f), false);
+    glm::mat4 toScreen = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+    toScreen[2][2] = 0.0f;  // every screen quad on the near plane
+    toScreen[3][2] = -1.0f;
+    Flush(toScreen);
 }
 
 }  // namespace platform

@@ -66,7 +66,7 @@ private:
     void EmitTriangle(GLuint texture, const Plane& plane, const glm::vec2 p[3], const glm::vec2 uv[3], const glm::vec4& color);
     void Push(GLuint texture, bool text, const Vertex& v);
     void WalkWorld(GameObject& object, const UiFrame& parentFrame, float alpha, const Plane& plane);
-    void Flush(const glm::mat4& transform, bool depthTest);
+    void Flush(const glm::mat4& transform);
 
     std::unique_ptr<GlProgram> program_;
     std::unique_ptr<GlHandle> vao_;
@@ -74,7 +74,7 @@ private:
     size_t vboCapacity_ = 0;  // vertices
     std::unique_ptr<GlTextureCache> textures_;
     std::unique_ptr<FontAtlas> font_;
-    GLint uTransform_ = -1, uTexture_ = -1, uText_ = -1, uTexel_ = -1, uOutline_ = -1;
+    GLint uTransform_ = -1, uTexture_ = -1, uFont_ = -1, uText_ = -1, uTexel_ = -1, uOutline_ = -1;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
     std::vector<GlyphQuad> glyphs_;

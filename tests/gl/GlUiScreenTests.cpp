@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "platform/gl/GlUiRenderer.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/gl/GlUiTestSupport.h"
@@ -42,6 +43,20 @@ TEST_F(GlUiScreen, ImageCoversItsWindowRectangleOnly) {
         EXPECT_LE(MaxDiff(PixelAtWindow(image, p.x, p.y), kRed), 2) << p.x << "," << p.y;
     for (const glm::ivec2 p : {glm::ivec2(98, 250), glm::ivec2(302, 250), glm::ivec2(200, 198), glm::ivec2(200, 302)})
         EXPECT_LE(MaxDiff(PixelAtWindow(image, p.x, p.y), kBlack), 2) << p.x << "," << p.y;
+}
+
+// The screen UI shares the world's depth test, so it must still win over geometry right at the camera.
+TEST_F(GlUiScreen, ImageCoversAMeshJustInFrontOfTheCamera) {
+    platform::GameObject* wall = world.engine->CreateObject("Wall");
+    wall->transform().SetPosition({0.0f, 0.0f, -9.4f});  // its face just past the near plane, filling the window
+    wall->AddComponent<platform::MeshRenderer>([](platform::MeshRenderer& r) {
+        r.mesh = platform::Mesh::Box(glm::vec3(20.0f, 20.0f, 0.5f));
+        r.SetSharedMaterial(std::make_shared<platform::Material>(platform::ShaderKind::Unlit, glm::vec4(0, 0, 1, 1)));
+    });
+    AddRedImage();
+    const platform::FrameImage image = world.Draw();
+    EXPECT_LE(MaxDiff(PixelAtWindow(image, 200, 250), kRed), 2);
+    EXPECT_GT(PixelAtWindow(image, 400, 600).z, 200);  // the wall itself is drawn around the image
 }
 
 struct FillCase {
