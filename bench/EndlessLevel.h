@@ -27,4 +27,14 @@ inline Drovane::LevelConfiguration EndlessLevel() {
     return c;
 }
 
+// The endless course with every platform alike: three centred tiles carrying points, nothing else,
+// so any two stretches of it draw the same amount.
+inline Drovane::LevelConfiguration UniformLevel() {
+    Drovane::LevelConfiguration c = EndlessLevel();
+    c.minGroundAmountPerPlatform = c.maxGroundAmountPerPlatform = 3;
+    c.listBoosterConfiguration.clear();
+    c.listTrapConfiguration.clear();
+    return c;
+}
+
 }  // namespace kxbench

@@ -67,13 +67,19 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+double Mean(const std::vector<double>& v) {
+    double sum = 0.0;
+    for (double x : v) sum += x;
+    return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
+}
+
 // The play scene on the long course, drawn by the GL renderer into a test context.
 struct RenderedPlay {
     platform::MemoryProgressStore store;
     std::unique_ptr<platform::Engine> engine;
     platform::GlRenderBackend* backend = nullptr;
 
-    explicit RenderedPlay(kxgl::GlTestContext& gl) {
+    explicit RenderedPlay(kxgl::GlTestContext& gl, const LevelConfiguration& level = kxbench::EndlessLevel()) {
         platform::PlayerPrefs::Install(&store);
         engine = std::make_unique<platform::Engine>();
         engine->SetScreenSize(540, 960);
@@ -83,7 +89,7 @@ struct RenderedPlay {
         auto data = std::make_shared<const GameData>(GameData::Load().Value());
         RegisterGameScenes(*engine, data);
         engine->LoadScene("Ingame");
-        IngameManager::Instance()->listLevelConfiguration = {kxbench::EndlessLevel()};
+        IngameManager::Instance()->listLevelConfiguration = {level};
     }
     ~RenderedPlay() {
         engine.reset();
@@ -135,7 +141,8 @@ void BM_RenderedFrameVsBareLoop(benchmark::State& state) {
 BENCHMARK(BM_RenderedFrameVsBareLoop)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Frame time and draw calls around frame 600 and around frame 6,000 of one running level: a frame
-// must cost the same however long the level has run.
+// must cost the same however long the level has run. The course repeats itself (three tiles a
+// platform, no pickups but points), so both windows see the same kind of picture.
 void BM_FrameCostOverTime(benchmark::State& state) {
     kxgl::GlTestContext gl(540, 960);
     if (!gl.Ok()) {
@@ -143,28 +150,33 @@ void BM_FrameCostOverTime(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        RenderedPlay play(gl);
+        RenderedPlay play(gl, kxbench::UniformLevel());
         std::vector<double> early;
         std::vector<double> late;
-        int callsEarly = 0;
-        int callsLate = 0;
-        for (int frame = 1; frame <= 6060; ++frame) {
+        std::vector<double> callsEarly;
+        std::vector<double> callsLate;
+        for (int frame = 1; frame <= 6120; ++frame) {
             const double ms = play.FrameMs();
-            if (frame > 540 && frame <= 660) early.push_back(ms);
-            if (frame > 5940) late.push_back(ms);
-            if (frame == 600) callsEarly = play.backend->DrawCallsLastFrame();
-            if (frame == 6000) callsLate = play.backend->DrawCallsLastFrame();
+            const double calls = play.backend->DrawCallsLastFrame();
+            if (frame > 480 && frame <= 720) {
+                early.push_back(ms);
+                callsEarly.push_back(calls);
+            }
+            if (frame > 5880) {
+                late.push_back(ms);
+                callsLate.push_back(calls);
+            }
         }
         const double e = Median(early);
         const double l = Median(late);
         state.counters["ms_at_600"] = e;
         state.counters["ms_at_6000"] = l;
         state.counters["time_change_pct"] = e > 0.0 ? 100.0 * (l - e) / e : 0.0;
-        state.counters["calls_at_600"] = callsEarly;
-        state.counters["calls_at_6000"] = callsLate;
+        // Mean calls: the landing square and the shadow come and go within each hop.
+        state.counters["calls_at_600"] = Mean(callsEarly);
+        state.counters["calls_at_6000"] = Mean(callsLate);
     }
 }
 BENCHMARK(BM_FrameCostOverTime)->Unit(benchmark::kMillisecond)->Iterations(1);
-
 
 }  // namespace
