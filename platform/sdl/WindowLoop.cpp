@@ -2,17 +2,10 @@
 #include "platform/sdl/WindowLoop.h"
 
 #include <chrono>
-#include <ctime>
+
+#include "platform/loop/ProcessCpuClock.h"
 
 namespace platform {
-
-namespace {
-double CpuNow() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-}  // namespace
 
 WindowLoop::WindowLoop(Engine& engine, SdlWindow& window) : engine_(engine), window_(window) {
     window_.Attach(&engine_);
@@ -40,7 +33,7 @@ bool WindowLoop::Step() {
 
 WindowRunStats WindowLoop::Run(long long maxFrames, const std::function<bool()>& until) {
     WindowRunStats stats;
-    const double cpuStart = CpuNow();
+    const double cpuStart = ProcessCpuSeconds();
     const auto wallStart = std::chrono::steady_clock::now();
     const double gameStart = engine_.GameTime();
     pacer_.Restart(engine_.TargetFrameRate());
@@ -49,7 +42,7 @@ WindowRunStats WindowLoop::Run(long long maxFrames, const std::function<bool()>&
         if (Step()) ++stats.frames;
     }
     stats.gameSeconds = engine_.GameTime() - gameStart;
-    stats.cpuSeconds = CpuNow() - cpuStart;
+    stats.cpuSeconds = ProcessCpuSeconds() - cpuStart;
     stats.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (!window_.QuitReceived()) engine_.Quit();
     return stats;

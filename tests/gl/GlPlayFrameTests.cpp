@@ -9,8 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderWorld.h"
-#include "tests/gl/GlTestContext.h"
-#include "tests/play/PlaySceneFixture.h"
+#include "tests/gl/GlPlaySceneFixture.h"
 
 namespace {
 
@@ -28,23 +27,8 @@ int Distance(const glm::ivec3& a, const glm::ivec3& b) {
 
 glm::vec3 Bytes(const glm::vec4& c) { return glm::round(glm::clamp(glm::vec3(c), 0.0f, 1.0f) * 255.0f); }
 
-class GlPlayFrame : public kxplay::PlayScene {
+class GlPlayFrame : public kxgl::GlPlayScene {
 protected:
-    void SetUp() override {
-        kxplay::PlayScene::SetUp();
-        gl_ = std::make_unique<kxgl::GlTestContext>(540, 960);
-        if (!gl_->Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context: " << gl_->Error();
-        engine.SetScreenSize(540, 960);
-        auto owned = std::make_unique<platform::GlRenderBackend>([this] { gl_->Swap(); });
-        backend_ = owned.get();
-        ASSERT_TRUE(backend_->Ok());
-        platform::RenderWorld::Get().SetBackend(std::move(owned));
-    }
-    void TearDown() override {
-        // The backend's GL objects must go while the context is alive.
-        if (backend_) platform::RenderWorld::Get().SetBackend(nullptr);
-        kxplay::PlayScene::TearDown();
-    }
     // Draws the current state again (no tick) and reads it back.
     FrameImage Redraw() {
         FrameImage image;
@@ -56,9 +40,6 @@ protected:
         // KOMBRIX_GL_SHOTS=dir keeps the frames for a look.
         if (const char* dir = std::getenv("KOMBRIX_GL_SHOTS")) platform::PngFile::WriteRgb(std::string(dir) + "/" + name, image);
     }
-
-    std::unique_ptr<kxgl::GlTestContext> gl_;
-    platform::GlRenderBackend* backend_ = nullptr;
 };
 
 TEST_F(GlPlayFrame, BackdropCarriesTheLevelColoursAndTheCharacterIsDrawn) {

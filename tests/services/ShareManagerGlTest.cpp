@@ -7,32 +7,14 @@
 #include "platform/gl/GlRenderBackend.h"
 #include "platform/render/RenderWorld.h"
 #include "services/ShareManager.h"
-#include "tests/gl/GlTestContext.h"
-#include "tests/play/PlaySceneFixture.h"
+#include "tests/gl/GlPlaySceneFixture.h"
 #include "tests/services/ShareManagerTestSupport.h"
 
 namespace {
 
-class ShareManagerGl : public kxplay::PlayScene {
+class ShareManagerGl : public kxgl::GlPlayScene {
 protected:
-    void SetUp() override {
-        kxplay::PlayScene::SetUp();
-        gl_ = std::make_unique<kxgl::GlTestContext>(540, 960);
-        if (!gl_->Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context: " << gl_->Error();
-        engine.SetScreenSize(540, 960);
-        auto owned = std::make_unique<platform::GlRenderBackend>([this] { gl_->Swap(); });
-        ASSERT_TRUE(owned->Ok());
-        platform::RenderWorld::Get().SetBackend(std::move(owned));
-        installed_ = true;
-    }
-    void TearDown() override {
-        // The renderer's GL objects must go while the context lives.
-        if (installed_) platform::RenderWorld::Get().SetBackend(nullptr);
-        kxplay::PlayScene::TearDown();
-    }
     kxshare::ShareScope scope;
-    std::unique_ptr<kxgl::GlTestContext> gl_;
-    bool installed_ = false;
 };
 
 TEST_F(ShareManagerGl, TheCaptureIsAnRgbPngOfTheWindowsSizeShowingTheScene) {
