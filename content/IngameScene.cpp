@@ -125,8 +125,10 @@ void BuildCourseTemplates(Engine& engine, PoolManager& pool) {
         booster->AddComponent<BoosterController>([&](BoosterController& b) { b.boosterText = boosterText; });
 
     GameObject* trap = engine.CreateTemplate("Trap");
-    platform::UiLabel* trapText = AddWorldLabel(engine, trap, {0.35f, 0.1f, 0.45f, 1});
-    trapText->fontSize = 60.0f;
+    // Light violet reads over every ground colour thanks to the dark outline; the size lets
+    // "Reverse" fit the tile on a line of its own.
+    platform::UiLabel* trapText = AddWorldLabel(engine, trap, {0.82f, 0.62f, 1.0f, 1});
+    trapText->fontSize = 50.0f;
     pool.trapControllerTemplate = trap->AddComponent<TrapController>([&](TrapController& t) { t.trapTypeText = trapText; });
 
     // Obstacles are root objects whose colliders sit on the obstacle layer.

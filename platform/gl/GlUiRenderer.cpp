@@ -193,12 +193,14 @@ void GlUiRenderer::BreakLines(std::string_view text, float size, float width) {
         if (end == std::string_view::npos) end = text.size();
         std::string_view rest = text.substr(start, end - start);
         while (true) {
-            size_t cut = std::string_view::npos;
-            for (size_t space = rest.find(' '); space != std::string_view::npos; space = rest.find(' ', space + 1)) {
+            if (font_->Measure(rest, size) <= width) break;
+            // The longest run of words that fits; a first word wider than the rectangle stands alone.
+            size_t cut = rest.find(' ');
+            if (cut == std::string_view::npos) break;
+            for (size_t space = rest.find(' ', cut + 1); space != std::string_view::npos; space = rest.find(' ', space + 1)) {
                 if (font_->Measure(rest.substr(0, space), size) > width) break;
                 cut = space;
             }
-            if (cut == std::string_view::npos || font_->Measure(rest, size) <= width) break;
             lines_.push_back(rest.substr(0, cut));
             rest = rest.substr(cut + 1);
         }

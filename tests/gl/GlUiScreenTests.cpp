@@ -118,6 +118,28 @@ TEST_F(GlUiScreen, LabelDrawsInsideItsRectangleOnly) {
     EXPECT_EQ(outside, 0);
 }
 
+TEST_F(GlUiScreen, AWordWiderThanTheRectangleStillBreaksTheLineAfterIt) {
+    // 300 canvas units are 150 window pixels: narrower than "Reverse" alone at this size.
+    platform::GameObject* o = kxgl::AddRectObject(*world.engine, canvas, {200, 600}, {300, 500});
+    auto* label = o->AddComponent<platform::UiLabel>([](platform::UiLabel& l) { l.fontSize = 80.0f; });
+    const auto litRows = [&](const char* text) {
+        label->SetText(text);
+        const platform::FrameImage image = world.Draw();
+        int rows = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (MaxDiff(PixelAtWindow(image, x, y), kBlack) > 8) {
+                    ++rows;
+                    break;
+                }
+        return rows;
+    };
+    const int oneWord = litRows("Reverse");
+    const int twoWords = litRows("Reverse Point");
+    ASSERT_GT(oneWord, 10);
+    EXPECT_GT(twoWords, oneWord * 8 / 5);  // two lines, not one line running past the rectangle
+}
+
 TEST_F(GlUiScreen, BatchSplitsOnlyWhereTheTextureChanges) {
     AddRedImage();
     AddRedImage();
