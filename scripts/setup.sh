@@ -11,7 +11,7 @@ KOMBRIX_PACKAGES=(
   build-essential cmake pkg-config
   libbullet-dev libglm-dev libsqlite3-dev nlohmann-json3-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libfontconfig-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-mixer-dev libasound2-dev libepoxy-dev libfontconfig-dev fonts-dejavu-core
   libegl1 libegl-mesa0 libgl1-mesa-dri libgl1
 )
 
