@@ -90,19 +90,21 @@ int RunHeadlessLevel(const DataPtr& data, const kombrix::CommandLine& cl) {
     return 0;
 }
 
-// A person plays in the window until it closes.
 // One line on how the asked-for snapshot went; false when it was not written.
-bool ReportSnapshot(kombrix::FrameSnapshot::Status status, const kombrix::CommandLine& cl) {
+bool ReportSnapshot(kombrix::FrameSnapshot::Status status, const std::string& why, const kombrix::CommandLine& cl) {
     if (status == kombrix::FrameSnapshot::Status::Written) {
         std::printf("kombrix: frame %lld written to %s\n", cl.snapshotFrame, cl.snapshotPath.c_str());
         return true;
     }
-    std::fprintf(stderr, "kombrix: %s frame %lld to %s\n",
-                 status == kombrix::FrameSnapshot::Status::Failed ? "could not write" : "the run ended before",
-                 cl.snapshotFrame, cl.snapshotPath.c_str());
+    if (status == kombrix::FrameSnapshot::Status::Failed)
+        std::fprintf(stderr, "kombrix: could not write frame %lld to %s: %s\n", cl.snapshotFrame, cl.snapshotPath.c_str(),
+                     why.c_str());
+    else
+        std::fprintf(stderr, "kombrix: the run ended before frame %lld to %s\n", cl.snapshotFrame, cl.snapshotPath.c_str());
     return false;
 }
 
+// A person plays in the window until it closes.
 int RunWindowed(const DataPtr& data, const kombrix::CommandLine& cl, kombrix::GameWindow& window) {
     platform::Engine engine(platform::EngineConfig{.seed = cl.seed});
     std::string error;
@@ -121,7 +123,8 @@ int RunWindowed(const DataPtr& data, const kombrix::CommandLine& cl, kombrix::Ga
     const platform::WindowRunStats stats = loop.Run(cl.framesGiven ? cl.frames : -1, [] { return g_stop != 0; });
     window.Window().Attach(nullptr);
     if (cl.snapshotFrame > 0) {
-        if (!ReportSnapshot(engine.GetSubsystem<kombrix::FrameSnapshot>().Result(), cl)) return 1;
+        const kombrix::FrameSnapshot& snapshot = engine.GetSubsystem<kombrix::FrameSnapshot>();
+        if (!ReportSnapshot(snapshot.Result(), snapshot.Error(), cl)) return 1;
     }
     std::printf("kombrix: %lld frames in %.2f s (%.1f frames a second)\n", stats.frames, stats.wallSeconds,
                 stats.wallSeconds > 0.0 ? static_cast<double>(stats.frames) / stats.wallSeconds : 0.0);
@@ -130,6 +133,11 @@ int RunWindowed(const DataPtr& data, const kombrix::CommandLine& cl, kombrix::Ga
 
 int RunGame(const DataPtr& data, kombrix::CommandLine cl) {
     if (cl.headless) return cl.autoplay ? RunAutoplay(data, cl, nullptr) : RunHeadlessLevel(data, cl);
+    // A snapshot that could never be written fails now, not after the frames it waits for.
+    if (std::string why; cl.snapshotFrame > 0 && !kombrix::FrameSnapshot::CanWrite(cl.snapshotPath, why)) {
+        ReportSnapshot(kombrix::FrameSnapshot::Status::Failed, why, cl);
+        return 1;
+    }
     kombrix::GameWindow window(WindowOptionsFor(cl));
     kombrix::StartupTrace::Mark("window opened");
     if (!window.Ok()) {
@@ -147,7 +155,7 @@ int RunGame(const DataPtr& data, kombrix::CommandLine cl) {
     if (cl.snapshotFrame > 0) hook.ArmSnapshot(cl.snapshotFrame, cl.snapshotPath);
     const int status = RunAutoplay(data, cl, &hook);
     if (status != 0 || cl.snapshotFrame == 0) return status;
-    if (!ReportSnapshot(hook.SnapshotResult(), cl)) return 1;
+    if (!ReportSnapshot(hook.SnapshotResult(), hook.SnapshotError(), cl)) return 1;
     return 0;
 }
 

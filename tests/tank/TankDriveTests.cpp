@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
     Crash, TankCrash,
     ::testing::Values(CrashCase{false, {IngameState::Ingame_GameOver}, PlayerState::Player_Died},
                       CrashCase{true, {IngameState::Ingame_GameOver, IngameState::Ingame_CompleteLevel},
-                                PlayerState::Player_CompletedLevel}));
+                                PlayerState::Player_CompletedLevel}),
+    [](const auto& info) { return std::string(info.param.finishLineOnTheWall ? "finishOnTheWall" : "wallOnly"); });
 
 struct RateCase {
     int fireRate;
@@ -106,7 +107,8 @@ TEST_P(TankFireRate, VolleysLandOnFrameBoundariesAndDropTheTimePastTheThreshold)
 
 INSTANTIATE_TEST_SUITE_P(Rates, TankFireRate,
                          ::testing::Values(RateCase{4, {15, 30, 45, 60}, 4u},
-                                           RateCase{50, {2, 4, 6, 8}, 30u}));
+                                           RateCase{50, {2, 4, 6, 8}, 30u}),
+                         [](const auto& info) { return "fireRate" + std::to_string(info.param.fireRate); });
 
 TEST_F(TankDrive, VolleysFollowTheShotCountAndReadPowerAndRangeWhenFired) {
     struct ShotCase {
