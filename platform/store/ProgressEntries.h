@@ -23,6 +23,11 @@ public:
     bool Has(std::string_view key) const;
     // The value under key, or nullptr when absent.
     const Value* Find(std::string_view key) const;
+    // Calls visit(key, value) for every value, in key order.
+    template <class Visit>
+    void ForEach(Visit&& visit) const {
+        for (const auto& [key, value] : values_) visit(key, value);
+    }
 
     // Writes an integer; the key counts as changed unless it already held exactly this integer.
     void SetInt(std::string_view key, int value);

@@ -46,6 +46,8 @@ public:
     // Commits the changed keys in one transaction; false (keeping them for the next try) when that fails
     // or when the store has no file.
     bool Flush() override;
+    // Calls visit for every value as this store holds it (flushed or not), in key order.
+    void VisitEntries(const EntryVisitor& visit) const override { entries_.ForEach(visit); }
 
     // True when the store is backed by its file, false when it fell back to memory only.
     bool IsPersistent() const { return db_ != nullptr; }
