@@ -2,14 +2,13 @@
 #include "content/GameData.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "content/DataField.h"
+#include "content/DataFile.h"
 #include "content/LevelRecordReader.h"
 
 #ifndef KOMBRIX_CONTENT_DIR
@@ -43,23 +42,6 @@ const TankField kTankFields[] = {
     {"pointToUpgradeFireDistance", &TankRecord::pointToUpgradeFireDistance, 0, "an upgrade cannot pay points"},
 };
 
-// The file's top-level object, or a one-line reason naming the file.
-json ParseFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw DataField::Invalid(std::filesystem::exists(file) ? "cannot be read" : "is missing");
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& error) {
-        // nlohmann's message already says where ("at line 3, column 7"); drop its internal tag.
-        std::string what = error.what();
-        if (const size_t tagEnd = what.find("] "); what.rfind("[json.exception", 0) == 0 && tagEnd != std::string::npos)
-            what.erase(0, tagEnd + 2);
-        std::replace(what.begin(), what.end(), '\n', ' ');
-        throw DataField::Invalid("is not valid JSON: " + what);
-    }
-}
-
 // The one list of a data file: the file must be an object holding `listKey` (and at most a note),
 // every element is read by `readItem`, and `checkAll` then judges the whole list.
 template <class Item, class ReadItem, class CheckAll>
@@ -67,7 +49,7 @@ LoadResult<std::vector<Item>> LoadList(const std::filesystem::path& dataDir, con
                                        std::string_view listKey, ReadItem readItem, CheckAll checkAll) {
     const std::filesystem::path file = dataDir / fileName;
     try {
-        const json document = ParseFile(file);
+        const json document = DataFile::Parse(file);
         if (!document.is_object())
             throw DataField::Invalid("must hold a JSON object with \"" + std::string(listKey) + "\"");
         const DataField root(document, "");

@@ -1,13 +1,17 @@
 // The designer's data files: the shipped set loads and covers every level, a minimal set reads as
-// written, and each kind of bad file gives its one error line naming the file and the field.
+// written, and each kind of bad file or value gives its one error line naming the file and the field.
 #include "content/GameData.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
-#include <functional>
+#include <fstream>
 #include <set>
 #include <string>
+
+#include "content/DataFile.h"
 
 namespace Drovane {
 namespace {
@@ -105,11 +109,26 @@ TEST(GameDataTest, MinimalFilesReadAsWrittenWithDefaultsForOmittedFields) {
     EXPECT_EQ(data.Characters()[1].meshName, "look_b");
 }
 
-struct BadFile {
-    const char* folder;
-    const char* file;
-    const char* error;  // what follows "<file>: "
-    bool prefixOnly = false;  // for messages partly worded by the JSON parser
+// A data folder of its own for one test, removed afterwards.
+class ScratchDataDir {
+public:
+    ScratchDataDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kombrix-data-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a scratch folder";
+        dir_ = pattern;
+    }
+    ~ScratchDataDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    ScratchDataDir(const ScratchDataDir&) = delete;
+    ScratchDataDir& operator=(const ScratchDataDir&) = delete;
+
+    const std::filesystem::path& Path() const { return dir_; }
+    void Write(const std::string& file, const std::string& text) const { std::ofstream(dir_ / file) << text; }
+
+private:
+    std::filesystem::path dir_;
 };
 
 std::string LoadError(const std::filesystem::path& dir, const std::string& file) {
@@ -119,52 +138,159 @@ std::string LoadError(const std::filesystem::path& dir, const std::string& file)
     return GameData::LoadCharacters(dir).Error();
 }
 
-TEST(GameDataTest, EachBadFileGivesOneLineNamingTheFileAndTheField) {
-    const BadFile cases[] = {
-        {"no_such_folder", "levels.json", "is missing"},
-        {"no_such_folder", "characters.json", "is missing"},
-        {"not_json", "levels.json", "is not valid JSON: parse error at line 1, column 29:", true},
-        {"not_an_object", "levels.json", "must hold a JSON object with \"levels\""},
-        {"wrong_type", "levels.json", "levels[0].minWallAmount must be a whole number, not the string \"5\""},
-        {"fraction_for_count", "levels.json", "levels[0].maxPlatformAmount must be a whole number, not 12.5"},
-        {"min_above_max", "levels.json", "levels[3].minWallAmount (12) is above maxWallAmount (10)"},
-        {"empty_range", "levels.json",
-         "levels[1].minLevel (5) is not below maxLevel (5), so the record serves no level"},
-        {"negative_frequency", "levels.json", "levels[0].listTrapConfiguration[1].frequency (-0.5) is negative"},
-        {"unknown_type", "levels.json",
-         "levels[0].listTrapConfiguration[0].trapType (\"DIVIDE_BY_7\") is not one of DEVIDE_POINT_BY_2, "
-         "DEVIDE_POINT_BY_3, DEVIDE_POINT_BY_4, DEVIDE_POINT_BY_5, REVERSE_POINT"},
-        {"level_gap", "levels.json", "levels leave level 5 uncovered: no record has minLevel <= 5 < maxLevel"},
-        {"no_level", "levels.json", "levels is empty: at least one level record is needed"},
-        {"unknown_field", "levels.json", "levels[0].minWalAmount is not a field of a level record"},
-        {"chance_above_one", "levels.json", "levels[0].magnetItemFrequency (1.5) is a chance and must lie in 0 to 1"},
-        {"wall_without_health", "levels.json",
-         "levels[0].minWallHealthAmount (0) is below 1: a wall needs health to stand"},
-        {"no_ground_colour", "ground_colors.json", "groundColors is empty: the ground needs at least one colour"},
-        {"bad_colour", "ground_colors.json",
-         "groundColors[1] (\"#12345G\") must be a colour written \"#RRGGBB\" or \"#RRGGBBAA\""},
-        {"no_tank", "tanks.json", "tanks is empty: at least one tank record is needed"},
-        {"tanks_start_late", "tanks.json", "tanks leave level 1 uncovered: no record has minLevel <= 1 < maxLevel"},
-        {"price_beyond_32_bits", "tanks.json",
-         "tanks[0].pointToUpgradeTripleShot (3000000000) is outside the 32-bit integer range"},
-        {"no_character", "characters.json", "characters is empty: the roster needs a character"},
-        {"repeated_character", "characters.json",
-         "characters[2].characterName (\"Bouncy\") repeats characters[0]: each name is its own unlock key"},
-        {"first_character_for_sale", "characters.json",
-         "characters[0].characterPrice (100) must be 0: a new player starts with the first character"},
-    };
-    for (const BadFile& c : cases) {
-        SCOPED_TRACE(std::string(c.folder) + "/" + c.file);
-        const std::filesystem::path dir = kFixtures / c.folder;
-        const std::string error = LoadError(dir, c.file);
-        const std::string expected = (dir / c.file).string() + ": " + c.error;
-        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
-        if (c.prefixOnly)
-            EXPECT_EQ(error.substr(0, expected.size()), expected);
-        else
-            EXPECT_EQ(error, expected);
-    }
+// The error is exactly "<file>: <expected>" (or starts so, for messages partly worded by the JSON
+// parser), on one line.
+void ExpectErrorLine(const std::string& error, const std::filesystem::path& file, const std::string& expected,
+                     bool prefixOnly = false) {
+    const std::string line = file.string() + ": " + expected;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    if (prefixOnly)
+        EXPECT_EQ(error.substr(0, line.size()), line);
+    else
+        EXPECT_EQ(error, line);
 }
+
+// Readable test names from the cases' own names.
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    return info.param.name;
+}
+
+struct BadFile {
+    const char* folder;
+    const char* file;
+    const char* error;  // what follows "<file>: "
+    bool prefixOnly = false;  // for messages partly worded by the JSON parser
+};
+
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.folder << "/" << c.file; }
+
+class GameDataBadFileTest : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(GameDataBadFileTest, GivesOneLineNamingTheFileAndTheField) {
+    const BadFile& c = GetParam();
+    const std::filesystem::path dir = kFixtures / c.folder;
+    ExpectErrorLine(LoadError(dir, c.file), dir / c.file, c.error, c.prefixOnly);
+}
+
+const BadFile kBadFiles[] = {
+    {"no_such_folder", "levels.json", "is missing"},
+    {"no_such_folder", "characters.json", "is missing"},
+    {"not_json", "levels.json", "is not valid JSON: parse error at line 1, column 29:", true},
+    {"not_an_object", "levels.json", "must hold a JSON object with \"levels\""},
+    {"wrong_type", "levels.json", "levels[0].minWallAmount must be a whole number, not the string \"5\""},
+    {"fraction_for_count", "levels.json", "levels[0].maxPlatformAmount must be a whole number, not 12.5"},
+    {"min_above_max", "levels.json", "levels[3].minWallAmount (12) is above maxWallAmount (10)"},
+    {"empty_range", "levels.json", "levels[1].minLevel (5) is not below maxLevel (5), so the record serves no level"},
+    {"negative_frequency", "levels.json", "levels[0].listTrapConfiguration[1].frequency (-0.5) is negative"},
+    {"unknown_type", "levels.json",
+     "levels[0].listTrapConfiguration[0].trapType (\"DIVIDE_BY_7\") is not one of DEVIDE_POINT_BY_2, "
+     "DEVIDE_POINT_BY_3, DEVIDE_POINT_BY_4, DEVIDE_POINT_BY_5, REVERSE_POINT"},
+    {"level_gap", "levels.json", "levels leave level 5 uncovered: no record has minLevel <= 5 < maxLevel"},
+    {"no_level", "levels.json", "levels is empty: at least one level record is needed"},
+    {"unknown_field", "levels.json", "levels[0].minWalAmount is not a field of a level record"},
+    {"chance_above_one", "levels.json", "levels[0].magnetItemFrequency (1.5) is a chance and must lie in 0 to 1"},
+    {"wall_without_health", "levels.json", "levels[0].minWallHealthAmount (0) is below 1: a wall needs health to stand"},
+    {"no_ground_colour", "ground_colors.json", "groundColors is empty: the ground needs at least one colour"},
+    {"bad_colour", "ground_colors.json",
+     "groundColors[1] (\"#12345G\") must be a colour written \"#RRGGBB\" or \"#RRGGBBAA\""},
+    {"no_tank", "tanks.json", "tanks is empty: at least one tank record is needed"},
+    {"tanks_start_late", "tanks.json", "tanks leave level 1 uncovered: no record has minLevel <= 1 < maxLevel"},
+    {"price_beyond_32_bits", "tanks.json",
+     "tanks[0].pointToUpgradeTripleShot (3000000000) is outside the 32-bit integer range"},
+    {"no_character", "characters.json", "characters is empty: the roster needs a character"},
+    {"repeated_character", "characters.json",
+     "characters[2].characterName (\"Bouncy\") repeats characters[0]: each name is its own unlock key"},
+    {"first_character_for_sale", "characters.json",
+     "characters[0].characterPrice (100) must be 0: a new player starts with the first character"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, GameDataBadFileTest, ::testing::ValuesIn(kBadFiles), [](const auto& info) {
+    return std::string(info.param.folder) + "_" + std::filesystem::path(info.param.file).stem().string();
+});
+
+// Something other than a readable data file where one is expected: refused at once, never read from.
+struct OddFile {
+    const char* name;
+    void (*make)(const std::filesystem::path& file);
+    const char* error;
+};
+
+void PrintTo(const OddFile& c, std::ostream* os) { *os << c.name; }
+
+class GameDataOddFileTest : public ::testing::TestWithParam<OddFile> {};
+
+TEST_P(GameDataOddFileTest, IsRefusedInOneLine) {
+    const ScratchDataDir scratch;
+    const std::filesystem::path file = scratch.Path() / "levels.json";
+    GetParam().make(file);
+    ExpectErrorLine(GameData::LoadLevels(scratch.Path()).Error(), file, GetParam().error);
+}
+
+const OddFile kOddFiles[] = {
+    {"Directory", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); },
+     "is a directory, not a regular file"},
+    {"SymlinkLoop", [](const std::filesystem::path& f) { std::filesystem::create_symlink(f.filename(), f); },
+     "cannot be read: Too many levels of symbolic links"},
+    // Opening a pipe for reading would wait for a writer that never comes.
+    {"PipeWithoutWriter", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+     "is a pipe, not a regular file"},
+    // An endless device would be read until memory runs out.
+    {"EndlessDevice", [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); },
+     "is a device, not a regular file"},
+    {"LargerThanTheCap",
+     [](const std::filesystem::path& f) {
+         // Valid JSON, so only the size can be what refuses it.
+         std::ofstream(f) << R"({"levels": [{"minLevel": 1, "maxLevel": 9}]})"
+                          << std::string(DataFile::kMaxBytes, ' ');
+     },
+     "is larger than 4 MiB: a data file is a few KiB of JSON"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, GameDataOddFileTest, ::testing::ValuesIn(kOddFiles), CaseName<OddFile>);
+
+// A whole data file, written inline: one record whose fields follow the record's range.
+std::string Levels(const std::string& fields) {
+    return R"({"levels": [{"minLevel": 1, "maxLevel": 1000000)" + (fields.empty() ? "" : ", " + fields) + "}]}";
+}
+
+struct ValueCase {
+    const char* name;
+    const char* file;
+    std::string text;
+    const char* error;  // what follows "<file>: "; nullptr when the file must load
+};
+
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
+
+class GameDataValueTest : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(GameDataValueTest, GivesOneLineNamingTheField) {
+    const ValueCase& c = GetParam();
+    const ScratchDataDir scratch;
+    scratch.Write(c.file, c.text);
+    const std::string error = LoadError(scratch.Path(), c.file);
+    if (c.error)
+        ExpectErrorLine(error, scratch.Path() / c.file, c.error);
+    else
+        EXPECT_EQ(error, "") << "this value runs and must load";
+}
+
+const ValueCase kValues[] = {
+    // Numbers a double cannot hold would escape the parser; they are named like any bad value.
+    {"ChanceBeyondAnyNumber", "levels.json", Levels(R"("magnetItemFrequency": 1e999)"),
+     "levels[0].magnetItemFrequency (1e999) is beyond the range of any number"},
+    {"CountBeyondAnyNumber", "levels.json", Levels(R"("maxPlatformAmount": 1e400)"),
+     "levels[0].maxPlatformAmount (1e400) is beyond the range of any number"},
+    {"NestedNumberBeyondAnyNumber", "levels.json",
+     Levels(R"("listTrapConfiguration": [{"trapType": "REVERSE_POINT"},
+                                         {"trapType": "REVERSE_POINT", "frequency": -1e999}])"),
+     "levels[0].listTrapConfiguration[1].frequency (-1e999) is beyond the range of any number"},
+    {"ColourBeyondAnyNumber", "ground_colors.json", R"({"groundColors": ["#FFFFFF", 1e400]})",
+     "groundColors[1] (1e400) is beyond the range of any number"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, GameDataValueTest, ::testing::ValuesIn(kValues), CaseName<ValueCase>);
 
 TEST(GameDataTest, LoadingEverythingReportsTheFirstBadFile) {
     const LoadResult<GameData> data = GameData::Load(kFixtures / "first_character_for_sale");
