@@ -1,5 +1,6 @@
 // The designer's data files: the shipped set loads and covers every level, a minimal set reads as
-// written, and each kind of bad file or value gives its one error line naming the file and the field.
+// written, values up to the game's limits load, and each kind of bad file or value gives its one error
+// line naming the file and the field.
 #include "content/GameData.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,10 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "content/DataFile.h"
+#include "content/ProceduralTextures.h"
 
 namespace Drovane {
 namespace {
@@ -73,13 +76,15 @@ TEST(GameDataTest, MinimalFilesReadAsWrittenWithDefaultsForOmittedFields) {
 
     ASSERT_EQ(data.Levels().size(), 2u);
     const GameData::Level& first = data.Levels()[0];
-    EXPECT_EQ(first.backgroundMusicName, "music_test");
+    EXPECT_EQ(first.backgroundMusicName, "music_night");
     EXPECT_EQ(first.configuration.BackgroundMusicClip(), nullptr) << "resolved later by the scene";
     EXPECT_EQ(first.configuration.BackgroundTopColor(), glm::vec4(1.0f, 128.0f / 255.0f, 0.0f, 1.0f));
     EXPECT_EQ(first.configuration.BackgroundBottomColor(), glm::vec4(0.0f, 0.0f, 0.0f, 128.0f / 255.0f));
     EXPECT_EQ(first.configuration.MinWallAmount(), 3);
     EXPECT_EQ(first.configuration.MaxWallAmount(), 3) << "equal bounds are allowed";
     EXPECT_EQ(first.configuration.MinWallHealthAmount(), 10) << "omitted fields keep the record default";
+    EXPECT_EQ(first.configuration.MinPointAmount(), -3) << "a negative pickup takes points away";
+    EXPECT_EQ(first.configuration.MaxPointAmount(), 2);
     const auto& obstacles = first.configuration.ListObstacleConfiguration();
     ASSERT_EQ(obstacles.size(), 2u);
     EXPECT_EQ(obstacles[0].ObstacleType(), SAW_OBSTACLE);
@@ -93,7 +98,7 @@ TEST(GameDataTest, MinimalFilesReadAsWrittenWithDefaultsForOmittedFields) {
     EXPECT_EQ(data.Levels()[1].configuration.MinHorizontalDeviation(), -5);
 
     ASSERT_EQ(data.Tanks().size(), 1u);
-    EXPECT_EQ(data.Tanks()[0].tankMeshName, "tank_test");
+    EXPECT_EQ(data.Tanks()[0].tankMeshName, "tank_heavy");
     EXPECT_EQ(data.Tanks()[0].tankTextureName, "");
     EXPECT_EQ(data.Tanks()[0].configuration.PointToUpgradeTripleShot(), 0);
     EXPECT_EQ(data.Tanks()[0].configuration.PointToUpgradeDoubleShot(), 15);
@@ -106,7 +111,7 @@ TEST(GameDataTest, MinimalFilesReadAsWrittenWithDefaultsForOmittedFields) {
     EXPECT_EQ(data.Characters()[0].unlockedColor, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
     EXPECT_EQ(data.Characters()[1].characterPrice, 250);
     EXPECT_EQ(data.Characters()[1].lockedColor, glm::vec4(1.0f));
-    EXPECT_EQ(data.Characters()[1].meshName, "look_b");
+    EXPECT_EQ(data.Characters()[1].meshName, "character_cube");
 }
 
 // A data folder of its own for one test, removed afterwards.
@@ -249,9 +254,15 @@ const OddFile kOddFiles[] = {
 
 INSTANTIATE_TEST_SUITE_P(Files, GameDataOddFileTest, ::testing::ValuesIn(kOddFiles), CaseName<OddFile>);
 
-// A whole data file, written inline: one record whose fields follow the record's range.
+// A whole data file, written inline: one record whose fields follow the record's range and name.
 std::string Levels(const std::string& fields) {
     return R"({"levels": [{"minLevel": 1, "maxLevel": 1000000)" + (fields.empty() ? "" : ", " + fields) + "}]}";
+}
+std::string Tanks(const std::string& fields) {
+    return R"({"tanks": [{"minLevel": 1, "maxLevel": 1000000)" + (fields.empty() ? "" : ", " + fields) + "}]}";
+}
+std::string Characters(const std::string& fields) {
+    return R"({"characters": [{"characterName": "Solo", )" + fields + "}]}";
 }
 
 struct ValueCase {
@@ -265,7 +276,7 @@ void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
 
 class GameDataValueTest : public ::testing::TestWithParam<ValueCase> {};
 
-TEST_P(GameDataValueTest, GivesOneLineNamingTheField) {
+TEST_P(GameDataValueTest, IsJudgedAsTheGameCanRunIt) {
     const ValueCase& c = GetParam();
     const ScratchDataDir scratch;
     scratch.Write(c.file, c.text);
@@ -288,9 +299,95 @@ const ValueCase kValues[] = {
      "levels[0].listTrapConfiguration[1].frequency (-1e999) is beyond the range of any number"},
     {"ColourBeyondAnyNumber", "ground_colors.json", R"({"groundColors": ["#FFFFFF", 1e400]})",
      "groundColors[1] (1e400) is beyond the range of any number"},
+
+    // Counts and sizes the game cannot run, or never ends.
+    {"BounceOfEveryInteger", "levels.json", Levels(R"("maxPlayerJumpingPoints": 2147483647)"),
+     "levels[0].maxPlayerJumpingPoints (2147483647) is above 600: a bounce lasts a frame per arc point, and 600 is "
+     "ten seconds"},
+    {"NoWall", "levels.json", Levels(R"("minWallAmount": 0, "maxWallAmount": 0)"),
+     "levels[0].minWallAmount (0) is below 1: the finish stands behind the walls, and with none it lies behind the "
+     "tank"},
+    {"ThousandWalls", "levels.json", Levels(R"("minWallAmount": 1000, "maxWallAmount": 1000)"),
+     "levels[0].maxWallAmount (1000) is above 50: every wall and its bricks are placed at once; more than 50 no "
+     "longer keep 60 frames a second"},
+    {"OnePlatform", "levels.json", Levels(R"("minPlatformAmount": 1, "maxPlatformAmount": 1)"),
+     "levels[0].minPlatformAmount (1) is below 2: the character starts on the first platform and lands first on the "
+     "second"},
+    {"PlatformsOfEveryInteger", "levels.json", Levels(R"("maxPlatformAmount": 2147483647)"),
+     "levels[0].maxPlatformAmount (2147483647) is above 1000: platforms stand 10 apart and the ground colour reaches "
+     "only the first 10000 units"},
+    {"TenThousandTiles", "levels.json", Levels(R"("maxGroundAmountPerPlatform": 10000)"),
+     "levels[0].maxGroundAmountPerPlatform (10000) is above 50: a row of more than 50 tiles reaches far off the "
+     "screen and costs frames"},
+    {"RowsFarLeft", "levels.json", Levels(R"("minHorizontalDeviation": -101)"),
+     "levels[0].minHorizontalDeviation (-101) is below -100: a row further aside is far off the screen"},
+    {"RowsFarRight", "levels.json", Levels(R"("maxHorizontalDeviation": 101)"),
+     "levels[0].maxHorizontalDeviation (101) is above 100: a row further aside is far off the screen"},
+    {"HugeWeight", "levels.json", Levels(R"("listObstacleConfiguration": [{"obstacleType": "SAW_OBSTACLE",
+                                                                          "frequency": 3e38}])"),
+     "levels[0].listObstacleConfiguration[0].frequency (3e+38) is above 1000: weights only compare with each other"},
+    {"TankOfEverySpeed", "tanks.json", Tanks(R"("tankMovementSpeed": 2147483647)"),
+     "tanks[0].tankMovementSpeed (2147483647) is above 90: bullets fly at 100, so a faster tank reaches the walls "
+     "before its shots do"},
+    // Losses are pickups too, but a range still runs from min to max.
+    {"LossesReversed", "levels.json", Levels(R"("minPointAmount": -2, "maxPointAmount": -5)"),
+     "levels[0].minPointAmount (-2) is above maxPointAmount (-5)"},
+
+    // Asset names: an unknown one is a typo, and a known one of another kind has the wrong size.
+    {"UnknownMusic", "levels.json", Levels(R"("backgroundMusicClip": "music_jazz")"),
+     "levels[0].backgroundMusicClip (\"music_jazz\") is not one of music_sunny, music_breezy, music_drive, "
+     "music_night"},
+    {"UnknownTankModel", "tanks.json", Tanks(R"("tankMesh": "tank_test")"),
+     "tanks[0].tankMesh (\"tank_test\") is not one of tank_basic, tank_heavy, tank_armored, tank_titan"},
+    {"CharacterAsTankModel", "tanks.json", Tanks(R"("tankMesh": "character_ball")"),
+     "tanks[0].tankMesh (\"character_ball\") is not one of tank_basic, tank_heavy, tank_armored, tank_titan"},
+    {"UnknownTankPaint", "tanks.json", Tanks(R"("tankTexture": "tex_tank_pink")"),
+     "tanks[0].tankTexture (\"tex_tank_pink\") is not one of tex_tank_green, tex_tank_desert, tex_tank_navy, "
+     "tex_tank_crimson"},
+    {"UnknownLook", "characters.json", Characters(R"("meshName": "character_robot")"),
+     "characters[0].meshName (\"character_robot\") is not one of character_ball, character_cube, character_flame, "
+     "character_snowball, character_blob, character_star, character_crown, character_ninja"},
+    {"TileAsLook", "characters.json", Characters(R"("meshName": "tile")"),
+     "characters[0].meshName (\"tile\") is not one of character_ball, character_cube, character_flame, "
+     "character_snowball, character_blob, character_star, character_crown, character_ninja"},
+
+    // What the game runs loads, up to each limit and including it.
+    {"NegativePickups", "levels.json", Levels(R"("minPointAmount": -2, "maxPointAmount": 3)"), nullptr},
+    {"OnlyLosses", "levels.json", Levels(R"("minPointAmount": -2147483648, "maxPointAmount": -1)"), nullptr},
+    {"NoMusic", "levels.json", Levels(R"("backgroundMusicClip": "")"), nullptr},
+    {"NoTankModelOrPaint", "tanks.json", Tanks(R"("tankMesh": "", "tankTexture": "")"), nullptr},
+    {"HighestLevelLimits", "levels.json",
+     Levels(R"("minPlayerJumpingPoints": 600, "maxPlayerJumpingPoints": 600, "minWallAmount": 50,
+               "maxWallAmount": 50, "minPlatformAmount": 1000, "maxPlatformAmount": 1000,
+               "minGroundAmountPerPlatform": 50, "maxGroundAmountPerPlatform": 50, "minHorizontalDeviation": 100,
+               "maxHorizontalDeviation": 100,
+               "listBoosterConfiguration": [{"boosterType": "X6_POINT", "frequency": 1000}])"),
+     nullptr},
+    {"LowestLevelLimits", "levels.json",
+     Levels(R"("minPlayerJumpingPoints": 1, "maxPlayerJumpingPoints": 1, "minWallAmount": 1, "maxWallAmount": 1,
+               "minPlatformAmount": 2, "maxPlatformAmount": 2, "minGroundAmountPerPlatform": 1,
+               "maxGroundAmountPerPlatform": 1, "minHorizontalDeviation": -100, "maxHorizontalDeviation": -100)"),
+     nullptr},
+    {"FastestAndSlowestTanks", "tanks.json",
+     R"({"tanks": [{"minLevel": 1, "maxLevel": 2, "tankMovementSpeed": 90, "tankSteeringSpeed": 2147483647},
+                   {"minLevel": 2, "maxLevel": 1000000, "tankMovementSpeed": 1, "tankSteeringSpeed": 1}]})",
+     nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(Values, GameDataValueTest, ::testing::ValuesIn(kValues), CaseName<ValueCase>);
+
+TEST(GameDataTest, LimitFixturesLoadForTheBotToPlay) {
+    // The bot plays these (KOMBRIX_DATA_DIR) to show the game runs and ends at every limit.
+    for (const char* folder : {"highest_bounds", "lowest_bounds"}) {
+        const LoadResult<GameData> data = GameData::Load(kFixtures / folder);
+        EXPECT_TRUE(data.Ok()) << data.Error();
+    }
+}
+
+TEST(GameDataTest, EveryTextureTheLoaderCanNameIsPainted) {
+    for (std::string_view name : ProceduralTextures::Names())
+        EXPECT_NE(ProceduralTextures::Get(name), nullptr) << name;
+}
 
 TEST(GameDataTest, LoadingEverythingReportsTheFirstBadFile) {
     const LoadResult<GameData> data = GameData::Load(kFixtures / "first_character_for_sale");
