@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -269,7 +270,7 @@ struct ValueCase {
     const char* name;
     const char* file;
     std::string text;
-    const char* error;  // what follows "<file>: "; nullptr when the file must load
+    std::optional<std::string> error;  // what follows "<file>: "; none when the file must load
 };
 
 void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
@@ -282,10 +283,15 @@ TEST_P(GameDataValueTest, IsJudgedAsTheGameCanRunIt) {
     scratch.Write(c.file, c.text);
     const std::string error = LoadError(scratch.Path(), c.file);
     if (c.error)
-        ExpectErrorLine(error, scratch.Path() / c.file, c.error);
+        ExpectErrorLine(error, scratch.Path() / c.file, *c.error);
     else
         EXPECT_EQ(error, "") << "this value runs and must load";
 }
+
+const std::string kTankModels = "is not one of tank_basic, tank_heavy, tank_armored, tank_titan";
+const std::string kLooks =
+    "is not one of character_ball, character_cube, character_flame, character_snowball, character_blob, "
+    "character_star, character_crown, character_ninja";
 
 const ValueCase kValues[] = {
     // Numbers a double cannot hold would escape the parser; they are named like any bad value.
@@ -338,40 +344,38 @@ const ValueCase kValues[] = {
      "levels[0].backgroundMusicClip (\"music_jazz\") is not one of music_sunny, music_breezy, music_drive, "
      "music_night"},
     {"UnknownTankModel", "tanks.json", Tanks(R"("tankMesh": "tank_test")"),
-     "tanks[0].tankMesh (\"tank_test\") is not one of tank_basic, tank_heavy, tank_armored, tank_titan"},
+     "tanks[0].tankMesh (\"tank_test\") " + kTankModels},
     {"CharacterAsTankModel", "tanks.json", Tanks(R"("tankMesh": "character_ball")"),
-     "tanks[0].tankMesh (\"character_ball\") is not one of tank_basic, tank_heavy, tank_armored, tank_titan"},
+     "tanks[0].tankMesh (\"character_ball\") " + kTankModels},
     {"UnknownTankPaint", "tanks.json", Tanks(R"("tankTexture": "tex_tank_pink")"),
      "tanks[0].tankTexture (\"tex_tank_pink\") is not one of tex_tank_green, tex_tank_desert, tex_tank_navy, "
      "tex_tank_crimson"},
     {"UnknownLook", "characters.json", Characters(R"("meshName": "character_robot")"),
-     "characters[0].meshName (\"character_robot\") is not one of character_ball, character_cube, character_flame, "
-     "character_snowball, character_blob, character_star, character_crown, character_ninja"},
+     "characters[0].meshName (\"character_robot\") " + kLooks},
     {"TileAsLook", "characters.json", Characters(R"("meshName": "tile")"),
-     "characters[0].meshName (\"tile\") is not one of character_ball, character_cube, character_flame, "
-     "character_snowball, character_blob, character_star, character_crown, character_ninja"},
+     "characters[0].meshName (\"tile\") " + kLooks},
 
     // What the game runs loads, up to each limit and including it.
-    {"NegativePickups", "levels.json", Levels(R"("minPointAmount": -2, "maxPointAmount": 3)"), nullptr},
-    {"OnlyLosses", "levels.json", Levels(R"("minPointAmount": -2147483648, "maxPointAmount": -1)"), nullptr},
-    {"NoMusic", "levels.json", Levels(R"("backgroundMusicClip": "")"), nullptr},
-    {"NoTankModelOrPaint", "tanks.json", Tanks(R"("tankMesh": "", "tankTexture": "")"), nullptr},
+    {"NegativePickups", "levels.json", Levels(R"("minPointAmount": -2, "maxPointAmount": 3)"), std::nullopt},
+    {"OnlyLosses", "levels.json", Levels(R"("minPointAmount": -2147483648, "maxPointAmount": -1)"), std::nullopt},
+    {"NoMusic", "levels.json", Levels(R"("backgroundMusicClip": "")"), std::nullopt},
+    {"NoTankModelOrPaint", "tanks.json", Tanks(R"("tankMesh": "", "tankTexture": "")"), std::nullopt},
     {"HighestLevelLimits", "levels.json",
      Levels(R"("minPlayerJumpingPoints": 600, "maxPlayerJumpingPoints": 600, "minWallAmount": 50,
                "maxWallAmount": 50, "minPlatformAmount": 1000, "maxPlatformAmount": 1000,
                "minGroundAmountPerPlatform": 50, "maxGroundAmountPerPlatform": 50, "minHorizontalDeviation": 100,
                "maxHorizontalDeviation": 100,
                "listBoosterConfiguration": [{"boosterType": "X6_POINT", "frequency": 1000}])"),
-     nullptr},
+     std::nullopt},
     {"LowestLevelLimits", "levels.json",
      Levels(R"("minPlayerJumpingPoints": 1, "maxPlayerJumpingPoints": 1, "minWallAmount": 1, "maxWallAmount": 1,
                "minPlatformAmount": 2, "maxPlatformAmount": 2, "minGroundAmountPerPlatform": 1,
                "maxGroundAmountPerPlatform": 1, "minHorizontalDeviation": -100, "maxHorizontalDeviation": -100)"),
-     nullptr},
+     std::nullopt},
     {"FastestAndSlowestTanks", "tanks.json",
      R"({"tanks": [{"minLevel": 1, "maxLevel": 2, "tankMovementSpeed": 90, "tankSteeringSpeed": 2147483647},
                    {"minLevel": 2, "maxLevel": 1000000, "tankMovementSpeed": 1, "tankSteeringSpeed": 1}]})",
-     nullptr},
+     std::nullopt},
 };
 
 INSTANTIATE_TEST_SUITE_P(Values, GameDataValueTest, ::testing::ValuesIn(kValues), CaseName<ValueCase>);
