@@ -100,6 +100,15 @@ glm::vec4 DataField::Color() const {
     Fail("(" + node_->dump() + ") must be a colour written \"#RRGGBB\" or \"#RRGGBBAA\"");
 }
 
+size_t DataField::IndexIn(std::span<const std::string_view> names) const {
+    const std::string text = String();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == text) return i;
+    std::string known;
+    for (std::string_view name : names) known += (known.empty() ? "" : ", ") + std::string(name);
+    Fail("(" + Spelled() + ") is not one of " + known);
+}
+
 void DataField::Read(std::string_view key, int& target) const {
     if (Has(key)) target = Member(key).Int();
 }
@@ -114,6 +123,25 @@ void DataField::Read(std::string_view key, std::string& target) const {
 
 void DataField::Read(std::string_view key, glm::vec4& target) const {
     if (Has(key)) target = Member(key).Color();
+}
+
+void DataField::ReadName(std::string_view key, std::span<const std::string_view> names, std::string& target) const {
+    if (!Has(key)) return;
+    const DataField name = Member(key);
+    // An empty name is a record without that asset, which the records allow.
+    if (name.String().empty()) {
+        target.clear();
+        return;
+    }
+    target = names[name.IndexIn(names)];
+}
+
+void DataField::CheckWithin(std::string_view key, int value, Limit lowest, Limit highest) const {
+    const std::string spelled = "(" + std::to_string(value) + ") is ";
+    if (!lowest.why.empty() && value < lowest.value)
+        FailAt(key, spelled + "below " + std::to_string(lowest.value) + ": " + std::string(lowest.why));
+    if (!highest.why.empty() && value > highest.value)
+        FailAt(key, spelled + "above " + std::to_string(highest.value) + ": " + std::string(highest.why));
 }
 
 void DataField::FailAt(std::string_view key, std::string_view problem) const {

@@ -1,6 +1,7 @@
 // One value inside a designer's data file, carried with the path that names it in error lines.
 #pragma once
 
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,6 +21,13 @@ public:
     class Invalid : public std::runtime_error {
     public:
         using std::runtime_error::runtime_error;
+    };
+
+    // A limit on a number the game cannot run beyond, and the reason the error line gives; without a
+    // reason there is no limit on that side.
+    struct Limit {
+        int value = 0;
+        std::string_view why;
     };
 
     // The node at `path` ("" for the document itself).
@@ -44,6 +52,8 @@ public:
     std::string String() const;
     // A colour written "#RRGGBB" (opaque) or "#RRGGBBAA", hex digits in either case.
     glm::vec4 Color() const;
+    // A string that is one of `names`, in `names`' order; fails listing them.
+    size_t IndexIn(std::span<const std::string_view> names) const;
 
     // The path of this object's member `key`, whether or not it is present.
     std::string ChildPath(std::string_view key) const;
@@ -55,6 +65,11 @@ public:
     void Read(std::string_view key, std::string& target) const;
     // Reads member `key` with Color() into `target` when present.
     void Read(std::string_view key, glm::vec4& target) const;
+    // Reads member `key`, an asset name that is empty (none) or one of `names`, into `target` when present.
+    void ReadName(std::string_view key, std::span<const std::string_view> names, std::string& target) const;
+
+    // Fails naming member `key` (which may be absent) when `value` lies below `lowest` or above `highest`.
+    void CheckWithin(std::string_view key, int value, Limit lowest, Limit highest) const;
 
     // Throws Invalid with this path and `problem`.
     [[noreturn]] void Fail(std::string_view problem) const;

@@ -2,15 +2,16 @@
 #include "content/GameData.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <limits>
+#include <string_view>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "content/DataField.h"
+#include "content/DataFile.h"
 #include "content/LevelRecordReader.h"
+#include "content/ProceduralMeshes.h"
+#include "content/ProceduralTextures.h"
 
 #ifndef KOMBRIX_CONTENT_DIR
 #define KOMBRIX_CONTENT_DIR "content"
@@ -23,41 +24,39 @@ using nlohmann::json;
 
 using TankRecord = TankParamsConfiguration;
 
+using Limit = DataField::Limit;
+
 struct TankField {
     std::string_view key;
     int TankRecord::*member;
-    int lowest;
-    std::string_view whyLowest;
+    Limit lowest;
+    Limit highest;
 };
+
+constexpr Limit kOpen{};  // no limit on that side
+constexpr Limit kNoRefund{0, "an upgrade cannot pay points"};
 
 const TankField kTankFields[] = {
-    {"minLevel", &TankRecord::minLevel, std::numeric_limits<int>::min(), ""},
-    {"maxLevel", &TankRecord::maxLevel, std::numeric_limits<int>::min(), ""},
-    {"tankMovementSpeed", &TankRecord::tankMovementSpeed, 1, "a tank that cannot move never reaches the finish"},
-    {"tankSteeringSpeed", &TankRecord::tankSteeringSpeed, 1, "a tank that cannot steer cannot dodge"},
-    {"pointToUpgradeSingleShot", &TankRecord::pointToUpgradeSingleShot, 0, "an upgrade cannot pay points"},
-    {"pointToUpgradeDoubleShot", &TankRecord::pointToUpgradeDoubleShot, 0, "an upgrade cannot pay points"},
-    {"pointToUpgradeTripleShot", &TankRecord::pointToUpgradeTripleShot, 0, "an upgrade cannot pay points"},
-    {"pointToUpgradeFireRate", &TankRecord::pointToUpgradeFireRate, 0, "an upgrade cannot pay points"},
-    {"pointToUpgradeFirePower", &TankRecord::pointToUpgradeFirePower, 0, "an upgrade cannot pay points"},
-    {"pointToUpgradeFireDistance", &TankRecord::pointToUpgradeFireDistance, 0, "an upgrade cannot pay points"},
+    {"minLevel", &TankRecord::minLevel, kOpen, kOpen},
+    {"maxLevel", &TankRecord::maxLevel, kOpen, kOpen},
+    {"tankMovementSpeed", &TankRecord::tankMovementSpeed, {1, "a tank that cannot move never reaches the finish"},
+     {90, "bullets fly at 100, so a faster tank reaches the walls before its shots do"}},
+    {"tankSteeringSpeed", &TankRecord::tankSteeringSpeed, {1, "a tank that cannot steer cannot dodge"}, kOpen},
+    {"pointToUpgradeSingleShot", &TankRecord::pointToUpgradeSingleShot, kNoRefund, kOpen},
+    {"pointToUpgradeDoubleShot", &TankRecord::pointToUpgradeDoubleShot, kNoRefund, kOpen},
+    {"pointToUpgradeTripleShot", &TankRecord::pointToUpgradeTripleShot, kNoRefund, kOpen},
+    {"pointToUpgradeFireRate", &TankRecord::pointToUpgradeFireRate, kNoRefund, kOpen},
+    {"pointToUpgradeFirePower", &TankRecord::pointToUpgradeFirePower, kNoRefund, kOpen},
+    {"pointToUpgradeFireDistance", &TankRecord::pointToUpgradeFireDistance, kNoRefund, kOpen},
 };
 
-// The file's top-level object, or a one-line reason naming the file.
-json ParseFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw DataField::Invalid(std::filesystem::exists(file) ? "cannot be read" : "is missing");
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& error) {
-        // nlohmann's message already says where ("at line 3, column 7"); drop its internal tag.
-        std::string what = error.what();
-        if (const size_t tagEnd = what.find("] "); what.rfind("[json.exception", 0) == 0 && tagEnd != std::string::npos)
-            what.erase(0, tagEnd + 2);
-        std::replace(what.begin(), what.end(), '\n', ' ');
-        throw DataField::Invalid("is not valid JSON: " + what);
-    }
+// The meshes and textures made for one use, by the prefix their maker gives them: a tank model is
+// fitted to the tank's box and a character to the character's, which the rules read as colliders.
+std::vector<std::string_view> NamesStartingWith(const std::vector<std::string_view>& names, std::string_view prefix) {
+    std::vector<std::string_view> chosen;
+    for (std::string_view name : names)
+        if (name.starts_with(prefix)) chosen.push_back(name);
+    return chosen;
 }
 
 // The one list of a data file: the file must be an object holding `listKey` (and at most a note),
@@ -67,7 +66,7 @@ LoadResult<std::vector<Item>> LoadList(const std::filesystem::path& dataDir, con
                                        std::string_view listKey, ReadItem readItem, CheckAll checkAll) {
     const std::filesystem::path file = dataDir / fileName;
     try {
-        const json document = ParseFile(file);
+        const json document = DataFile::Parse(file);
         if (!document.is_object())
             throw DataField::Invalid("must hold a JSON object with \"" + std::string(listKey) + "\"");
         const DataField root(document, "");
@@ -109,18 +108,16 @@ GameData::Tank ReadTank(const DataField& record) {
     GameData::Tank tank;
     TankParamsConfiguration& config = tank.configuration;
     for (const TankField& field : kTankFields) record.Read(field.key, config.*field.member);
-    record.Read("tankMesh", tank.tankMeshName);
-    record.Read("tankTexture", tank.tankTextureName);
+    static const std::vector<std::string_view> meshes = NamesStartingWith(ProceduralMeshes::Names(), "tank_");
+    static const std::vector<std::string_view> textures = NamesStartingWith(ProceduralTextures::Names(), "tex_tank_");
+    record.ReadName("tankMesh", meshes, tank.tankMeshName);
+    record.ReadName("tankTexture", textures, tank.tankTextureName);
 
     if (config.minLevel >= config.maxLevel)
         record.FailAt("minLevel", "(" + std::to_string(config.minLevel) + ") is not below maxLevel (" +
                                       std::to_string(config.maxLevel) + "), so the record serves no level");
-    for (const TankField& field : kTankFields) {
-        const int value = config.*field.member;
-        if (value < field.lowest)
-            record.FailAt(field.key, "(" + std::to_string(value) + ") is below " + std::to_string(field.lowest) +
-                                         ": " + std::string(field.whyLowest));
-    }
+    for (const TankField& field : kTankFields)
+        record.CheckWithin(field.key, config.*field.member, field.lowest, field.highest);
     return tank;
 }
 
@@ -144,9 +141,10 @@ GameData::Character ReadCharacter(const DataField& field, const std::vector<Game
     }
     field.Read("lockedColor", character.lockedColor);
     field.Read("unlockedColor", character.unlockedColor);
+    static const std::vector<std::string_view> looks = NamesStartingWith(ProceduralMeshes::Names(), "character_");
     const DataField mesh = field.Member("meshName");
-    character.meshName = mesh.String();
-    if (character.meshName.empty()) mesh.Fail("is empty: the character needs a look");
+    if (mesh.String().empty()) mesh.Fail("is empty: the character needs a look");
+    character.meshName = looks[mesh.IndexIn(looks)];
     return character;
 }
 

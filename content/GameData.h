@@ -16,9 +16,11 @@ namespace Drovane {
 // Reads content/data/*.json. Each file is one JSON object holding one list ("levels", "tanks",
 // "groundColors", "characters"); record fields carry the records' own names, and a field left out keeps
 // the record's default. Colours are strings "#RRGGBB" (opaque) or "#RRGGBBAA". Assets (music, tank
-// mesh and texture, character look) are given by name and resolved by whoever builds the scene. Any
+// mesh and texture, character look) are given by name, checked against the names the game makes (an
+// empty music, tank mesh or texture name means none) and resolved by whoever builds the scene. Any
 // record may carry a "note" string for the designer; any other unknown field is an error, so a typo
-// cannot silently leave a default in place.
+// cannot silently leave a default in place. Numbers are held to what the game can run and end
+// (content/data/README.md lists the limits).
 //
 // A bad file gives one line "<file>: <field> <problem>", e.g.
 // "…/levels.json: levels[3].minWallAmount (12) is above maxWallAmount (10)". Frequencies that add up to

@@ -1,12 +1,12 @@
 // Field tables, frequency lists and range checks of a level band.
 #include "content/LevelRecordReader.h"
 
-#include <algorithm>
 #include <iterator>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "content/SynthesizedSounds.h"
 
 namespace Drovane {
 namespace {
@@ -18,32 +18,42 @@ struct IntField {
     int Level::*member;
 };
 
-// A drawn range: min must not be above max (equal is allowed and always yields min), and min must
-// reach `lowest`, below which the game has nothing sensible to do with the value.
+using Limit = DataField::Limit;
+
+// A drawn range: min must not be above max (equal is allowed and always yields min); min must reach
+// `lowest` and max stay within `highest`, beyond which the game cannot run the level or never ends it.
 struct RangePair {
     IntField min;
     IntField max;
-    int lowest;
-    std::string_view whyLowest;
+    Limit lowest;
+    Limit highest;
 };
+
+constexpr Limit kOpen{};  // no limit on that side
 
 const RangePair kRanges[] = {
     {{"minPlayerJumpingPoints", &Level::minPlayerJumpingPoints},
-     {"maxPlayerJumpingPoints", &Level::maxPlayerJumpingPoints}, 1, "a bounce needs an arc point"},
-    {{"minWallAmount", &Level::minWallAmount}, {"maxWallAmount", &Level::maxWallAmount}, 0,
-     "a count cannot be negative"},
-    {{"minWallHealthAmount", &Level::minWallHealthAmount}, {"maxWallHealthAmount", &Level::maxWallHealthAmount}, 1,
-     "a wall needs health to stand"},
-    {{"minCoinItemAmount", &Level::minCoinItemAmount}, {"maxCoinItemAmount", &Level::maxCoinItemAmount}, 0,
-     "a count cannot be negative"},
-    {{"minPlatformAmount", &Level::minPlatformAmount}, {"maxPlatformAmount", &Level::maxPlatformAmount}, 1,
-     "a course needs a last platform"},
+     {"maxPlayerJumpingPoints", &Level::maxPlayerJumpingPoints},
+     {1, "a bounce needs an arc point to move forward"},
+     {600, "a bounce lasts a frame per arc point, and 600 is ten seconds"}},
+    {{"minWallAmount", &Level::minWallAmount}, {"maxWallAmount", &Level::maxWallAmount},
+     {1, "the finish stands behind the walls, and with none it lies behind the tank"},
+     {50, "every wall and its bricks are placed at once; more than 50 no longer keep 60 frames a second"}},
+    {{"minWallHealthAmount", &Level::minWallHealthAmount}, {"maxWallHealthAmount", &Level::maxWallHealthAmount},
+     {1, "a wall needs health to stand"}, kOpen},
+    {{"minCoinItemAmount", &Level::minCoinItemAmount}, {"maxCoinItemAmount", &Level::maxCoinItemAmount},
+     {0, "a count cannot be negative"}, kOpen},
+    {{"minPlatformAmount", &Level::minPlatformAmount}, {"maxPlatformAmount", &Level::maxPlatformAmount},
+     {2, "the character starts on the first platform and lands first on the second"},
+     {1000, "platforms stand 10 apart and the ground colour reaches only the first 10000 units"}},
     {{"minHorizontalDeviation", &Level::minHorizontalDeviation},
-     {"maxHorizontalDeviation", &Level::maxHorizontalDeviation}, std::numeric_limits<int>::min(), ""},
+     {"maxHorizontalDeviation", &Level::maxHorizontalDeviation},
+     {-100, "a row further aside is far off the screen"}, {100, "a row further aside is far off the screen"}},
     {{"minGroundAmountPerPlatform", &Level::minGroundAmountPerPlatform},
-     {"maxGroundAmountPerPlatform", &Level::maxGroundAmountPerPlatform}, 1, "a platform needs a tile"},
-    {{"minPointAmount", &Level::minPointAmount}, {"maxPointAmount", &Level::maxPointAmount}, 0,
-     "a pickup shows a plus sign"},
+     {"maxGroundAmountPerPlatform", &Level::maxGroundAmountPerPlatform}, {1, "a platform needs a tile"},
+     {50, "a row of more than 50 tiles reaches far off the screen and costs frames"}},
+    // Negative amounts are pickups that take points away; every sum wraps like any game integer.
+    {{"minPointAmount", &Level::minPointAmount}, {"maxPointAmount", &Level::maxPointAmount}, kOpen, kOpen},
 };
 
 struct ChanceField {
@@ -80,6 +90,9 @@ std::vector<std::string_view> KnownKeys() {
     return keys;
 }
 
+// Weights only compare with each other; far larger ones would overflow the float sum the draw walks.
+constexpr float kHighestFrequency = 1000.0f;
+
 // Kinds are written by their enumeration names, so the file reads like the game's own records.
 template <class Entry, class Kind, size_t N>
 std::vector<Entry> ReadFrequencyList(const DataField& record, std::string_view listKey, std::string_view kindKey,
@@ -89,20 +102,17 @@ std::vector<Entry> ReadFrequencyList(const DataField& record, std::string_view l
     if (!record.Has(listKey)) return entries;
     for (const DataField& element : record.Member(listKey).Elements()) {
         element.ExpectObject({kindKey, "frequency", "note"}, entryName);
-        const DataField kindField = element.Member(kindKey);
-        const auto found = std::find(std::begin(names), std::end(names), kindField.String());
-        if (found == std::end(names)) {
-            std::string known;
-            for (std::string_view name : names) known += (known.empty() ? "" : ", ") + std::string(name);
-            kindField.Fail("(" + kindField.Spelled() + ") is not one of " + known);
-        }
         Entry entry;
-        entry.*kind = static_cast<Kind>(found - std::begin(names));
+        entry.*kind = static_cast<Kind>(element.Member(kindKey).IndexIn(names));
         element.Read("frequency", entry.frequency);
         // Sums above 1 are weights and fine; a negative share has no meaning in the draw.
         if (entry.frequency < 0.0f) {
             const DataField frequency = element.Member("frequency");
             frequency.Fail("(" + frequency.Spelled() + ") is negative");
+        }
+        if (entry.frequency > kHighestFrequency) {
+            const DataField frequency = element.Member("frequency");
+            frequency.Fail("(" + frequency.Spelled() + ") is above 1000: weights only compare with each other");
         }
         entries.push_back(entry);
     }
@@ -121,7 +131,7 @@ GameData::Level LevelRecordReader::Read(const DataField& record) {
     record.Read("maxLevel", config.maxLevel);
     record.Read("backgroundTopColor", config.backgroundTopColor);
     record.Read("backgroundBottomColor", config.backgroundBottomColor);
-    record.Read("backgroundMusicClip", level.backgroundMusicName);
+    record.ReadName("backgroundMusicClip", SynthesizedSounds::MusicNames(), level.backgroundMusicName);
     for (const RangePair& pair : kRanges) {
         record.Read(pair.min.key, config.*pair.min.member);
         record.Read(pair.max.key, config.*pair.max.member);
@@ -145,9 +155,8 @@ GameData::Level LevelRecordReader::Read(const DataField& record) {
         if (min > max)
             record.FailAt(pair.min.key, "(" + std::to_string(min) + ") is above " + std::string(pair.max.key) + " (" +
                                             std::to_string(max) + ")");
-        if (min < pair.lowest)
-            record.FailAt(pair.min.key, "(" + std::to_string(min) + ") is below " + std::to_string(pair.lowest) +
-                                            ": " + std::string(pair.whyLowest));
+        record.CheckWithin(pair.min.key, min, pair.lowest, kOpen);
+        record.CheckWithin(pair.max.key, max, kOpen, pair.highest);
     }
     for (const ChanceField& chance : kChances) {
         const float value = config.*chance.member;

@@ -109,4 +109,10 @@ std::shared_ptr<platform::Texture> ProceduralTextures::Get(std::string_view name
     return texture;
 }
 
+const std::vector<std::string_view>& ProceduralTextures::Names() {
+    static const std::vector<std::string_view> names = {"tex_tank_green", "tex_tank_desert", "tex_tank_navy",
+                                                        "tex_tank_crimson", "tex_landing_square"};
+    return names;
+}
+
 }  // namespace Drovane

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/render/Texture.h"
 
@@ -13,6 +14,8 @@ class ProceduralTextures {
 public:
     // The shared texture of that name (painted once per process), or null for an unknown name.
     static std::shared_ptr<platform::Texture> Get(std::string_view name);
+    // Every name Get paints.
+    static const std::vector<std::string_view>& Names();
 };
 
 }  // namespace Drovane

@@ -330,6 +330,12 @@ ClipPtr SynthesizedSounds::Effect(std::string_view name) { return Cached(TheCach
 
 ClipPtr SynthesizedSounds::Music(std::string_view name) { return Cached(TheCache().music, name, MakeMusic); }
 
+std::vector<std::string_view> SynthesizedSounds::MusicNames() {
+    std::vector<std::string_view> names;
+    for (const Style& style : Styles()) names.push_back(style.name);
+    return names;
+}
+
 void SynthesizedSounds::Prepare(std::span<const std::string> musicNames) {
     Cache& cache = TheCache();
     const std::lock_guard lock(cache.mutex);

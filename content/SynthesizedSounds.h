@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 
@@ -29,6 +30,8 @@ public:
     static void Prepare(std::span<const std::string> musicNames);
     // Every effect name, in the sound service's slot order.
     static std::span<const std::string_view> EffectNames();
+    // Every music name with a track of its own: the names levels.json may use.
+    static std::vector<std::string_view> MusicNames();
 };
 
 }  // namespace Drovane
