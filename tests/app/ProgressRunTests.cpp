@@ -186,8 +186,10 @@ fs::path LongSecondLevelData(const fs::path& dir) {
                   {"minWallHealthAmount", 1000000}, {"maxWallHealthAmount", 1000001},
                   {"listBoosterConfiguration", nlohmann::json::array()}});
     nlohmann::json endless = plain;
-    endless.update({{"minLevel", 2}, {"maxLevel", 1000000}, {"minPlatformAmount", 100000},
-                    {"maxPlatformAmount", 100001}, {"listBoosterConfiguration", nlohmann::json::array()}});
+    // The longest course the data allows, bounced as slowly as it allows: hours of frames.
+    endless.update({{"minLevel", 2}, {"maxLevel", 1000000}, {"minPlatformAmount", 999},
+                    {"maxPlatformAmount", 1000}, {"minPlayerJumpingPoints", 599}, {"maxPlayerJumpingPoints", 600},
+                    {"listBoosterConfiguration", nlohmann::json::array()}});
     levels["levels"] = nlohmann::json::array({crash, endless});
     std::ofstream(dir / "levels.json") << levels.dump(1);
     return dir;
