@@ -148,6 +148,25 @@ GameData::Character ReadCharacter(const DataField& field, const std::vector<Game
     return character;
 }
 
+// The day's label shows its number, so entry i must be day i + 1: a cycle cannot skip or repeat a day.
+DailyRewardConfiguration ReadDailyReward(const DataField& field, const std::vector<DailyRewardConfiguration>& earlier) {
+    static constexpr std::string_view kDays[] = {"DAY_1", "DAY_2", "DAY_3", "DAY_4", "DAY_5",
+                                                 "DAY_6", "DAY_7", "DAY_8", "DAY_9"};
+    field.ExpectObject({"note", "dayType", "coinAmount"}, "a daily reward");
+    if (earlier.size() >= std::size(kDays)) field.Fail("is one day too many: the cycle has at most 9 days");
+    DailyRewardConfiguration reward;
+    const DataField day = field.Member("dayType");
+    const size_t index = day.IndexIn(kDays);
+    if (index != earlier.size())
+        day.Fail("(" + day.Spelled() + ") must be \"" + std::string(kDays[earlier.size()]) +
+                 "\": the days of the cycle come in order");
+    reward.dayType = static_cast<DayType>(index);
+    const DataField coins = field.Member("coinAmount");
+    reward.coinAmount = coins.Int();
+    if (reward.coinAmount < 0) coins.Fail("(" + coins.Spelled() + ") is negative: a reward cannot take coins");
+    return reward;
+}
+
 }  // namespace
 
 std::filesystem::path GameData::DefaultDataDir() { return std::filesystem::path(KOMBRIX_CONTENT_DIR) / "data"; }
@@ -192,6 +211,14 @@ LoadResult<std::vector<GameData::Character>> GameData::LoadCharacters(const std:
                                });
 }
 
+LoadResult<std::vector<DailyRewardConfiguration>> GameData::LoadDailyRewards(const std::filesystem::path& dataDir) {
+    return LoadList<DailyRewardConfiguration>(
+        dataDir, "daily_rewards.json", "dailyRewards", ReadDailyReward,
+        [](const DataField& list, const std::vector<DailyRewardConfiguration>& days) {
+            if (days.empty()) list.Fail("is empty: the cycle needs at least one day");
+        });
+}
+
 LoadResult<GameData> GameData::Load(const std::filesystem::path& dataDir) {
     GameData data;
     auto levels = LoadLevels(dataDir);
@@ -202,10 +229,13 @@ LoadResult<GameData> GameData::Load(const std::filesystem::path& dataDir) {
     if (!colors) return LoadResult<GameData>::Failure(colors.Error());
     auto characters = LoadCharacters(dataDir);
     if (!characters) return LoadResult<GameData>::Failure(characters.Error());
+    auto dailyRewards = LoadDailyRewards(dataDir);
+    if (!dailyRewards) return LoadResult<GameData>::Failure(dailyRewards.Error());
     data.levels_ = std::move(levels).Value();
     data.tanks_ = std::move(tanks).Value();
     data.groundColors_ = std::move(colors).Value();
     data.characters_ = std::move(characters).Value();
+    data.dailyRewards_ = std::move(dailyRewards).Value();
     return LoadResult<GameData>::Success(std::move(data));
 }
 
@@ -216,6 +246,8 @@ const std::vector<GameData::Tank>& GameData::Tanks() const { return tanks_; }
 const std::vector<glm::vec4>& GameData::GroundColors() const { return groundColors_; }
 
 const std::vector<GameData::Character>& GameData::Characters() const { return characters_; }
+
+const std::vector<DailyRewardConfiguration>& GameData::DailyRewards() const { return dailyRewards_; }
 
 std::vector<LevelConfiguration> GameData::LevelConfigurations() const {
     std::vector<LevelConfiguration> list;

@@ -1,4 +1,4 @@
-// The designer's data files: level bands, tank bands, ground colours and the character roster.
+// The designer's data files: level bands, tank bands, ground colours, the character roster and the daily reward cycle.
 #pragma once
 
 #include <filesystem>
@@ -8,13 +8,14 @@
 #include <glm/vec4.hpp>
 
 #include "content/LoadResult.h"
+#include "core/DailyRewardConfiguration.h"
 #include "core/LevelConfiguration.h"
 #include "core/TankParamsConfiguration.h"
 
 namespace Drovane {
 
 // Reads content/data/*.json. Each file is one JSON object holding one list ("levels", "tanks",
-// "groundColors", "characters"); record fields carry the records' own names, and a field left out keeps
+// "groundColors", "characters", "dailyRewards"); record fields carry the records' own names, and a field left out keeps
 // the record's default. Colours are strings "#RRGGBB" (opaque) or "#RRGGBBAA". Assets (music, tank
 // mesh and texture, character look) are given by name, checked against the names the game makes (an
 // empty music, tank mesh or texture name means none) and resolved by whoever builds the scene. Any
@@ -61,7 +62,10 @@ public:
     // characters.json: the roster (at least one; the first free; names unique and not empty).
     static LoadResult<std::vector<Character>> LoadCharacters(
         const std::filesystem::path& dataDir = DefaultDataDir());
-    // All four files, in the order above; the first bad file's error.
+    // daily_rewards.json: the daily reward cycle (1 to 9 days, entry i being DAY_<i+1>, coins 0 or more).
+    static LoadResult<std::vector<DailyRewardConfiguration>> LoadDailyRewards(
+        const std::filesystem::path& dataDir = DefaultDataDir());
+    // All five files, in the order above; the first bad file's error.
     static LoadResult<GameData> Load(const std::filesystem::path& dataDir = DefaultDataDir());
 
     // The level bands with their music names.
@@ -72,6 +76,8 @@ public:
     const std::vector<glm::vec4>& GroundColors() const;
     // The character roster.
     const std::vector<Character>& Characters() const;
+    // The daily reward cycle, in order.
+    const std::vector<DailyRewardConfiguration>& DailyRewards() const;
     // The level records alone, in file order, ready for the in-game manager's list.
     std::vector<LevelConfiguration> LevelConfigurations() const;
     // The tank records alone, in file order, ready for the in-game manager's list.
@@ -82,6 +88,7 @@ private:
     std::vector<Tank> tanks_;
     std::vector<glm::vec4> groundColors_;
     std::vector<Character> characters_;
+    std::vector<DailyRewardConfiguration> dailyRewards_;
 };
 
 }  // namespace Drovane

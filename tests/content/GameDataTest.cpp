@@ -111,6 +111,10 @@ TEST(GameDataTest, MinimalFilesReadAsWrittenWithDefaultsForOmittedFields) {
     EXPECT_EQ(data.Characters()[0].characterName, "Alpha");
     EXPECT_EQ(data.Characters()[0].unlockedColor, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
     EXPECT_EQ(data.Characters()[1].characterPrice, 250);
+    ASSERT_EQ(data.DailyRewards().size(), 2u);
+    EXPECT_EQ(data.DailyRewards()[1].DayType(), Drovane::DAY_2);
+    EXPECT_EQ(data.DailyRewards()[0].CoinAmount(), 5);
+    EXPECT_EQ(data.DailyRewards()[1].CoinAmount(), 0);
     EXPECT_EQ(data.Characters()[1].lockedColor, glm::vec4(1.0f));
     EXPECT_EQ(data.Characters()[1].meshName, "character_cube");
 }
@@ -141,6 +145,7 @@ std::string LoadError(const std::filesystem::path& dir, const std::string& file)
     if (file == "levels.json") return GameData::LoadLevels(dir).Error();
     if (file == "tanks.json") return GameData::LoadTanks(dir).Error();
     if (file == "ground_colors.json") return GameData::LoadGroundColors(dir).Error();
+    if (file == "daily_rewards.json") return GameData::LoadDailyRewards(dir).Error();
     return GameData::LoadCharacters(dir).Error();
 }
 
@@ -262,6 +267,15 @@ std::string Levels(const std::string& fields) {
 std::string Tanks(const std::string& fields) {
     return R"({"tanks": [{"minLevel": 1, "maxLevel": 1000000)" + (fields.empty() ? "" : ", " + fields) + "}]}";
 }
+// A daily reward cycle of `days` in order, each paying `coins`, with `extra` appended as raw entries.
+std::string DailyRewards(int days, int coins = 10, const std::string& extra = "") {
+    std::string list;
+    for (int i = 1; i <= days; ++i)
+        list += (i > 1 ? ", " : "") + std::string(R"({"dayType": "DAY_)") + std::to_string(i) +
+                R"(", "coinAmount": )" + std::to_string(coins) + "}";
+    if (!extra.empty()) list += (list.empty() ? "" : ", ") + extra;
+    return R"({"dailyRewards": [)" + list + "]}";
+}
 std::string Characters(const std::string& fields) {
     return R"({"characters": [{"characterName": "Solo", )" + fields + "}]}";
 }
@@ -294,6 +308,19 @@ const std::string kLooks =
     "character_star, character_crown, character_ninja";
 
 const ValueCase kValues[] = {
+    // The daily reward cycle: 1 to 9 days in order, none taking coins.
+    {"OneDayCycle", "daily_rewards.json", DailyRewards(1), std::nullopt},
+    {"NineDayCycleOfFreeDays", "daily_rewards.json", DailyRewards(9, 0), std::nullopt},
+    {"NoDay", "daily_rewards.json", DailyRewards(0), "dailyRewards is empty: the cycle needs at least one day"},
+    {"TenDays", "daily_rewards.json", DailyRewards(9, 10, R"({"dayType": "DAY_1", "coinAmount": 1})"),
+     "dailyRewards[9] is one day too many: the cycle has at most 9 days"},
+    {"DaysOutOfOrder", "daily_rewards.json", DailyRewards(1, 10, R"({"dayType": "DAY_3", "coinAmount": 1})"),
+     "dailyRewards[1].dayType (\"DAY_3\") must be \"DAY_2\": the days of the cycle come in order"},
+    {"UnknownDay", "daily_rewards.json", DailyRewards(0, 0, R"({"dayType": "DAY_10", "coinAmount": 1})"),
+     "dailyRewards[0].dayType (\"DAY_10\") is not one of DAY_1, DAY_2, DAY_3, DAY_4, DAY_5, DAY_6, DAY_7, DAY_8, DAY_9"},
+    {"DayTakingCoins", "daily_rewards.json", DailyRewards(2, -5),
+     "dailyRewards[0].coinAmount (-5) is negative: a reward cannot take coins"},
+
     // Numbers a double cannot hold would escape the parser; they are named like any bad value.
     {"ChanceBeyondAnyNumber", "levels.json", Levels(R"("magnetItemFrequency": 1e999)"),
      "levels[0].magnetItemFrequency (1e999) is beyond the range of any number"},
