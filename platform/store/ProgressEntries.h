@@ -14,6 +14,7 @@ class ProgressEntries {
 public:
     using Value = std::variant<int, std::string>;
     using KeySet = std::set<std::string, std::less<>>;
+    using Map = std::map<std::string, Value, std::less<>>;
 
     // The integer under key, or defaultValue when absent or a string.
     int GetInt(std::string_view key, int defaultValue) const;
@@ -31,6 +32,8 @@ public:
     // Puts a value read back from disk, without counting it as changed.
     void Load(std::string key, Value value);
 
+    // Every key with its value, in key order.
+    const Map& All() const { return values_; }
     // The keys written since the last ClearChanged.
     const KeySet& Changed() const { return changed_; }
     // Forgets the changed keys once they are durable.
@@ -39,7 +42,7 @@ public:
 private:
     void Store(std::string_view key, Value value);
 
-    std::map<std::string, Value, std::less<>> values_;
+    Map values_;
     KeySet changed_;
 };
 

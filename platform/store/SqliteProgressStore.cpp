@@ -536,6 +536,7 @@ bool SqliteProgressStore::Flush() {
 
     sqlite3* db = db_.get();
     sqlite3_stmt* upsert = upsert_.get();
+    Committed committed;  // filled only for a listener, so an unheard flush pays nothing
     bool ok = Run(db, "BEGIN IMMEDIATE") == SQLITE_OK;
     for (auto it = entries_.Changed().begin(); ok && it != entries_.Changed().end(); ++it) {
         const std::string& key = *it;
@@ -555,6 +556,7 @@ bool SqliteProgressStore::Flush() {
         ok = sqlite3_step(upsert) == SQLITE_DONE;
         sqlite3_reset(upsert);
         sqlite3_clear_bindings(upsert);
+        if (ok && listener_) committed.emplace_back(key, *value);
     }
     ok = ok && Run(db, "COMMIT") == SQLITE_OK;
     if (!ok) {
@@ -569,6 +571,7 @@ bool SqliteProgressStore::Flush() {
     }
     flushFailing_ = false;
     entries_.ClearChanged();
+    if (listener_) listener_(committed);
     return true;
 }
 

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/store/ProgressEntries.h"
 #include "platform/store/ProgressStore.h"
@@ -30,6 +32,10 @@ public:
     // with sqlite3_open_v2 flags into *db, answering an SQLite result code. Tests swap it in to stand
     // for files, folders and disks that refuse to be read or written.
     using Opener = std::function<int(const std::string& path, int flags, sqlite3** db)>;
+    // The keys a commit wrote, each with the value it wrote.
+    using Committed = std::vector<std::pair<std::string, ProgressEntries::Value>>;
+    // Hears about every commit once it is durable.
+    using FlushListener = std::function<void(const Committed&)>;
     // Where the store keeps what it reads and writes.
     enum class Backing {
         File,          // read from the file and saved to it
@@ -63,10 +69,15 @@ public:
     // or when the store has no file.
     bool Flush() override;
 
+    // Calls `listener` (empty: nobody) after each commit with what it wrote; unset, a flush pays nothing for it.
+    void SetFlushListener(FlushListener listener) { listener_ = std::move(listener); }
+
     // True when flushes are saved to the file.
     bool IsPersistent() const { return db_ != nullptr; }
     // Whether the store saves to its file, only read it, or works in memory.
     Backing GetBacking() const;
+    // Every key the store holds, with its value.
+    const ProgressEntries::Map& Entries() const { return entries_.All(); }
     // The file this store was asked to use.
     const std::filesystem::path& File() const { return file_; }
 
@@ -96,6 +107,7 @@ private:
     Database db_;
     Statement upsert_;
     ProgressEntries entries_;
+    FlushListener listener_;
     bool readFromFile_ = false;
     bool flushFailing_ = false;
 };
