@@ -39,6 +39,8 @@ const char* UsageText() {
            "  --levels A-B     autoplay: play levels A to B once each, in order\n"
            "  --json           autoplay: print each level's result as one JSON object per line\n"
            "  --seed S         seed of the game's random generator (default 1)\n"
+           "  --report-flushes print one line per save of the progress file, as soon as it is on disk:\n"
+           "                   flushed {\"KEY\":value,...} with the keys and values that save wrote\n"
            "  --help           show this text\n"
            "  --version        show the version\n"
            "\n"
@@ -103,6 +105,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             }
             out.levelFrom = from;
             out.levelTo = to;
+        } else if (arg == "--report-flushes") {
+            out.reportFlushes = true;
         } else if (arg == "--fullscreen") {
             out.fullscreen = true;
         } else if (arg == "--window") {
