@@ -67,6 +67,19 @@ std::vector<fs::path> SetAsideFiles(const fs::path& dir) {
     return found;
 }
 
+// A scratch folder and the progress file's path in it, for a table of cases named by their `name`.
+template <class Case>
+class ProgressFileTest : public ::testing::TestWithParam<Case> {
+protected:
+    ScratchDir dir;
+    const fs::path file = dir / "progress.db";
+};
+
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    return info.param.name;
+}
+
 struct DamageCase {
     const char* name;
     std::function<void(const fs::path& file)> damage;
@@ -76,11 +89,7 @@ void PrintTo(const DamageCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class SqliteProgressStoreDamageTest : public ::testing::TestWithParam<DamageCase> {
-protected:
-    ScratchDir dir;
-    const fs::path file = dir / "progress.db";
-};
+class SqliteProgressStoreDamageTest : public ProgressFileTest<DamageCase> {};
 
 TEST_P(SqliteProgressStoreDamageTest, IsMovedAsideWithOneLineAndANewFileWorks) {
     GetParam().damage(file);
@@ -153,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                        fs::create_directories(file);
                        WriteBytes(file / "inside", "x");
                    }}),
-    [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+    CaseName<DamageCase>);
 
 // --- Files the store may not write or read -------------------------------------------------------------
 //
@@ -301,11 +310,7 @@ void PrintTo(const KeptCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class SqliteProgressStoreKeptFileTest : public ::testing::TestWithParam<KeptCase> {
-protected:
-    ScratchDir dir;
-    const fs::path file = dir / "progress.db";
-};
+class SqliteProgressStoreKeptFileTest : public ProgressFileTest<KeptCase> {};
 
 TEST_P(SqliteProgressStoreKeptFileTest, IsNeverMovedNorWrittenAndSaysWhyOnce) {
     const KeptCase& c = GetParam();
@@ -357,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
                  SqliteProgressStore::Backing::ReadOnlyFile, "newer version of the game (layout version 2)", false},
         KeptCase{"UnreadablePermissions", nullptr, OpenRefused, SqliteProgressStore::Backing::Memory,
                  "unable to open database file"}),
-    [](const ::testing::TestParamInfo<KeptCase>& info) { return std::string(info.param.name); });
+    CaseName<KeptCase>);
 
 TEST(SqliteProgressStoreEmptyFileTest, AZeroLengthFileIsAFreshStoreNotDamage) {
     ScratchDir dir;
