@@ -15,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiScaler.h"
 #include "player/PlayerController.h"
 #include "tank/TankController.h"
 #include "tank/UpgradePanelController.h"
@@ -353,7 +354,10 @@ void AutoplayBot::SteerTank() {
     const float steering = static_cast<float>(tank->GetTankParams().SteeringSpeed());
     if (steering <= 0.0f || f.z <= 0.0f) return;
     const float v = f.z * hx / hz - f.x;
-    const float pixels = std::clamp(v / (steering * kFrame) * TankController::kPointerScale, -kMaxSwipePixels, kMaxSwipePixels);
+    // The tank reads drags in canvas units; turn the wanted drag into this window's pixels.
+    const float pixelsPerUnit = platform::UiScaler::Scale(engine_.ScreenWidth(), engine_.ScreenHeight());
+    const float pixels = std::clamp(v / (steering * kFrame) * TankController::kPointerScale * pixelsPerUnit,
+                                    -kMaxSwipePixels, kMaxSwipePixels);
     if (!down_) {
         Press({static_cast<float>(engine_.ScreenWidth()) * 0.5f, kThumbY});
         return;

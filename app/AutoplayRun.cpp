@@ -11,6 +11,7 @@
 #include "content/Scenes.h"
 #include "core/IngameManager.h"
 #include "core/PlayerPrefsKeys.h"
+#include "core/SavedProgress.h"
 #include "course/PoolManager.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PlayerPrefs.h"
@@ -112,6 +113,7 @@ LevelResult AutoplayRun::PlayLevel(int level, AutoplayFrameHook* hook) const {
         AutoplayBot bot(engine);
         bool played = false;
         while (out.frames < frameLimit_ && !engine.QuitRequested()) {
+            if (stop_ && stop_()) break;
             if (hook && !hook->BeforeTick(engine)) break;
             bot.BeforeTick();
             const double start = ThreadCpuMs();
@@ -141,7 +143,7 @@ LevelResult AutoplayRun::PlayLevel(int level, AutoplayFrameHook* hook) const {
     }
     out.cpuMsMedian = Percentile(cpu, 0.5);
     out.cpuMsP99 = Percentile(cpu, 0.99);
-    out.savedLevelAfter = platform::PlayerPrefs::GetInt(PlayerPrefsKeys::PPK_SAVED_LEVEL, 0);
+    out.savedLevelAfter = SavedProgress::SavedLevel();
     return out;
 }
 

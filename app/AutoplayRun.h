@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,7 +14,7 @@ namespace kombrix {
 // How one autoplayed level went.
 struct LevelResult {
     int level = 0;
-    std::string result = "unfinished";  // "completed", "failed" or "unfinished" (frame limit reached)
+    std::string result = "unfinished";  // "completed", "failed" or "unfinished" (frame limit reached or stopped)
     std::string how;                    // for a failed level: fell, spike, fire, ice, saw, crashed into a wall
     int pointsCarried = -1;             // points on landing on the last platform; -1 if never reached
     int coinsCollected = 0;
@@ -34,11 +35,14 @@ public:
     // Frames a level may take before it is reported unfinished.
     static constexpr long long kDefaultFrameLimit = 60LL * 60 * 10;
 
-    AutoplayRun(std::shared_ptr<const Drovane::GameData> data, uint64_t seed, long long frameLimit = kDefaultFrameLimit)
-        : data_(std::move(data)), seed_(seed), frameLimit_(frameLimit) {}
+    // `stop` (may be empty) is asked before every tick; once it says true the level under way ends there.
+    AutoplayRun(std::shared_ptr<const Drovane::GameData> data, uint64_t seed, long long frameLimit = kDefaultFrameLimit,
+                std::function<bool()> stop = {})
+        : data_(std::move(data)), seed_(seed), frameLimit_(frameLimit), stop_(std::move(stop)) {}
     // Stores `level` as the saved level, loads "Ingame" in a fresh engine seeded from the run's seed
-    // and the level, and lets the bot play until the end screen shows (or the frame limit); `hook`
-    // (none headless) sees the engine and every tick.
+    // and the level, and lets the bot play until the end screen shows (or the frame limit, or `stop`);
+    // the engine then quits as the app does, so the store flushes. `hook` (none headless) sees the
+    // engine and every tick.
     LevelResult PlayLevel(int level, AutoplayFrameHook* hook = nullptr) const;
     // The seed of one level's engine: the run's seed mixed with the level, so each level has its own course.
     static uint64_t LevelSeed(uint64_t seed, int level);
@@ -47,6 +51,7 @@ private:
     std::shared_ptr<const Drovane::GameData> data_;
     uint64_t seed_;
     long long frameLimit_;
+    std::function<bool()> stop_;
 };
 
 }  // namespace kombrix

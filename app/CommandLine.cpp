@@ -5,10 +5,15 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/SavedProgress.h"
+
 namespace kombrix {
 
 namespace {
 
+// The levels a run can play: the saved level is read within the same range.
+constexpr int kFirstLevel = Drovane::SavedProgress::kFirstLevel;
+constexpr int kLastLevel = Drovane::SavedProgress::kLastLevel;
 constexpr int kMinWindowSide = 64;
 constexpr int kMaxWindowSide = 16384;
 
@@ -33,16 +38,23 @@ const char* UsageText() {
            "  --frames N       stop after N frames at the latest (headless default 600; -1: no limit;\n"
            "                   the window runs until closed); with --autoplay, the limit per level\n"
            "                   (default 36000)\n"
-           "  --level N        play level N (stored as the saved level first)\n"
+           "  --level N        play level N (stored as the saved level first), 1 to 2147483646\n"
            "  --autoplay       the bot plays (in the window, or with --headless without one); prints\n"
            "                   one result line per level\n"
            "  --levels A-B     autoplay: play levels A to B once each, in order\n"
            "  --json           autoplay: print each level's result as one JSON object per line\n"
+           "  --keep-progress  level runs play on your own progress instead of a copy (see below)\n"
            "  --seed S         seed of the game's random generator (default 1)\n"
            "  --report-flushes print one line per save of the progress file, as soon as it is on disk:\n"
            "                   flushed {\"KEY\":value,...} with the keys and values that save wrote\n"
            "  --help           show this text\n"
            "  --version        show the version\n"
+           "\n"
+           "Your progress lives in $XDG_DATA_HOME/kombrix/progress.db (else in\n"
+           "~/.local/share/kombrix/progress.db). A plain start in the window plays on it. Level runs\n"
+           "(--level, --levels, --autoplay, --headless, and the bot a start without a display falls\n"
+           "back to) play on a copy of it that is dropped at exit, so they never change your saved\n"
+           "level, coins or switches; --keep-progress plays them on your own progress instead.\n"
            "\n"
            "Autoplay stores each level as the saved level before playing it, so a completed level\n"
            "stores the next one; without --level or --levels it plays the stored saved level. Each\n"
@@ -50,7 +62,8 @@ const char* UsageText() {
            "Per level it reports the result (completed, or failed and how: fell, spike, fire, ice, saw,\n"
            "crashed into a wall), the points carried to the tank, the coins collected, the frames and\n"
            "the CPU time per frame (median and 99th percentile). The exit status is 0 whatever the\n"
-           "levels' outcome.\n"
+           "levels' outcome. SIGINT or SIGTERM stops the run at the next frame; the level under way is\n"
+           "reported unfinished.\n"
            "\n"
            "When no window can be opened (no display), a plain start lets the bot play the saved level\n"
            "headless instead; with --window, --fullscreen or --snapshot it exits with status 1.\n"
@@ -85,8 +98,9 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             }
         } else if (arg == "--level") {
             if (!value(v)) return false;
-            if (!ParseNumber(v, out.level) || out.level < 1) {
-                error = "--level takes a level number of 1 or more, not '" + std::string(v) + "'";
+            if (!ParseNumber(v, out.level) || out.level < kFirstLevel || out.level > kLastLevel) {
+                error = "--level takes a level number from 1 to " + std::to_string(kLastLevel) + ", not '" +
+                        std::string(v) + "'";
                 return false;
             }
         } else if (arg == "--autoplay") {
@@ -99,14 +113,17 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             int from = 0;
             int to = 0;
             if (dash == std::string_view::npos || !ParseNumber(v.substr(0, dash), from) ||
-                !ParseNumber(v.substr(dash + 1), to) || from < 1 || to < from) {
-                error = "--levels takes a range A-B of levels with 1 <= A <= B, not '" + std::string(v) + "'";
+                !ParseNumber(v.substr(dash + 1), to) || from < kFirstLevel || to < from || to > kLastLevel) {
+                error = "--levels takes a range A-B of levels with 1 <= A <= B <= " + std::to_string(kLastLevel) +
+                        ", not '" + std::string(v) + "'";
                 return false;
             }
             out.levelFrom = from;
             out.levelTo = to;
         } else if (arg == "--report-flushes") {
             out.reportFlushes = true;
+        } else if (arg == "--keep-progress") {
+            out.keepProgress = true;
         } else if (arg == "--fullscreen") {
             out.fullscreen = true;
         } else if (arg == "--window") {

@@ -25,9 +25,12 @@ struct CommandLine {
     long long snapshotFrame = 0;  // --snapshot N:PATH; 0 when not asked
     std::string snapshotPath;
     bool reportFlushes = false;  // one "flushed {...}" line on stdout per commit of the progress file
+    bool keepProgress = false;  // level runs play on the player's own progress, not on a copy
 
     // True when a window option was given explicitly (then a missing display is an error).
     bool WindowAsked() const { return fullscreen || windowWidth > 0 || snapshotFrame > 0; }
+    // True for a level run (a level asked for, the bot, or headless) that plays on a copy of the progress.
+    bool PlaysOnCopy() const { return !keepProgress && (level > 0 || levelFrom > 0 || autoplay || headless); }
 };
 
 // Parses argv into `out`; false with a message in `error` on a bad argument.

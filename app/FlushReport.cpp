@@ -6,10 +6,8 @@
 #include <variant>
 
 namespace kombrix {
-namespace {
 
-template <class Entries>
-std::string ToJson(const Entries& entries) {
+std::string ProgressJson(const platform::SqliteProgressStore::Committed& entries) {
     nlohmann::json object = nlohmann::json::object();
     for (const auto& [key, value] : entries) {
         if (const int* number = std::get_if<int>(&value)) {
@@ -22,14 +20,12 @@ std::string ToJson(const Entries& entries) {
     return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-}  // namespace
-
-std::string ProgressJson(const platform::SqliteProgressStore::Committed& entries) {
-    return ToJson(entries);
-}
-
-std::string ProgressJson(const platform::ProgressEntries::Map& entries) {
-    return ToJson(entries);
+std::string ProgressJson(const platform::IProgressStore& store) {
+    platform::SqliteProgressStore::Committed entries;
+    store.VisitEntries([&](const std::string& key, const platform::ProgressEntries::Value& value) {
+        entries.emplace_back(key, value);
+    });
+    return ProgressJson(entries);
 }
 
 void PrintFlushed(const platform::SqliteProgressStore::Committed& committed) {

@@ -6,18 +6,27 @@
 
 namespace kombrix {
 
+bool FrameSnapshot::CanWrite(const std::filesystem::path& path, std::string& why) {
+    return platform::PngFile::CanReplace(path, why);
+}
+
 void FrameSnapshot::Arm(long long frame, std::filesystem::path path) {
     frame_ = frame;
     path_ = std::move(path);
     status_ = Status::Waiting;
+    error_.clear();
 }
 
 void FrameSnapshot::OnRender() {
     if (status_ != Status::Waiting || frame_ <= 0 || engine_.FrameCount() != frame_) return;
     platform::FrameImage image;
     const platform::RenderWorld* world = engine_.FindSubsystem<platform::RenderWorld>();
-    const bool ok = world && world->Backend().ReadFrame(image) && platform::PngFile::WriteRgb(path_, image);
-    status_ = ok ? Status::Written : Status::Failed;
+    bool written = false;
+    if (!world || !world->Backend().ReadFrame(image))
+        error_ = "the renderer gave no picture";
+    else
+        written = platform::PngFile::WriteRgb(path_, image, &error_);
+    status_ = written ? Status::Written : Status::Failed;
     engine_.RequestQuit();
 }
 

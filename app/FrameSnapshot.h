@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "platform/scene/Engine.h"
 
@@ -15,9 +16,15 @@ public:
     enum class Status { Waiting, Written, Failed };
 
     explicit FrameSnapshot(platform::Engine& engine) : engine_(engine) {}
+    // True when a snapshot could be written to `path` (its folder takes a new file, and the target is
+    // missing or a regular file); else false with the reason. Checked before any frame is played.
+    static bool CanWrite(const std::filesystem::path& path, std::string& why);
+
     // Writes frame `frame` (counted by the engine, from 1) to `path`.
     void Arm(long long frame, std::filesystem::path path);
     Status Result() const { return status_; }
+    // Why the snapshot failed (empty unless Failed).
+    const std::string& Error() const { return error_; }
     const std::filesystem::path& Path() const { return path_; }
 
     void OnRender() override;
@@ -27,6 +34,7 @@ private:
     long long frame_ = 0;
     std::filesystem::path path_;
     Status status_ = Status::Waiting;
+    std::string error_;
 };
 
 }  // namespace kombrix

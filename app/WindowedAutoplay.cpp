@@ -44,6 +44,7 @@ void WindowedAutoplay::AfterTick(platform::Engine& engine) {
     if (const FrameSnapshot* snapshot = engine.FindSubsystem<FrameSnapshot>())
         if (snapshot->Result() != FrameSnapshot::Status::Waiting) {
             snapshotStatus_ = snapshot->Result();
+            snapshotError_ = snapshot->Error();
             stopped_ = true;
         }
     pacer_.Finish(engine.TargetFrameRate());
@@ -51,7 +52,10 @@ void WindowedAutoplay::AfterTick(platform::Engine& engine) {
 
 void WindowedAutoplay::OnEngineDone(platform::Engine& engine) {
     if (const FrameSnapshot* snapshot = engine.FindSubsystem<FrameSnapshot>())
-        if (snapshot->Result() != FrameSnapshot::Status::Waiting) snapshotStatus_ = snapshot->Result();
+        if (snapshot->Result() != FrameSnapshot::Status::Waiting) {
+            snapshotStatus_ = snapshot->Result();
+            snapshotError_ = snapshot->Error();
+        }
     if (window_.Window().QuitReceived()) stopped_ = true;
     window_.Window().SetPointerSink({});
     window_.Window().Attach(nullptr);

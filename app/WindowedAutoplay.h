@@ -23,6 +23,8 @@ public:
     void ArmSnapshot(long long frame, std::filesystem::path path);
     // The snapshot's outcome (Waiting when none was armed or it was never reached).
     FrameSnapshot::Status SnapshotResult() const { return snapshotStatus_; }
+    // Why the snapshot failed (empty unless it did).
+    const std::string& SnapshotError() const { return snapshotError_; }
     // True once the window closed or the equipment failed; no further level should start.
     bool Stopped() const { return stopped_; }
     // Why equipping an engine failed, if it did.
@@ -41,6 +43,7 @@ private:
     long long snapshotFrame_ = 0;
     std::filesystem::path snapshotPath_;
     FrameSnapshot::Status snapshotStatus_ = FrameSnapshot::Status::Waiting;
+    std::string snapshotError_;
     bool snapshotUsed_ = false;
     bool stopped_ = false;
     std::string error_;

@@ -14,18 +14,18 @@
 #include "app/FrameSnapshot.h"
 #include "app/GameWindow.h"
 #include "app/LevelRun.h"
+#include "app/RunProgress.h"
 #include "app/StartupTrace.h"
 #include "app/WindowedAutoplay.h"
 #include "content/GameData.h"
 #include "content/Scenes.h"
 #include "content/SynthesizedSounds.h"
-#include "core/PlayerPrefsKeys.h"
+#include "core/SavedProgress.h"
 #include "platform/loop/HeadlessLoop.h"
 #include "platform/os/Share.h"
 #include "platform/scene/Engine.h"
 #include "platform/sdl/DesktopShareBackend.h"
 #include "platform/sdl/WindowLoop.h"
-#include "platform/store/PlayerPrefs.h"
 #include "platform/store/SqliteProgressStore.h"
 
 namespace {
@@ -56,16 +56,19 @@ std::vector<std::string> MusicNames(const Drovane::GameData& data) {
     return names;
 }
 
+// True once SIGINT or SIGTERM arrived: every loop stops at its next frame.
+bool StopAsked() { return g_stop != 0; }
+
 // The bot plays the asked levels (else the stored saved level), one result line each.
 int RunAutoplay(const DataPtr& data, const kombrix::CommandLine& cl, kombrix::WindowedAutoplay* window) {
-    const int from = cl.levelFrom > 0 ? cl.levelFrom
-                                      : platform::PlayerPrefs::GetInt(Drovane::PlayerPrefsKeys::PPK_SAVED_LEVEL, 1);
+    const int from = cl.levelFrom > 0 ? cl.levelFrom : Drovane::SavedProgress::SavedLevel();
     const int to = cl.levelFrom > 0 ? cl.levelTo : from;
     const long long limit = !cl.framesGiven ? kombrix::AutoplayRun::kDefaultFrameLimit
                            : cl.frames < 0  ? std::numeric_limits<long long>::max()
                                             : cl.frames;
-    const kombrix::AutoplayRun run(data, cl.seed, limit);
-    for (int level = from; level <= to && g_stop == 0 && !(window && window->Stopped()); ++level) {
+    const kombrix::AutoplayRun run(data, cl.seed, limit, StopAsked);
+    // The last level ends the loop before the count moves on, so a range up to the top never wraps.
+    for (int level = from; !StopAsked() && !(window && window->Stopped()); ++level) {
         const kombrix::LevelResult result = run.PlayLevel(level, window);
         if (window && !window->Error().empty()) {
             std::fprintf(stderr, "kombrix: %s\n", window->Error().c_str());
@@ -73,6 +76,7 @@ int RunAutoplay(const DataPtr& data, const kombrix::CommandLine& cl, kombrix::Wi
         }
         std::printf("%s\n", cl.json ? result.Json().c_str() : result.Text().c_str());
         std::fflush(stdout);
+        if (level >= to) break;
     }
     return 0;
 }
@@ -85,25 +89,27 @@ int RunHeadlessLevel(const DataPtr& data, const kombrix::CommandLine& cl) {
     run.Prepare(cl.level);
     engine.LoadScene(Drovane::kFirstScene);
     platform::HeadlessLoop loop(engine);
-    const platform::HeadlessRunStats stats = loop.Run(cl.frames, [&] { return g_stop != 0 || run.Finished(); });
+    const platform::HeadlessRunStats stats = loop.Run(cl.frames, [&] { return StopAsked() || run.Finished(); });
     std::printf("kombrix: level %d %s after %lld frames (%.2f s of game time, %.3f s of CPU); points %d\n",
                 run.Level(), run.Outcome().c_str(), stats.frames, stats.gameSeconds, stats.cpuSeconds, run.Points());
     return 0;
 }
 
-// A person plays in the window until it closes.
 // One line on how the asked-for snapshot went; false when it was not written.
-bool ReportSnapshot(kombrix::FrameSnapshot::Status status, const kombrix::CommandLine& cl) {
+bool ReportSnapshot(kombrix::FrameSnapshot::Status status, const std::string& why, const kombrix::CommandLine& cl) {
     if (status == kombrix::FrameSnapshot::Status::Written) {
         std::printf("kombrix: frame %lld written to %s\n", cl.snapshotFrame, cl.snapshotPath.c_str());
         return true;
     }
-    std::fprintf(stderr, "kombrix: %s frame %lld to %s\n",
-                 status == kombrix::FrameSnapshot::Status::Failed ? "could not write" : "the run ended before",
-                 cl.snapshotFrame, cl.snapshotPath.c_str());
+    if (status == kombrix::FrameSnapshot::Status::Failed)
+        std::fprintf(stderr, "kombrix: could not write frame %lld to %s: %s\n", cl.snapshotFrame, cl.snapshotPath.c_str(),
+                     why.c_str());
+    else
+        std::fprintf(stderr, "kombrix: the run ended before frame %lld to %s\n", cl.snapshotFrame, cl.snapshotPath.c_str());
     return false;
 }
 
+// A person plays in the window until it closes.
 int RunWindowed(const DataPtr& data, const kombrix::CommandLine& cl, kombrix::GameWindow& window) {
     platform::Engine engine(platform::EngineConfig{.seed = cl.seed});
     std::string error;
@@ -119,18 +125,24 @@ int RunWindowed(const DataPtr& data, const kombrix::CommandLine& cl, kombrix::Ga
     kombrix::StartupTrace::Mark("first scene built");
     if (cl.snapshotFrame > 0) engine.GetSubsystem<kombrix::FrameSnapshot>().Arm(cl.snapshotFrame, cl.snapshotPath);
     platform::WindowLoop loop(engine, window.Window());
-    const platform::WindowRunStats stats = loop.Run(cl.framesGiven ? cl.frames : -1, [] { return g_stop != 0; });
+    const platform::WindowRunStats stats = loop.Run(cl.framesGiven ? cl.frames : -1, StopAsked);
     window.Window().Attach(nullptr);
     if (cl.snapshotFrame > 0) {
-        if (!ReportSnapshot(engine.GetSubsystem<kombrix::FrameSnapshot>().Result(), cl)) return 1;
+        const kombrix::FrameSnapshot& snapshot = engine.GetSubsystem<kombrix::FrameSnapshot>();
+        if (!ReportSnapshot(snapshot.Result(), snapshot.Error(), cl)) return 1;
     }
     std::printf("kombrix: %lld frames in %.2f s (%.1f frames a second)\n", stats.frames, stats.wallSeconds,
                 stats.wallSeconds > 0.0 ? static_cast<double>(stats.frames) / stats.wallSeconds : 0.0);
     return 0;
 }
 
-int RunGame(const DataPtr& data, kombrix::CommandLine cl) {
+int RunGame(const DataPtr& data, kombrix::CommandLine cl, kombrix::RunProgress& progress) {
     if (cl.headless) return cl.autoplay ? RunAutoplay(data, cl, nullptr) : RunHeadlessLevel(data, cl);
+    // A snapshot that could never be written fails now, not after the frames it waits for.
+    if (std::string why; cl.snapshotFrame > 0 && !kombrix::FrameSnapshot::CanWrite(cl.snapshotPath, why)) {
+        ReportSnapshot(kombrix::FrameSnapshot::Status::Failed, why, cl);
+        return 1;
+    }
     kombrix::GameWindow window(WindowOptionsFor(cl));
     kombrix::StartupTrace::Mark("window opened");
     if (!window.Ok()) {
@@ -138,17 +150,19 @@ int RunGame(const DataPtr& data, kombrix::CommandLine cl) {
             std::fprintf(stderr, "kombrix: %s\n", window.Error().c_str());
             return 1;
         }
-        std::printf("kombrix: no window (%s); the autoplay bot plays the saved level headless instead.\n", window.Error().c_str());
+        std::printf("kombrix: no window (%s); the autoplay bot plays the saved level headless instead%s.\n",
+                    window.Error().c_str(), cl.keepProgress ? "" : ", on a copy of your progress");
         std::fflush(stdout);
+        if (!cl.keepProgress) progress.PlayOnCopy();
         if (cl.level > 0 && cl.levelFrom == 0) cl.levelFrom = cl.levelTo = cl.level;
         return RunAutoplay(data, cl, nullptr);
     }
     if (!cl.autoplay) return RunWindowed(data, cl, window);
-    kombrix::WindowedAutoplay hook(window, [] { return g_stop != 0; });
+    kombrix::WindowedAutoplay hook(window, StopAsked);
     if (cl.snapshotFrame > 0) hook.ArmSnapshot(cl.snapshotFrame, cl.snapshotPath);
     const int status = RunAutoplay(data, cl, &hook);
     if (status != 0 || cl.snapshotFrame == 0) return status;
-    if (!ReportSnapshot(hook.SnapshotResult(), cl)) return 1;
+    if (!ReportSnapshot(hook.SnapshotResult(), hook.SnapshotError(), cl)) return 1;
     return 0;
 }
 
@@ -164,6 +178,7 @@ int main(int argc, char** argv) {
     }
     if (cl.help) {
         std::fputs(kombrix::UsageText(), stdout);
+        std::printf("\nYour progress file on this machine: %s\n", platform::SqliteProgressStore::DefaultFile().c_str());
         return 0;
     }
     if (cl.version) {
@@ -190,12 +205,12 @@ int main(int argc, char** argv) {
 
     platform::SqliteProgressStore store;
     if (cl.reportFlushes) store.SetFlushListener(kombrix::PrintFlushed);
-    platform::PlayerPrefs::Install(&store);
+    kombrix::RunProgress progress(store);
+    if (cl.PlaysOnCopy()) progress.PlayOnCopy();
     kombrix::StartupTrace::Mark("progress store opened");
     platform::DesktopShareBackend share;
     platform::Share::Install(&share);
-    const int status = RunGame(data, cl);
+    const int status = RunGame(data, cl, progress);
     platform::Share::Install(nullptr);
-    platform::PlayerPrefs::Install(nullptr);
     return status;
 }

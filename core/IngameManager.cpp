@@ -2,12 +2,11 @@
 #include "core/IngameManager.h"
 
 #include "core/DataManager.h"
-#include "core/PlayerPrefsKeys.h"
+#include "core/SavedProgress.h"
 #include "course/PlatformController.h"
 #include "course/PoolManager.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
-#include "platform/store/PlayerPrefs.h"
 #include "player/PlayerController.h"
 #include "services/AdManager.h"
 #include "services/CoinManager.h"
@@ -20,7 +19,6 @@
 namespace Drovane {
 
 using platform::Engine;
-using platform::PlayerPrefs;
 
 platform::Event<IngameState>& IngameManager::IngameStateChanged() {
     // Outlives every scene: subscribers from surviving objects keep their place.
@@ -60,7 +58,7 @@ void IngameManager::OnStarted() {
     platformParamsIndex_ = 0;
     groundColorsIndex_ = platform::Random::Range(0, static_cast<int>(listGroundColors.size()));
 
-    currentLevel_ = testingLevel != 0 ? testingLevel : PlayerPrefs::GetInt(PlayerPrefsKeys::PPK_SAVED_LEVEL, 1);
+    currentLevel_ = testingLevel != 0 ? testingLevel : SavedProgress::SavedLevel();
     currentLevelConfigs_ = ChooseLevelConfiguration(listLevelConfiguration, currentLevel_);
     if (currentLevelConfigs_) {
         const LevelConfiguration& config = *currentLevelConfigs_;
@@ -254,9 +252,8 @@ void IngameManager::CompletedLevel() {
     for (const auto& effect : confettiEffects)
         if (platform::ParticleEffect* e = effect.Get()) e->Play();
     if (testingLevel == 0) {
-        const int saved = PlayerPrefs::GetInt(PlayerPrefsKeys::PPK_SAVED_LEVEL, 0);
-        PlayerPrefs::SetInt(PlayerPrefsKeys::PPK_SAVED_LEVEL,
-                            static_cast<int>(static_cast<uint32_t>(saved) + 1u));  // wraps, never UB
+        // An absent saved level is level 1, as the play scene read it, so completing it stores 2.
+        SavedProgress::StoreNextLevel();
         // The leaderboard submission joins here with the leaderboard client.
     }
 }

@@ -11,7 +11,7 @@ KOMBRIX_PACKAGES=(
   build-essential cmake pkg-config
   libbullet-dev libglm-dev libsqlite3-dev nlohmann-json3-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libfontconfig-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-mixer-dev libasound2-dev libepoxy-dev libfontconfig-dev fonts-dejavu-core
   libegl1 libegl-mesa0 libgl1-mesa-dri libgl1
 )
 
@@ -40,6 +40,24 @@ kombrix_build() {
   if [ "${CI:-}" = "true" ]; then
     werror=ON
   fi
-  cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOMBRIX_WERROR="$werror" >/dev/null
-  cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+  cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOMBRIX_WERROR="$werror" >/dev/null &&
+    cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+}
+
+# The build with its compiler lines in $BUILD_DIR/build.log instead of on the terminal: one line while it
+# runs, a count of warnings if there were any, and the log's tail (and a non-zero status) when it fails.
+kombrix_build_quietly() {
+  mkdir -p "$BUILD_DIR"
+  local log="$BUILD_DIR/build.log"
+  echo "kombrix: building…"
+  if ! kombrix_build >"$log" 2>&1; then
+    echo "kombrix: the build failed; the end of $log:" >&2
+    tail -n 60 "$log" >&2
+    return 1
+  fi
+  local warnings
+  warnings="$(grep -c 'warning:' "$log" || true)"
+  if [ "$warnings" -gt 0 ]; then
+    echo "kombrix: $warnings compiler warning(s), see $log"
+  fi
 }

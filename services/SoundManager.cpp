@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/PlayerPrefsKeys.h"
+#include "core/SavedProgress.h"
 #include "platform/Time.h"
 #include "platform/store/PlayerPrefs.h"
 
@@ -11,9 +12,9 @@ namespace Drovane {
 
 using platform::PlayerPrefs;
 
-bool SoundManager::IsSoundOff() const { return PlayerPrefs::GetInt(PlayerPrefsKeys::PPK_SOUND, 1) == 0; }
+bool SoundManager::IsSoundOff() const { return !SavedProgress::SwitchOn(PlayerPrefsKeys::PPK_SOUND); }
 
-bool SoundManager::IsMusicOff() const { return PlayerPrefs::GetInt(PlayerPrefsKeys::PPK_MUSIC, 1) == 0; }
+bool SoundManager::IsMusicOff() const { return !SavedProgress::SwitchOn(PlayerPrefsKeys::PPK_MUSIC); }
 
 void SoundManager::PlaySound(std::shared_ptr<const platform::AudioClip> clip) {
     if (!clip) return;

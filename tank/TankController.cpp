@@ -13,6 +13,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/ui/UiScaler.h"
 #include "player/PlayerController.h"
 #include "presentation/EffectManager.h"
 #include "tank/BulletController.h"
@@ -74,7 +75,7 @@ float TankController::ModelHalfWidth() const {
 }
 
 void TankController::ReadInput(float dt, float steeringSpeed) {
-    const float pointerX = platform::Input::PointerPosition().x / kPointerScale;
+    const float pointerX = platform::UiScaler::PointerPosition().x / kPointerScale;
     if (platform::Input::PointerPressed()) {
         firstInput_ = glm::vec3(pointerX, 0.0f, 0.0f);
     } else if (platform::Input::PointerHeld()) {

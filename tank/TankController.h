@@ -26,7 +26,8 @@ public:
     static constexpr glm::vec3 kCollisionHalfExtents{1.75f, 1.0f, 2.5f};
     // The road's half width: the tank's x stays within [-kRoadHalfWidth + h, kRoadHalfWidth - h].
     static constexpr float kRoadHalfWidth = 7.0f;
-    // Screen pixels per steering unit of the pointer.
+    // Canvas units (1080 across a portrait window) per steering unit of the pointer; window pixels
+    // would make the same drag steer twice as hard on a window twice as wide.
     static constexpr float kPointerScale = 100.0f;
     // How far the side bullets of a volley lean along the muzzle's right axis.
     static constexpr float kSideBulletSpread = 0.1f;
@@ -49,7 +50,7 @@ public:
     bool IsMoving() const { return isMoving_; }
     // The stats the tank drives and fires with (all zero before OnSetup).
     const TankParams& GetTankParams() const { return tankParams_; }
-    // Steering delta of the last held-pointer frame, in hundreds of pixels.
+    // Steering delta of the last held-pointer frame, in hundreds of canvas units.
     const glm::vec3& SteeringDir() const { return steeringDir_; }
 
     // Keeps the upgrade panel's stats and starts driving; called once per level when the panel closes.

@@ -91,6 +91,13 @@ void UpgradePanelController::OnCreated() {
     wire(upgradeFirePowerButton, &UpgradePanelController::OnClickUpgradeFirePowerButton);
     wire(upgradeFireDistanceButton, &UpgradePanelController::OnClickUpgradeFireDistanceButton);
     wire(closeButton, &UpgradePanelController::OnClickCloseButton);
+    const auto authored = [](const platform::Ref<platform::UiImage>& arrow) {
+        const platform::UiImage* image = arrow.Get();
+        return image ? image->color : glm::vec4(1.0f);
+    };
+    fireRateArrowColor = authored(fireRateArrowImage);
+    firePowerArrowColor = authored(firePowerArrowImage);
+    fireDistanceArrowColor = authored(fireDistanceArrowImage);
 }
 
 void UpgradePanelController::OnShow() {
@@ -116,9 +123,15 @@ void UpgradePanelController::OnShow() {
     SetPriceText(fireRatePointText, config.PointToUpgradeFireRate());
     SetPriceText(firePowerPointText, config.PointToUpgradeFirePower());
     SetPriceText(fireDistancePointText, config.PointToUpgradeFireDistance());
-    StartRoutine(CRFadeArrowImage(fireRateArrowImage));
-    StartRoutine(CRFadeArrowImage(firePowerArrowImage));
-    StartRoutine(CRFadeArrowImage(fireDistanceArrowImage));
+    StartBlinking(fireRateArrowImage, fireRateArrowColor);
+    StartBlinking(firePowerArrowImage, firePowerArrowColor);
+    StartBlinking(fireDistanceArrowImage, fireDistanceArrowColor);
+}
+
+void UpgradePanelController::StartBlinking(const platform::Ref<platform::UiImage>& arrow, const glm::vec4& authoredColor) {
+    // The routine blinks from the colour it finds, so hand it the authored one, not a leftover mid-fade.
+    if (platform::UiImage* image = arrow.Get()) image->color = authoredColor;
+    StartRoutine(CRFadeArrowImage(arrow));
 }
 
 void UpgradePanelController::OnUpdate() { SetNumberText(currentPointsText, "Points: ", CarriedPoints()); }

@@ -1,6 +1,8 @@
 // The purchase panel between the two phases: carried points buy the shot count and upgrade steps.
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include "core/TankParams.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
@@ -78,7 +80,8 @@ public:
     // Blinks one arrow between its colour and the same colour fully transparent, until switched off.
     platform::Routine CRFadeArrowImage(platform::Ref<platform::UiImage> image);
 
-    // Wires the buttons (click handlers are not copied by a clone, so every copy adds its own).
+    // Wires the buttons (click handlers are not copied by a clone, so every copy adds its own) and
+    // keeps the arrows' authored colours.
     void OnCreated() override;
     // Refreshes the carried points every frame while shown.
     void OnUpdate() override;
@@ -89,8 +92,14 @@ private:
     void RefreshUpgradeButtons(int points);
     void RefreshGauges();
     void RefreshLevelTexts();
+    void StartBlinking(const platform::Ref<platform::UiImage>& arrow, const glm::vec4& authoredColor);
 
     const TankParamsConfiguration* tankParamsConfig = nullptr;
+    // The arrows' colours as the template gives them: every showing blinks from these, because the
+    // close button stops a blink part-way and the panel lives for the whole app.
+    glm::vec4 fireRateArrowColor{1.0f};
+    glm::vec4 firePowerArrowColor{1.0f};
+    glm::vec4 fireDistanceArrowColor{1.0f};
     TankParams tankParams;
 };
 

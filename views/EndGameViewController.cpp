@@ -7,10 +7,9 @@
 #include <glm/glm.hpp>
 
 #include "core/IngameManager.h"
-#include "core/PlayerPrefsKeys.h"
+#include "core/SavedProgress.h"
 #include "platform/Time.h"
 #include "platform/scene/GameObject.h"
-#include "platform/store/PlayerPrefs.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiLabel.h"
@@ -110,7 +109,7 @@ void EndGameViewController::OnShow() {
     }
 
     // After a completed level the manager has already stored the next level's number.
-    SetNumberText(currentLevelText, "Level: ", platform::PlayerPrefs::GetInt(PlayerPrefsKeys::PPK_SAVED_LEVEL, 1));
+    SetNumberText(currentLevelText, "Level: ", SavedProgress::SavedLevel());
 }
 
 void EndGameViewController::OnUpdate() {

@@ -184,6 +184,32 @@ void GlUiRenderer::EmitImage(const UiImage& image, const UiBox& box, float alpha
     }
 }
 
+bool GlUiRenderer::TurnedPlane(const UiFrame& frame, const Plane& outer, Plane& plane, UiBox& box) {
+    const glm::vec2 lengths{glm::length(frame.axes[0]), glm::length(frame.axes[1])};
+    if (!(lengths.x > 1e-6f && lengths.y > 1e-6f)) return false;
+    const glm::vec2 x = frame.axes[0] / lengths.x, y = frame.axes[1] / lengths.y;
+    const glm::mat4 local(glm::vec4(x, 0.0f, 0.0f), glm::vec4(y, 0.0f, 0.0f), glm::vec4(0.0f, 0.0f, 1.0f, 0.0f),
+                          glm::vec4(frame.origin, 0.0f, 1.0f));
+    plane.toSpace = outer.toSpace * local;
+    // At true size in canvas units, so text keeps its canvas size as it does unturned.
+    box = {frame.rectMin * lengths, frame.rectMax * lengths};
+    return true;
+}
+
+void GlUiRenderer::EmitElement(const Component& element, const UiFrame& frame, const UiBox& alignedBox, float alpha,
+                               float alignedFontScale, const Plane& outer) {
+    // Unturned elements keep the plain box path; a turned one draws its own rectangle in a turned plane.
+    Plane plane = outer;
+    UiBox box = alignedBox;
+    float fontScale = alignedFontScale;
+    if (!frame.AxisAligned()) {
+        if (!TurnedPlane(frame, outer, plane, box)) return;
+        fontScale = 1.0f;
+    }
+    if (const auto* image = dynamic_cast<const UiImage*>(&element)) EmitImage(*image, box, alpha, plane);
+    else if (const auto* label = dynamic_cast<const UiLabel*>(&element)) EmitLabel(*label, box, alpha, fontScale, plane);
+}
+
 void GlUiRenderer::BreakLines(std::string_view text, float size, float width) {
     // Explicit breaks, and words wrapped greedily where a line would outgrow the rectangle.
     lines_.clear();
@@ -281,17 +307,16 @@ void GlUiRenderer::Flush(const glm::mat4& transform) {
 void GlUiRenderer::WalkWorld(GameObject& object, const UiFrame& parentFrame, float alpha, const Plane& plane) {
     if (!object.ActiveInHierarchy()) return;
     const UiRect* rect = object.GetComponent<UiRect>();
-    const UiFrame frame = rect ? rect->LayoutIn(parentFrame) : parentFrame;
+    // The canvas object's own rotation already turns the plane, so only the elements below it turn.
+    const bool root = object.GetComponent<UiWorldCanvas>() != nullptr;
+    const UiFrame frame = rect ? rect->LayoutIn(parentFrame, !root) : parentFrame;
     const auto& components = object.Components();
     for (const auto& c : components)
         if (!c->IsDestroyed() && c->Enabled())
             if (const auto* g = dynamic_cast<const UiGroup*>(c.get())) alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
     const UiBox box = frame.CanvasBox();
-    for (const auto& c : components) {
-        if (c->IsDestroyed() || !c->Enabled()) continue;
-        if (const auto* image = dynamic_cast<const UiImage*>(c.get())) EmitImage(*image, box, alpha, plane);
-        else if (const auto* label = dynamic_cast<const UiLabel*>(c.get())) EmitLabel(*label, box, alpha, 1.0f, plane);
-    }
+    for (const auto& c : components)
+        if (!c->IsDestroyed() && c->Enabled()) EmitElement(*c, frame, box, alpha, 1.0f, plane);
     for (Transform* child : object.transform().Children()) WalkWorld(child->Owner(), frame, alpha, plane);
 }
 
@@ -336,12 +361,12 @@ void GlUiRenderer::DrawScreen(Engine& engine, int width, int height) {
     if (!ui || width <= 0 || height <= 0) return;
     Begin();
     const float scale = ui->CanvasScale();
-    const Plane plane;
+    Plane pixels;  // canvas units to window pixels, for turned elements
+    pixels.toSpace = glm::scale(glm::mat4(1.0f), glm::vec3(scale, scale, 1.0f));
+    const Plane identity;
     for (const UiDrawItem& item : ui->BuildDrawList()) {
         if (!item.graphic) continue;  // a control without a graphic draws nothing itself
-        if (const auto* image = dynamic_cast<const UiImage*>(item.graphic)) EmitImage(*image, item.screenRect, item.alpha, plane);
-        else if (const auto* label = dynamic_cast<const UiLabel*>(item.graphic))
-            EmitLabel(*label, item.screenRect, item.alpha, scale, plane);
+        EmitElement(*item.element, item.frame, item.screenRect, item.alpha, scale, item.frame.AxisAligned() ? identity : pixels);
     }
     glViewport(0, 0, width, height);
     glm::mat4 toScreen = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);

@@ -16,6 +16,7 @@
 
 namespace platform {
 
+class Component;
 class Engine;
 class GameObject;
 class UiImage;
@@ -57,6 +58,11 @@ private:
         glm::mat4 toSpace{1.0f};
     };
 
+    // The plane and box that draw a turned frame: its rectangle at true size along its unit axes,
+    // mapped through `outer` from canvas units; false when an axis has no length (nothing to draw).
+    static bool TurnedPlane(const UiFrame& frame, const Plane& outer, Plane& plane, UiBox& box);
+    void EmitElement(const Component& element, const UiFrame& frame, const UiBox& alignedBox, float alpha,
+                     float alignedFontScale, const Plane& outer);
     void Begin();
     void EmitImage(const UiImage& image, const UiBox& box, float alpha, const Plane& plane);
     void EmitLabel(const UiLabel& label, const UiBox& box, float alpha, float fontScale, const Plane& plane);

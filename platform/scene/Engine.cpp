@@ -11,13 +11,18 @@
 namespace platform {
 
 namespace {
-Engine* g_current = nullptr;
+// Every live engine, oldest first; the current one is the last. Engines may end in any order (a
+// new level's engine is made before the old one is let go), so none may point at another.
+std::vector<Engine*>& LiveEngines() {
+    static std::vector<Engine*> engines;
+    return engines;
 }
+}  // namespace
 
 Engine::Engine(EngineConfig config)
-    : config_(config), previous_(g_current), screenWidth_(config.screenWidth), screenHeight_(config.screenHeight),
+    : config_(config), screenWidth_(config.screenWidth), screenHeight_(config.screenHeight),
       seeded_(config.seed) {
-    g_current = this;
+    LiveEngines().push_back(this);
     flushHook_ = [] { PlayerPrefs::Save(); };
     updateList_.reserve(1024);
     pendingJoin_.reserve(256);
@@ -26,6 +31,11 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
+    // This engine is current while its own hooks run, even when a newer one lives, so the teardown
+    // never reaches into another engine's objects or subsystems.
+    std::vector<Engine*>& live = LiveEngines();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    live.push_back(this);
     // Tear the world down with the usual hooks so subscribers to static events unsubscribe.
     for (size_t i = 0; i < objects_.size(); ++i) {
         GameObject* o = objects_[i].get();
@@ -33,15 +43,15 @@ Engine::~Engine() {
     }
     Reclaim();
     subsystems_.clear();
-    g_current = previous_;
+    live.pop_back();
 }
 
 Engine& Engine::Current() {
-    assert(g_current && "no engine exists");
-    return *g_current;
+    assert(!LiveEngines().empty() && "no engine exists");
+    return *LiveEngines().back();
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() { return !LiveEngines().empty(); }
 
 // --- Objects -----------------------------------------------------------------------------------
 

@@ -69,8 +69,9 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The current engine; only valid while one exists.
+    // The newest engine still alive (an engine being destroyed, while its teardown runs); only valid while one exists.
     static Engine& Current();
+    // True while any engine is alive.
     static bool HasCurrent();
 
     // --- Objects -------------------------------------------------------------------------------
@@ -232,7 +233,6 @@ private:
                           std::vector<std::pair<const Component*, Component*>>& componentMap);
 
     EngineConfig config_;
-    Engine* previous_ = nullptr;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<Component>> deadComponents_;

@@ -5,9 +5,12 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/sdl/SdlAudioDrivers.h"
 
 namespace platform {
 namespace {
@@ -23,15 +26,22 @@ constexpr float kEffectHeadroom = 0.55f;
 
 int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
+// Every level of a run makes its own backend: a machine without sound is told once, not per level.
+void SayNoDevice(const char* what, const char* why) {
+    static std::atomic<bool> said{false};
+    if (!said.exchange(true)) std::fprintf(stderr, "kombrix: %s (%s); playing silently\n", what, why);
+}
+
 }  // namespace
 
 SdlAudioBackend::SdlAudioBackend() {
+    SdlAudioDrivers::QuietLibraries();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "kombrix: no sound device (%s); playing silently\n", SDL_GetError());
+        SayNoDevice("no sound device", SDL_GetError());
         return;
     }
     if (Mix_OpenAudio(kRequestedRate, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
-        std::fprintf(stderr, "kombrix: cannot open the sound device (%s); playing silently\n", Mix_GetError());
+        SayNoDevice("cannot open the sound device", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "platform/scene/Engine.h"
+#include "platform/sdl/SdlAudioDrivers.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTextField.h"
 
@@ -17,6 +18,8 @@ SdlWindow::SdlWindow(const WindowOptions& options) {
     // Touches come in as mouse events and mouse events never as touches, so each press arrives once.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    // The sound device opens later on a worker thread; its driver order is set here, where SDL starts.
+    SdlAudioDrivers::PreferSoundServers();
     // Without a display SDL would probe Wayland noisily and settle on drawing nowhere.
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (!(asked && *asked) && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {

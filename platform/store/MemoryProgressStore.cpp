@@ -3,6 +3,10 @@
 
 namespace platform {
 
+MemoryProgressStore::MemoryProgressStore(const IProgressStore& from) {
+    from.VisitEntries([this](const std::string& key, const ProgressEntries::Value& value) { entries_.Load(key, value); });
+}
+
 int MemoryProgressStore::GetInt(std::string_view key, int defaultValue) const {
     return entries_.GetInt(key, defaultValue);
 }
@@ -27,6 +31,10 @@ bool MemoryProgressStore::Flush() {
     ++flushCount_;
     entries_.ClearChanged();
     return true;
+}
+
+void MemoryProgressStore::VisitEntries(const EntryVisitor& visit) const {
+    entries_.ForEach(visit);
 }
 
 }  // namespace platform

@@ -9,6 +9,11 @@ namespace platform {
 // Keeps everything in memory; a flush only counts itself and marks the writes as flushed.
 class MemoryProgressStore final : public IProgressStore {
 public:
+    // An empty store.
+    MemoryProgressStore() = default;
+    // A store that starts with a copy of every value in `from`, none of them counted as a write.
+    explicit MemoryProgressStore(const IProgressStore& from);
+
     // The integer under key, or defaultValue when absent or a string.
     int GetInt(std::string_view key, int defaultValue = 0) const override;
     // Stores an integer under key, replacing any value.
@@ -21,6 +26,8 @@ public:
     bool HasKey(std::string_view key) const override;
     // Counts the flush and marks every write as flushed; always true.
     bool Flush() override;
+    // Calls visit for every stored value, in key order.
+    void VisitEntries(const EntryVisitor& visit) const override;
 
     // How many times Flush was called.
     int FlushCount() const { return flushCount_; }

@@ -14,7 +14,6 @@ class ProgressEntries {
 public:
     using Value = std::variant<int, std::string>;
     using KeySet = std::set<std::string, std::less<>>;
-    using Map = std::map<std::string, Value, std::less<>>;
 
     // The integer under key, or defaultValue when absent or a string.
     int GetInt(std::string_view key, int defaultValue) const;
@@ -24,6 +23,11 @@ public:
     bool Has(std::string_view key) const;
     // The value under key, or nullptr when absent.
     const Value* Find(std::string_view key) const;
+    // Calls visit(key, value) for every value, in key order.
+    template <class Visit>
+    void ForEach(Visit&& visit) const {
+        for (const auto& [key, value] : values_) visit(key, value);
+    }
 
     // Writes an integer; the key counts as changed unless it already held exactly this integer.
     void SetInt(std::string_view key, int value);
@@ -32,8 +36,6 @@ public:
     // Puts a value read back from disk, without counting it as changed.
     void Load(std::string key, Value value);
 
-    // Every key with its value, in key order.
-    const Map& All() const { return values_; }
     // The keys written since the last ClearChanged.
     const KeySet& Changed() const { return changed_; }
     // Forgets the changed keys once they are durable.
@@ -42,7 +44,7 @@ public:
 private:
     void Store(std::string_view key, Value value);
 
-    Map values_;
+    std::map<std::string, Value, std::less<>> values_;
     KeySet changed_;
 };
 

@@ -1,8 +1,10 @@
 // The device's persistent key-value store of integers and strings that holds the player's progress.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace platform {
 
@@ -10,6 +12,9 @@ namespace platform {
 // gives the caller's default. Writes are seen by reads at once and become durable at Flush.
 class IProgressStore {
 public:
+    // What visits every stored value: its key and its integer or string.
+    using EntryVisitor = std::function<void(const std::string& key, const std::variant<int, std::string>& value)>;
+
     virtual ~IProgressStore() = default;
 
     // The integer under key, or defaultValue when the key is absent or holds a string.
@@ -24,6 +29,8 @@ public:
     virtual bool HasKey(std::string_view key) const = 0;
     // Makes every write so far durable; true when all of them are.
     virtual bool Flush() = 0;
+    // Calls visit for every stored value, in key order (so another store can start as a copy).
+    virtual void VisitEntries(const EntryVisitor& visit) const = 0;
 };
 
 }  // namespace platform

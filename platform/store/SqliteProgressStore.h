@@ -68,6 +68,8 @@ public:
     // Commits the changed keys in one transaction; false (keeping them for the next try) when that fails
     // or when the store has no file.
     bool Flush() override;
+    // Calls visit for every value as this store holds it (flushed or not), in key order.
+    void VisitEntries(const EntryVisitor& visit) const override { entries_.ForEach(visit); }
 
     // Calls `listener` (empty: nobody) after each commit with what it wrote; unset, a flush pays nothing for it.
     void SetFlushListener(FlushListener listener) { listener_ = std::move(listener); }
@@ -76,8 +78,6 @@ public:
     bool IsPersistent() const { return db_ != nullptr; }
     // Whether the store saves to its file, only read it, or works in memory.
     Backing GetBacking() const;
-    // Every key the store holds, with its value.
-    const ProgressEntries::Map& Entries() const { return entries_.All(); }
     // The file this store was asked to use.
     const std::filesystem::path& File() const { return file_; }
 

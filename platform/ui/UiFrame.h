@@ -18,18 +18,25 @@ struct UiBox {
     }
 };
 
-// A UI element's local space: canvas = origin + scale · local, and its rectangle in local units.
+// A UI element's local space: canvas = origin + axes · local, and its rectangle in local units.
 struct UiFrame {
     glm::vec2 origin{0.0f};
-    glm::vec2 scale{1.0f};
+    // Columns: the element's x and y axes in canvas units (its scale and its parents', and their turns).
+    glm::mat2 axes{1.0f};
     glm::vec2 rectMin{0.0f};
     glm::vec2 rectMax{0.0f};
 
-    // The rectangle in canvas units (corners sorted, so negative scales mirror correctly).
+    // A point of the element's local space in canvas units.
+    glm::vec2 ToCanvas(const glm::vec2& local) const { return origin + axes * local; }
+    // True when the axes run along the canvas's (scaled or mirrored, not turned).
+    bool AxisAligned() const { return axes[0][1] == 0.0f && axes[1][0] == 0.0f; }
+    // The rectangle in canvas units: exact while axis-aligned (corners sorted, so negative scales
+    // mirror correctly), the box around the turned rectangle otherwise.
     UiBox CanvasBox() const {
-        const glm::vec2 a = origin + scale * rectMin;
-        const glm::vec2 b = origin + scale * rectMax;
-        return {glm::min(a, b), glm::max(a, b)};
+        const glm::vec2 a = ToCanvas(rectMin), b = ToCanvas(rectMax);
+        if (AxisAligned()) return {glm::min(a, b), glm::max(a, b)};
+        const glm::vec2 c = ToCanvas({rectMin.x, rectMax.y}), d = ToCanvas({rectMax.x, rectMin.y});
+        return {glm::min(glm::min(a, b), glm::min(c, d)), glm::max(glm::max(a, b), glm::max(c, d))};
     }
 };
 

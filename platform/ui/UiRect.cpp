@@ -1,20 +1,25 @@
 // Anchor-based layout of UI rectangles.
 #include "platform/ui/UiRect.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/scene/Engine.h"
 #include "platform/ui/UiScaler.h"
 
 namespace platform {
 
-UiFrame UiRect::LayoutIn(const UiFrame& parent) const {
+UiFrame UiRect::LayoutIn(const UiFrame& parent, bool ownTurn) const {
     const glm::vec2 parentSize = parent.rectMax - parent.rectMin;
     const glm::vec2 aMin = parent.rectMin + parentSize * anchorMin;
     const glm::vec2 aMax = parent.rectMin + parentSize * anchorMax;
     const glm::vec2 size = (aMax - aMin) + sizeDelta;
     const glm::vec2 pivotInParent = aMin + (aMax - aMin) * pivot + anchoredPosition;
     UiFrame f;
-    f.origin = parent.origin + parent.scale * pivotInParent;
-    f.scale = parent.scale * glm::vec2(localScale);
+    f.origin = parent.ToCanvas(pivotInParent);
+    const glm::mat2 scale(localScale.x, 0.0f, 0.0f, localScale.y);
+    // The rotation as the flat canvas sees it: its in-plane part (an identity gives exactly the identity).
+    f.axes = ownTurn ? parent.axes * glm::mat2(glm::mat3_cast(Owner().transform().LocalRotation())) * scale
+                     : parent.axes * scale;
     f.rectMin = -size * pivot;
     f.rectMax = size * (glm::vec2(1.0f) - pivot);
     return f;

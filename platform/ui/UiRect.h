@@ -12,7 +12,8 @@ namespace platform {
 // the whole canvas when there is none). The anchors pick two points of the parent rectangle;
 // the rectangle spans them plus sizeDelta; anchoredPosition places the pivot relative to the point
 // between the anchors at the pivot's fraction; the scale works about the pivot and carries over to
-// children. The object's Transform plays no part in UI layout.
+// children. Of the object's Transform only the local rotation counts: it turns the rectangle about
+// its pivot in the parent's space (seen along the depth axis), and children turn with it.
 class UiRect final : public Behaviour<UiRect> {
 public:
     // Anchors as fractions of the parent rectangle, pivot as a fraction of this one, the pivot's
@@ -25,8 +26,9 @@ public:
     // Only x and y count; the depth part of a scale is ignored.
     glm::vec3 localScale{1.0f, 1.0f, 1.0f};
 
-    // This element's frame given its parent's frame.
-    UiFrame LayoutIn(const UiFrame& parent) const;
+    // This element's frame given its parent's frame; without `ownTurn` its Transform's rotation is
+    // left out (the root of a world canvas, whose rotation already places the whole plane).
+    UiFrame LayoutIn(const UiFrame& parent, bool ownTurn = true) const;
     // This element's frame on the current canvas (walks the UiRect ancestors).
     UiFrame Frame() const;
     // The frame children of `object` without a UiRect of their own are laid out in: the frame of
@@ -37,7 +39,7 @@ public:
 
     // The rectangle's size in its own (unscaled) units.
     glm::vec2 RectSize() const;
-    // The rectangle in canvas units.
+    // The rectangle in canvas units (the box around it when turned).
     UiBox CanvasRect() const { return Frame().CanvasBox(); }
     // The rectangle in window pixels, origin bottom-left.
     UiBox ScreenRect() const;

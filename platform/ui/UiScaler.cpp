@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/scene/Engine.h"
+
 namespace platform {
 
 float UiScaler::Scale(int screenWidth, int screenHeight) {
@@ -16,6 +18,15 @@ glm::vec2 UiScaler::CanvasSize(int screenWidth, int screenHeight) {
     const float s = Scale(screenWidth, screenHeight);
     if (screenWidth <= 0 || screenHeight <= 0) return {kReferenceWidth, kReferenceHeight};
     return {static_cast<float>(screenWidth) / s, static_cast<float>(screenHeight) / s};
+}
+
+glm::vec2 UiScaler::ScreenToCanvas(const glm::vec2& screen, int screenWidth, int screenHeight) {
+    return screen / Scale(screenWidth, screenHeight);
+}
+
+glm::vec2 UiScaler::PointerPosition() {
+    const Engine& e = Engine::Current();
+    return ScreenToCanvas(e.Pointer().position, e.ScreenWidth(), e.ScreenHeight());
 }
 
 }  // namespace platform

@@ -17,6 +17,10 @@ struct UiScaler {
     static float Scale(int screenWidth, int screenHeight);
     // The canvas's size in canvas units (at least the reference in both directions).
     static glm::vec2 CanvasSize(int screenWidth, int screenHeight);
+    // A window pixel (origin bottom-left) in canvas units (origin bottom-left).
+    static glm::vec2 ScreenToCanvas(const glm::vec2& screen, int screenWidth, int screenHeight);
+    // The current engine's pointer position in canvas units, so a gesture means the same on any window.
+    static glm::vec2 PointerPosition();
 };
 
 }  // namespace platform

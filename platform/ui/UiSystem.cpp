@@ -173,10 +173,10 @@ void UiSystem::Walk(GameObject& object, const UiFrame& parentFrame, float alpha,
         for (const auto& c : components) {
             if (c->IsDestroyed() || !c->Enabled()) continue;
             if (const auto* g = dynamic_cast<const UiGraphic*>(c.get())) {
-                items_.push_back({c.get(), g, &object, screen, alpha, blocks && g->raycastTarget});
+                items_.push_back({c.get(), g, &object, screen, frame, alpha, blocks && g->raycastTarget});
             } else if (dynamic_cast<const UiSelectable*>(c.get())) {
                 // A control catches presses over its own rectangle even without a graphic.
-                items_.push_back({c.get(), nullptr, &object, screen, alpha, blocks});
+                items_.push_back({c.get(), nullptr, &object, screen, frame, alpha, blocks});
             }
         }
     }

@@ -25,7 +25,8 @@ struct UiDrawItem {
     Component* element = nullptr;       // a UiGraphic, or a control without one
     const UiGraphic* graphic = nullptr;  // set when the element draws something
     GameObject* object = nullptr;
-    UiBox screenRect;                   // window pixels, origin bottom-left
+    UiBox screenRect;                   // window pixels, origin bottom-left (the box around it when turned)
+    UiFrame frame;                      // the element's layout in canvas units, turns included
     float alpha = 1.0f;                 // product of the enabled groups above (drawing only)
     bool raycastTarget = false;         // catches presses
 };

@@ -15,13 +15,10 @@
 
 namespace {
 
+using kxapp::kNoDisplay;
+using kxapp::kOffscreen;
 using kxapp::RunGame;
 using kxapp::RunResult;
-
-// No display at all, whatever the machine running the tests has.
-const std::string kNoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER";
-// The offscreen GL driver and no sound device.
-const std::string kOffscreen = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy";
 
 // A progress folder of its own for one test, removed afterwards.
 struct ScratchData {

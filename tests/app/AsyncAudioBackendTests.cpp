@@ -6,6 +6,8 @@
 
 #include <future>
 #include <memory>
+#include <ostream>
+#include <string>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/RecordingAudioBackend.h"
@@ -42,6 +44,8 @@ struct EarlyState {
     bool stopped;
     bool appPaused;
 };
+
+void PrintTo(const EarlyState& s, std::ostream* os) { *os << s.name; }
 
 class AsyncAudioBackendHandOver : public ::testing::TestWithParam<EarlyState> {};
 

@@ -194,6 +194,11 @@ TEST(AutoplayCommandLine, BadArgumentsStopWithStatusTwo) {
         {"--headless --levels 1-3", "--levels needs --autoplay"},
         {"--headless --json", "--json needs --autoplay"},
         {"--headless --autoplay --level 2 --levels 1-3", "cannot be used together"},
+        // The last playable level is one below the int range's top, so the next one can always be stored.
+        {"--headless --autoplay --level 2147483647", "--level takes a level number from 1 to 2147483646"},
+        {"--headless --level 99999999999", "--level takes a level number from 1 to 2147483646"},
+        {"--headless --autoplay --levels 1-2147483647", "--levels takes a range A-B"},
+        {"--headless --autoplay --levels 2147483647-2147483647", "--levels takes a range A-B"},
     };
     for (const Case& c : cases) {
         const RunResult r = RunGame(c.args);
@@ -206,19 +211,20 @@ TEST(AutoplayCommandLine, BadArgumentsStopWithStatusTwo) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
 }
 
+// With --keep-progress the bot plays on the player's own store, which then holds the level after the last completed.
 TEST(AutoplayCommandLine, AutoplayRunsLevelsInOrderAndTheStoreKeepsTheNextOne) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("kombrix-autoplay-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     const std::string env = "XDG_DATA_HOME='" + dir.string() + "'";
-    const RunResult range = RunGame("--headless --autoplay --levels 1-2 --seed 4 --json", env);
+    const RunResult range = RunGame("--headless --autoplay --levels 1-2 --seed 4 --json --keep-progress", env);
     EXPECT_EQ(range.status, 0) << range.output;
     EXPECT_EQ(range.output.find("{\"level\":1,"), 0u) << range.output;
     EXPECT_NE(range.output.find("\n{\"level\":2,"), std::string::npos) << range.output;
     EXPECT_EQ(std::count(range.output.begin(), range.output.end(), '\n'), 2) << range.output;
     // Without a level named, the stored saved level is played: the one after the last completed.
     const bool completedTwo = range.output.find("\"saved_level_after\":3") != std::string::npos;
-    const RunResult next = RunGame("--headless --autoplay --seed 4", env);
+    const RunResult next = RunGame("--headless --autoplay --seed 4 --keep-progress", env);
     EXPECT_EQ(next.status, 0) << next.output;
     EXPECT_EQ(next.output.find(completedTwo ? "level 3:" : "level 2:"), 0u) << range.output << next.output;
     std::filesystem::remove_all(dir);

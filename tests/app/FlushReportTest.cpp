@@ -5,10 +5,12 @@
 
 #include <climits>
 #include <string>
+#include <variant>
+
+#include "platform/store/MemoryProgressStore.h"
 
 namespace {
 
-using platform::ProgressEntries;
 using platform::SqliteProgressStore;
 
 TEST(FlushReport, ACommitIsOneCompactJsonObjectThatReadsTheSameAsTheStoreHoldingIt) {
@@ -23,9 +25,15 @@ TEST(FlushReport, ACommitIsOneCompactJsonObjectThatReadsTheSameAsTheStoreHolding
     EXPECT_EQ(kombrix::ProgressJson(committed), expected);
 
     // The same keys and values held by a store dump to the same text, so the two compare as text.
-    ProgressEntries held;
-    for (const auto& [key, value] : committed) held.Load(key, value);
-    EXPECT_EQ(kombrix::ProgressJson(held.All()), expected);
+    platform::MemoryProgressStore held;
+    for (const auto& [key, value] : committed) {
+        if (const int* number = std::get_if<int>(&value)) {
+            held.SetInt(key, *number);
+        } else {
+            held.SetString(key, std::get<std::string>(value));
+        }
+    }
+    EXPECT_EQ(kombrix::ProgressJson(held), expected);
 
     testing::internal::CaptureStdout();
     kombrix::PrintFlushed(committed);

@@ -1,5 +1,7 @@
 // The bouncing phase end to end in the real play scene, at a fixed frame time and seed.
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "core/PlayerPrefsKeys.h"
 #include "platform/physics/Rigidbody.h"
@@ -67,10 +69,13 @@ TEST_F(BouncingPhase, LandingsPlayTheJumpSoundAddPointsAndSaveTheTile) {
 }
 
 struct DeathCase {
+    const char* name;
     ObstacleType type;
     std::vector<std::string> soundsAtTheHit;  // one-shots in the frame of the landing check
     int framesUntilDead;                      // after that frame
 };
+
+void PrintTo(const DeathCase& c, std::ostream* os) { *os << c.name; }
 
 class DeathByObstacle : public kxplay::PlayScene, public ::testing::WithParamInterface<DeathCase> {};
 
@@ -104,10 +109,12 @@ TEST_P(DeathByObstacle, SoundsStatesAndDelayFollowTheManner) {
 
 INSTANTIATE_TEST_SUITE_P(
     Manners, DeathByObstacle,
-    ::testing::Values(DeathCase{ObstacleType::SPIKE_OBSTACLE, {"playerExploded", "playerExploded", "levelFailed"}, 0},
-                      DeathCase{ObstacleType::SAW_OBSTACLE, {"playerExploded", "playerExploded", "levelFailed"}, 0},
-                      DeathCase{ObstacleType::FIRE_OBSTACLE, {"playerBurned"}, 30},
-                      DeathCase{ObstacleType::ICE_OBSTACLE, {"playerFreezed"}, 30}));
+    ::testing::Values(
+        DeathCase{"spike", ObstacleType::SPIKE_OBSTACLE, {"playerExploded", "playerExploded", "levelFailed"}, 0},
+        DeathCase{"saw", ObstacleType::SAW_OBSTACLE, {"playerExploded", "playerExploded", "levelFailed"}, 0},
+        DeathCase{"fire", ObstacleType::FIRE_OBSTACLE, {"playerBurned"}, 30},
+        DeathCase{"ice", ObstacleType::ICE_OBSTACLE, {"playerFreezed"}, 30}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BouncingPhase, NoGroundMeansAFallThenDeathHalfASecondLater) {
     Load([](IngameManager& m) { m.listLevelConfiguration = {PlainLevel(12)}; });

@@ -1,8 +1,13 @@
 // Level endings, the ground's colour sweep and steering, in the real play scene.
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <optional>
+#include <ostream>
+#include <string>
 
 #include "core/PlayerPrefsKeys.h"
+#include "core/SavedProgress.h"
 #include "course/PlatformController.h"
 #include "platform/render/Camera.h"
 #include "presentation/CameraController.h"
@@ -66,6 +71,34 @@ TEST_F(IngameFlow, AFreshInstallPlaysLevelOneAndAStateWrittenTwiceRaisesOnce) {
     EXPECT_EQ(Audio().CountOf(platform::AudioEvent::Type::OneShot, "levelFailed"), 2u);
     IngameManager::IngameStateChanged().Unsubscribe(token);
 }
+
+// What the store holds when the play scene starts, the level it plays and what completing it stores.
+struct StoredLevelCase {
+    const char* name;
+    std::optional<int> stored;  // nothing: a fresh install
+    int played;
+    int storedAfterCompletion;
+};
+
+void PrintTo(const StoredLevelCase& c, std::ostream* os) { *os << c.name; }
+
+class IngameStoredLevel : public IngameFlow, public ::testing::WithParamInterface<StoredLevelCase> {};
+
+TEST_P(IngameStoredLevel, PlaysTheSavedLevelWithinRangeAndCompletingItStoresTheNext) {
+    const StoredLevelCase& c = GetParam();
+    if (c.stored) store.SetInt(PlayerPrefsKeys::PPK_SAVED_LEVEL, *c.stored);
+    StartPlaying(PlainLevel(12));
+    EXPECT_EQ(Ingame().CurrentLevel(), c.played);
+    Ingame().CompletedLevel();
+    EXPECT_EQ(store.GetInt(PlayerPrefsKeys::PPK_SAVED_LEVEL, 0), c.storedAfterCompletion);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, IngameStoredLevel,
+    ::testing::Values(StoredLevelCase{"FreshInstall", std::nullopt, 1, 2}, StoredLevelCase{"Zero", 0, 1, 2},
+                      StoredLevelCase{"MinusFive", -5, 1, 2},
+                      StoredLevelCase{"IntMax", INT_MAX, SavedProgress::kLastLevel, SavedProgress::kLastLevel}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IngameFlow, EveryTenthLandingSweepsTheNextGroundColourForwardFromTheRear) {
     StartPlaying(PlainLevel(40), [](IngameManager& m) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,8 @@ struct EffectCase {
     const char* name;
     bool soundOn;
 };
+
+void PrintTo(const EffectCase& c, std::ostream* os) { *os << c.name; }
 
 class SdlAudioEffectOutput : public ::testing::TestWithParam<EffectCase> {};
 

@@ -1,7 +1,11 @@
 // The sharing service: one screenshot taken after the frame is drawn, and the exact share request.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "platform/render/NullRenderBackend.h"
 #include "platform/render/RenderWorld.h"
@@ -102,6 +106,30 @@ TEST_F(ShareManagerTest, TheShareIsTheFileTheSubjectAndTextSpaceLinkWithNothingA
     EXPECT_EQ(second.file, scope.Screenshot());
     EXPECT_TRUE(std::filesystem::exists(second.file));
     EXPECT_EQ(second.text, "Beat 42 https://example.org/kombrix");
+}
+
+TEST_F(ShareManagerTest, SymlinksPlantedAtTheScreenshotOrAtItsOldTemporaryNameAreNeverFollowed) {
+    namespace fs = std::filesystem;
+    ShareManager& share = Build({Picture(3, 3, 1), Picture(3, 3, 2)});
+    const fs::path folder = scope.Screenshot().parent_path();
+    fs::create_directories(folder);
+    const fs::path victim = folder / "victim.txt";
+    std::ofstream(victim) << "precious";
+    const auto victimText = [&] { return std::string(std::istreambuf_iterator<char>(std::ifstream(victim).rdbuf()), {}); };
+
+    fs::create_symlink(victim, folder / "Screenshot.png.part");
+    share.CreateScreenshot();
+    rig.Tick();
+    EXPECT_EQ(Decode(scope.Screenshot()).bytes, Picture(3, 3, 1).rgb);
+    EXPECT_TRUE(fs::is_symlink(folder / "Screenshot.png.part"));
+    EXPECT_EQ(victimText(), "precious");
+
+    fs::remove(scope.Screenshot());
+    fs::create_symlink(victim, scope.Screenshot());
+    share.CreateScreenshot();
+    rig.Tick();
+    EXPECT_TRUE(fs::is_symlink(scope.Screenshot())) << "not replaced";
+    EXPECT_EQ(victimText(), "precious") << "not written through";
 }
 
 }  // namespace

@@ -58,6 +58,29 @@ TEST(SoundManagerTest, StoredSwitchesAreAppliedAtStartAndTogglesStoreAndApplyThe
     EXPECT_EQ(rig.Audio().Events().size(), before) << "a null clip plays nothing";
 }
 
+// A switch holding anything but 0 or 1 (a hand edit, an old build) plays as on, and the first toggle turns it off.
+TEST(SoundManagerTest, SwitchesStoredOutOfRangeReadAsOnAndToggleToOff) {
+    for (const int stored : {2, -1, -2147483647 - 1}) {
+        SCOPED_TRACE(stored);
+        kxtest::ServicesRig rig;
+        rig.store.SetInt(PlayerPrefsKeys::PPK_SOUND, stored);
+        rig.store.SetInt(PlayerPrefsKeys::PPK_MUSIC, stored);
+        rig.Build();
+        rig.Tick();
+        SoundManager& sound = rig.Sound();
+        EXPECT_FALSE(sound.IsSoundOff());
+        EXPECT_FALSE(sound.IsMusicOff());
+        EXPECT_FALSE(rig.OneShot().mute);
+        EXPECT_FALSE(rig.Music().Mute());
+        sound.ToggleSound();
+        sound.ToggleMusic();
+        EXPECT_EQ(rig.store.GetInt(PlayerPrefsKeys::PPK_SOUND, -1), 0);
+        EXPECT_EQ(rig.store.GetInt(PlayerPrefsKeys::PPK_MUSIC, -1), 0);
+        EXPECT_TRUE(rig.OneShot().mute);
+        EXPECT_TRUE(rig.Music().Mute());
+    }
+}
+
 TEST(SoundManagerTest, PlayMusicWithMusicOffDoesNothingAtAll) {
     kxtest::ServicesRig rig;
     rig.store.SetInt(PlayerPrefsKeys::PPK_MUSIC, 0);

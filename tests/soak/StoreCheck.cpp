@@ -8,8 +8,9 @@
 // game starts from it. The store is opened with the real SqliteProgressStore, as the next start of the
 // game would open it.
 //
-// A kill can land after a commit and before its line was printed. Then the store is one commit ahead of
-// the report, which is no loss: the check sees it by reading a copy of the file whose WAL is cut back to
+// A kill can land after a commit's pages were written and before its line was printed (mostly while the
+// commit waits for the disk to sync: the written pages already count for the next reader). Then the store
+// is one commit ahead of the report, which is no loss: the check sees it by reading a copy of the file whose WAL is cut back to
 // the commit before the last one, and accepts the store when that copy matches the report.
 //
 // Prints one line, "verdict=V lost=L reported=N wal_frames=F committed_frames=C [detail]" (F > C when the
@@ -131,7 +132,7 @@ Opened OpenWithStore(const fs::path& file) {
     {
         platform::SqliteProgressStore store(file);
         out.persistent = store.IsPersistent();
-        out.values = json::parse(kombrix::ProgressJson(store.Entries()));
+        out.values = json::parse(kombrix::ProgressJson(store));
     }
     std::fflush(stderr);
     dup2(saved, STDERR_FILENO);

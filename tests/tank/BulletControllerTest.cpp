@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "tests/tank/TankTestSupport.h"
 
 namespace {
@@ -11,11 +14,14 @@ constexpr float kWallZ = 40.0f;
 constexpr float kFaceZ = kWallZ - 0.5f;  // the near face of the wall's solid part
 
 struct FlightCase {
+    const char* name;
     float gap;           // from the muzzle to the wall's face
     int range;
     bool seenAtOnce;     // the very first ray reaches the wall
     bool hits;
 };
+
+void PrintTo(const FlightCase& c, std::ostream* os) { *os << c.name; }
 
 class BulletFlightTest : public ::testing::TestWithParam<FlightCase> {};
 
@@ -57,8 +63,11 @@ TEST_P(BulletFlightTest, EachFrameCastsTheFullRangeFromWhereTheBulletIs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gaps, BulletFlightTest,
-                         ::testing::Values(FlightCase{12.0f, 13, true, true}, FlightCase{20.0f, 13, false, true},
-                                           FlightCase{25.0f, 13, false, true}, FlightCase{27.0f, 13, false, false}));
+                         ::testing::Values(FlightCase{"wall12AwaySeenAtLaunch", 12.0f, 13, true, true},
+                                           FlightCase{"wall20AwaySeenOnTheWay", 20.0f, 13, false, true},
+                                           FlightCase{"wall25AwaySeenOnTheWay", 25.0f, 13, false, true},
+                                           FlightCase{"wall27AwayOutOfRange", 27.0f, 13, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BulletControllerTest, AWallDestroyedDuringTheFlightIsNotDamagedAgainAndDestroyedWallsAreNotSeen) {
     tanktest::TankScene scene;

@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
     Crash, TankCrash,
     ::testing::Values(CrashCase{false, {IngameState::Ingame_GameOver}, PlayerState::Player_Died},
                       CrashCase{true, {IngameState::Ingame_GameOver, IngameState::Ingame_CompleteLevel},
-                                PlayerState::Player_CompletedLevel}));
+                                PlayerState::Player_CompletedLevel}),
+    [](const auto& info) { return std::string(info.param.finishLineOnTheWall ? "finishOnTheWall" : "wallOnly"); });
 
 struct RateCase {
     int fireRate;
@@ -106,7 +107,8 @@ TEST_P(TankFireRate, VolleysLandOnFrameBoundariesAndDropTheTimePastTheThreshold)
 
 INSTANTIATE_TEST_SUITE_P(Rates, TankFireRate,
                          ::testing::Values(RateCase{4, {15, 30, 45, 60}, 4u},
-                                           RateCase{50, {2, 4, 6, 8}, 30u}));
+                                           RateCase{50, {2, 4, 6, 8}, 30u}),
+                         [](const auto& info) { return "fireRate" + std::to_string(info.param.fireRate); });
 
 TEST_F(TankDrive, VolleysFollowTheShotCountAndReadPowerAndRangeWhenFired) {
     struct ShotCase {
@@ -190,8 +192,9 @@ TEST_F(TankDrive, ADragTurnsTheTankAndItsLastDeltaKeepsActingAfterTheFingerLifts
     EXPECT_NEAR(Tank().transform().Forward().x, 0.0f, 1e-6f) << "the press frame only notes the finger";
     engine.PushPointerEvent({platform::PointerEvent::Type::Move, {350.0f, 300.0f}});
     engine.Tick(kDt);
-    EXPECT_NEAR(Tank().SteeringDir().x, 0.5f, 1e-6f) << "in hundreds of pixels";
-    glm::vec3 f = glm::normalize(glm::vec3(0.5f * 15.0f * kDt, 0.0f, 1.0f));
+    // 50 pixels of the 540-wide window are 100 canvas units.
+    EXPECT_NEAR(Tank().SteeringDir().x, 1.0f, 1e-5f) << "in hundreds of canvas units";
+    glm::vec3 f = glm::normalize(glm::vec3(1.0f * 15.0f * kDt, 0.0f, 1.0f));
     EXPECT_NEAR(Tank().transform().Forward().x, f.x, 1e-5f);
     engine.Tick(kDt);  // held still: the delta is now zero and the heading stays
     EXPECT_NEAR(Tank().SteeringDir().x, 0.0f, 1e-6f);
@@ -202,12 +205,44 @@ TEST_F(TankDrive, ADragTurnsTheTankAndItsLastDeltaKeepsActingAfterTheFingerLifts
     f = Tank().transform().Forward();
     engine.PushPointerEvent({platform::PointerEvent::Type::Release, {400.0f, 300.0f}});
     engine.Tick(kDt);
-    // Lifted: straightened first, then the kept delta of 0.5 turns it again.
+    // Lifted: straightened first, then the kept delta of 1 turns it again.
     const glm::vec3 blended = Straightened(f, 15.0f * kDt);
-    const glm::vec3 expected = glm::normalize(blended + glm::vec3(0.5f * 15.0f * kDt, 0.0f, 0.0f));
+    const glm::vec3 expected = glm::normalize(blended + glm::vec3(1.0f * 15.0f * kDt, 0.0f, 0.0f));
     EXPECT_NEAR(Tank().transform().Forward().x, expected.x, 1e-5f);
     EXPECT_GT(Tank().transform().Forward().x, 0.0f);
 }
+
+// A portrait window of any size: the canvas is 1080 units across it.
+struct WindowCase {
+    const char* name;
+    int width, height;
+};
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+
+class TankSteeringWindow : public tankplay::TankScene, public ::testing::WithParamInterface<WindowCase> {};
+
+// The same gesture steers the same on the default window, a phone-sized one and full screen.
+TEST_P(TankSteeringWindow, ADragOfAShareOfTheWidthSteersTheSameOnAnyWindow) {
+    const WindowCase& c = GetParam();
+    engine.SetScreenSize(c.width, c.height);
+    LoadWithTank(PlainLevel(4));
+    StartPlay();
+    Tank().OnSetup(Params(30, 15, 0, 1));
+    const float w = static_cast<float>(c.width), y = 0.3f * static_cast<float>(c.height);
+    engine.PushPointerEvent({platform::PointerEvent::Type::Press, {0.4f * w, y}});
+    engine.Tick(kDt);
+    engine.PushPointerEvent({platform::PointerEvent::Type::Move, {0.5f * w, y}});
+    engine.Tick(kDt);
+    // A tenth of 1080 canvas units, over 100.
+    EXPECT_NEAR(Tank().SteeringDir().x, 1.08f, 1e-4f);
+    const glm::vec3 f = glm::normalize(glm::vec3(1.08f * 15.0f * kDt, 0.0f, 1.0f));
+    EXPECT_NEAR(Tank().transform().Forward().x, f.x, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, TankSteeringWindow,
+                         ::testing::Values(WindowCase{"Default540", 540, 960}, WindowCase{"Phone1080", 1080, 1920},
+                                           WindowCase{"Fullscreen1440", 1440, 2560}),
+                         [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
 
 class TankMagnet : public tankplay::TankScene {
 protected:

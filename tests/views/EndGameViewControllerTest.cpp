@@ -103,6 +103,22 @@ TEST_P(EndGameEnding, CaptionPlayButtonAndLevelFollowTheEnding) {
 INSTANTIATE_TEST_SUITE_P(Endings, EndGameEnding, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Completed" : "Failed"; });
 
+TEST_F(EndGameViewTest, ALevelStoredOutOfRangeShowsAsAPlayableOne) {
+    struct Case {
+        int stored;
+        bool completed;
+        const char* shown;
+    };
+    for (const Case c : {Case{-5, false, "Level: 1"}, Case{0, false, "Level: 1"},
+                         Case{2147483647, false, "Level: 2147483646"}, Case{2147483647, true, "Level: 2147483646"}}) {
+        SCOPED_TRACE(std::to_string(c.stored) + (c.completed ? " completed" : " failed"));
+        platform::PlayerPrefs::SetInt(Drovane::PlayerPrefsKeys::PPK_SAVED_LEVEL, c.stored);
+        EndLevel(c.completed, 0);
+        EXPECT_EQ(view->currentLevelText->Text(), c.shown);
+        manager->OnShowView(Drovane::INGAME_VIEW);
+    }
+}
+
 TEST_F(EndGameViewTest, TheSunburstTurnsTwiceAsFastWhileCoinsWaitToBeClaimed) {
     struct Case {
         int coins;

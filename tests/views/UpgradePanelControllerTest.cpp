@@ -203,16 +203,18 @@ TEST_F(UpgradePanelTest, AStepAtItsMaximumStaysPressableAndChargesWithoutChangin
     EXPECT_EQ(DataManager::CurrentFireDistance(), 160);
 }
 
+// 0.25 s is 16 frames of 1/64 s: the first step runs at the showing, one more each frame.
+float Eased(int step) {
+    const float u = static_cast<float>(step) / 16.0f;
+    return u * (2.0f - u);
+}
+
 TEST_F(UpgradePanelTest, ArrowsBlinkToTransparentAndBackUntilThePanelCloses) {
     platform::UiImage& arrow = *panel->fireDistanceArrowImage;
     const glm::vec4 colour = arrow.color;
     ASSERT_GT(colour.a, 0.0f);
     Open(0);  // hidden arrows blink too, so a later purchase shows one mid-blink
-    // 0.25 s is 16 frames of 1/64 s: the first step runs at the showing, one more each frame.
-    const auto eased = [](int step) {
-        const float u = static_cast<float>(step) / 16.0f;
-        return u * (2.0f - u);
-    };
+    const auto eased = Eased;
     for (int step = 1; step <= 16; ++step) {
         ASSERT_NEAR(arrow.color.a, colour.a * (1.0f - eased(step)), 1e-5f) << step;
         EXPECT_EQ(glm::vec3(arrow.color), glm::vec3(colour));
@@ -227,6 +229,35 @@ TEST_F(UpgradePanelTest, ArrowsBlinkToTransparentAndBackUntilThePanelCloses) {
     const float frozen = arrow.color.a;
     scene.Tick(5);
     EXPECT_EQ(arrow.color.a, frozen);
+}
+
+// The screens live for the whole app and the close button stops a blink part-way: every level's
+// showing must still blink from the template's colour, not from where the last one stopped.
+TEST_F(UpgradePanelTest, EveryShowingBlinksFromTheTemplateColourWhereverTheLastOneStopped) {
+    const glm::vec4 rate = panel->fireRateArrowImage->color;
+    const glm::vec4 power = panel->firePowerArrowImage->color;
+    const glm::vec4 distance = panel->fireDistanceArrowImage->color;
+    ASSERT_GT(distance.a, 0.0f);
+    // Each showing closes at another point: on the way out, at the transparent end, on the way back,
+    // right at the showing.
+    int previous = -1;
+    player->SetEnabled(false);  // with no course below it the character would fall and end the level
+    for (const int closeAfter : {5, 15, 24, 0, 9}) {
+        SCOPED_TRACE("the showing before closed " + std::to_string(previous) + " frames into its second blink");
+        previous = closeAfter;
+        Open(20);
+        EXPECT_NEAR(panel->fireRateArrowImage->color.a, rate.a * (1.0f - Eased(1)), 1e-5f);
+        EXPECT_NEAR(panel->firePowerArrowImage->color.a, power.a * (1.0f - Eased(1)), 1e-5f);
+        EXPECT_NEAR(panel->fireDistanceArrowImage->color.a, distance.a * (1.0f - Eased(1)), 1e-5f);
+        EXPECT_EQ(glm::vec3(panel->fireDistanceArrowImage->color), glm::vec3(distance));
+        scene.Tick(15);
+        EXPECT_NEAR(panel->fireDistanceArrowImage->color.a, distance.a * (1.0f - Eased(16)), 1e-5f) << "transparent";
+        scene.Tick(16);
+        EXPECT_NEAR(panel->fireDistanceArrowImage->color.a, distance.a * Eased(16), 1e-5f) << "back to full";
+        scene.Tick(closeAfter);
+        panel->closeButton->Click();
+        scene.Tick(2);
+    }
 }
 
 }  // namespace
