@@ -47,6 +47,7 @@ const char* UsageText() {
            "  --seed S         seed of the game's random generator (default 1)\n"
            "  --report-flushes print one line per save of the progress file, as soon as it is on disk:\n"
            "                   flushed {\"KEY\":value,...} with the keys and values that save wrote\n"
+           "                   (level runs save to it only with --keep-progress)\n"
            "  --help           show this text\n"
            "  --version        show the version\n"
            "\n"
