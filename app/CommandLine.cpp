@@ -45,6 +45,9 @@ const char* UsageText() {
            "  --json           autoplay: print each level's result as one JSON object per line\n"
            "  --keep-progress  level runs play on your own progress instead of a copy (see below)\n"
            "  --seed S         seed of the game's random generator (default 1)\n"
+           "  --report-flushes print one line per save of the progress file, as soon as it is on disk:\n"
+           "                   flushed {\"KEY\":value,...} with the keys and values that save wrote\n"
+           "                   (level runs save to it only with --keep-progress)\n"
            "  --help           show this text\n"
            "  --version        show the version\n"
            "\n"
@@ -118,6 +121,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             }
             out.levelFrom = from;
             out.levelTo = to;
+        } else if (arg == "--report-flushes") {
+            out.reportFlushes = true;
         } else if (arg == "--keep-progress") {
             out.keepProgress = true;
         } else if (arg == "--fullscreen") {

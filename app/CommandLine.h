@@ -24,6 +24,7 @@ struct CommandLine {
     int windowHeight = 0;
     long long snapshotFrame = 0;  // --snapshot N:PATH; 0 when not asked
     std::string snapshotPath;
+    bool reportFlushes = false;  // one "flushed {...}" line on stdout per commit of the progress file
     bool keepProgress = false;  // level runs play on the player's own progress, not on a copy
 
     // True when a window option was given explicitly (then a missing display is an error).

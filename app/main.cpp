@@ -10,6 +10,7 @@
 
 #include "app/AutoplayRun.h"
 #include "app/CommandLine.h"
+#include "app/FlushReport.h"
 #include "app/FrameSnapshot.h"
 #include "app/GameWindow.h"
 #include "app/LevelRun.h"
@@ -203,6 +204,7 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
 
     platform::SqliteProgressStore store;
+    if (cl.reportFlushes) store.SetFlushListener(kombrix::PrintFlushed);
     kombrix::RunProgress progress(store);
     if (cl.PlaysOnCopy()) progress.PlayOnCopy();
     kombrix::StartupTrace::Mark("progress store opened");

@@ -3,11 +3,16 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <exception>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/os/Paths.h"
@@ -24,15 +29,13 @@ constexpr int kTypeInt = 0;
 constexpr int kTypeText = 1;
 
 constexpr const char* kCreateSchema =
-    "BEGIN IMMEDIATE;"
     "CREATE TABLE IF NOT EXISTS progress("
     " key TEXT PRIMARY KEY NOT NULL,"
     " type INTEGER NOT NULL CHECK (type IN (0, 1)),"
     " int_value INTEGER,"
     " text_value TEXT"
     ") WITHOUT ROWID;"
-    "PRAGMA user_version = 1;"
-    "COMMIT;";
+    "PRAGMA user_version = 1;";
 constexpr const char* kSelectAll = "SELECT key, type, int_value, text_value FROM progress";
 constexpr const char* kUpsert =
     "INSERT OR REPLACE INTO progress(key, type, int_value, text_value) VALUES (?1, ?2, ?3, ?4)";
@@ -43,6 +46,15 @@ LocalStatement Prepare(sqlite3* db, const char* sql, int& rc) {
     sqlite3_stmt* raw = nullptr;
     rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
     return LocalStatement(raw, &sqlite3_finalize);
+}
+
+int Run(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+// Ends a transaction that failed part-way, if one is still open.
+void RollBackIfOpen(sqlite3* db) {
+    if (sqlite3_get_autocommit(db) == 0) Run(db, "ROLLBACK");
 }
 
 // Runs a query and gives its first row's first column as text ("" when it has no row).
@@ -69,17 +81,14 @@ int QueryInt(sqlite3* db, const char* sql, int& out) {
     return rc;
 }
 
-// Result codes that say the file itself is unusable, as opposed to the machine being busy or short of
-// memory; only the former justify moving the player's file aside.
+// Result codes that say the file itself is not a sound database. Being refused (permissions, a
+// read-only folder, a full disk) or kept waiting by another copy says nothing about the file, so
+// those never justify moving the player's file aside.
 bool IsDamage(int code) {
     switch (code & 0xff) {
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
-        case SQLITE_CANTOPEN:
-        case SQLITE_PERM:
-        case SQLITE_READONLY:
         case SQLITE_FORMAT:
-        case SQLITE_AUTH:
         case SQLITE_EMPTY:
             return true;
         default:
@@ -87,9 +96,34 @@ bool IsDamage(int code) {
     }
 }
 
+bool IsBusy(int code) {
+    return (code & 0xff) == SQLITE_BUSY;
+}
+
+// Repeats `attempt` while it answers BUSY, for about the busy timeout. Not every step waits in
+// SQLite's busy handler: switching the journal mode, for one, answers BUSY at once while another copy
+// holds the file, and a read can meet another copy's recovery of the WAL.
+template <class Attempt>
+int RetryWhileBusy(Attempt attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+    for (int pauseMs = 1;; pauseMs = std::min(pauseMs * 2, 16)) {
+        const int rc = attempt();
+        if (!IsBusy(rc) || std::chrono::steady_clock::now() >= deadline) return rc;
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+    }
+}
+
 std::string Describe(sqlite3* db, int rc) {
+    if (rc == SQLITE_READONLY_DIRECTORY) return "its folder is read-only";
     const char* message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    return message != nullptr ? message : sqlite3_errstr(rc);
+    std::string text = message != nullptr ? message : sqlite3_errstr(rc);
+    // "unable to open database file" or "disk I/O error" alone do not tell a player what to fix; the
+    // system's reason (permission denied, no space left) does.
+    const int primary = rc & 0xff;
+    if (db != nullptr && (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) && sqlite3_system_errno(db) != 0) {
+        text += std::string(": ") + std::strerror(sqlite3_system_errno(db));
+    }
+    return text;
 }
 
 fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
@@ -97,6 +131,118 @@ fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
 }
 
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+
+// A "file:" URI naming `path`, for the open options only URIs can carry.
+std::string FileUri(const fs::path& path, const char* query) {
+    std::string uri = "file://";
+    for (const unsigned char c : fs::absolute(path).string()) {
+        if (std::isalnum(c) != 0 || std::strchr("/-._~", c) != nullptr) {
+            uri += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        }
+    }
+    return uri + "?" + query;
+}
+
+// What one look at the file found.
+struct Survey {
+    std::string check;  // quick_check's answer
+    int version = 0;    // PRAGMA user_version
+    int objects = 0;    // tables, indexes and the like in the file
+    bool tableRead = false;
+    ProgressEntries entries;
+    std::string error;  // why the look failed, taken before the rollback replaces SQLite's message
+
+    bool Blank() const { return version == 0 && objects == 0; }
+};
+
+// Reads every row of the progress table; a missing or differently shaped table is no error here
+// (the survey's tableRead stays false), a failing read is.
+int LoadEntries(sqlite3* db, Survey& survey) {
+    int rc = SQLITE_OK;
+    LocalStatement select = Prepare(db, kSelectAll, rc);
+    if ((rc & 0xff) == SQLITE_ERROR) return SQLITE_OK;
+    if (rc != SQLITE_OK) return rc;
+    auto text = [&](int column) {
+        const unsigned char* bytes = sqlite3_column_text(select.get(), column);
+        if (bytes == nullptr) return std::string();
+        return std::string(reinterpret_cast<const char*>(bytes),
+                           static_cast<size_t>(sqlite3_column_bytes(select.get(), column)));
+    };
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+        const int type = sqlite3_column_int(select.get(), 1);
+        if (type == kTypeInt) {
+            // Values are 32-bit in the game; anything wider was not written by it and wraps like game arithmetic.
+            survey.entries.Load(text(0), static_cast<int>(sqlite3_column_int64(select.get(), 2)));
+        } else if (type == kTypeText) {
+            survey.entries.Load(text(0), text(3));
+        }
+    }
+    if (rc != SQLITE_DONE) return rc;
+    survey.tableRead = true;
+    return SQLITE_OK;
+}
+
+// Looks at the file inside one read transaction, so that a copy creating it at the same moment is
+// seen either before or after, never with its table made but its layout version not yet set.
+int ReadSurvey(sqlite3* db, Survey& survey) {
+    survey = Survey{};
+    int rc = Run(db, "BEGIN");
+    if (rc == SQLITE_OK) rc = QueryText(db, "PRAGMA quick_check", survey.check);
+    if (rc == SQLITE_OK) rc = QueryInt(db, "PRAGMA user_version", survey.version);
+    if (rc == SQLITE_OK) rc = QueryInt(db, "SELECT count(*) FROM sqlite_master", survey.objects);
+    if (rc == SQLITE_OK && survey.check == "ok" && survey.version >= kSchemaVersion) rc = LoadEntries(db, survey);
+    if (rc == SQLITE_OK) rc = Run(db, "COMMIT");
+    if (rc != SQLITE_OK) {
+        survey.error = Describe(db, rc);
+        RollBackIfOpen(db);
+    }
+    return rc;
+}
+
+enum class Verdict {
+    Ours,     // blank, or this game's progress in this build's layout
+    Newer,    // this game's progress in a later layout: readable, but this build must not write into it
+    Damaged,  // unsound, or not this game's progress
+};
+
+Verdict Judge(const Survey& survey, std::string& problem) {
+    if (survey.check != "ok") {
+        problem = "integrity check failed: " + survey.check;
+        return Verdict::Damaged;
+    }
+    if (survey.Blank()) return Verdict::Ours;
+    if (survey.version > kSchemaVersion) {
+        problem = "it was saved by a newer version of the game (layout version " + std::to_string(survey.version) + ")";
+        return Verdict::Newer;
+    }
+    if (survey.version != kSchemaVersion || !survey.tableRead) {
+        problem = "not a progress file of this game (layout version " + std::to_string(survey.version) +
+                  (survey.tableRead ? ")" : ", no progress table)");
+        return Verdict::Damaged;
+    }
+    return Verdict::Ours;
+}
+
+// Makes the table in a blank file while holding the write lock, after looking again: another copy
+// may have made it since the survey, and then there is nothing to do.
+int CreateSchemaIfBlank(sqlite3* db, std::string& error) {
+    int version = 0;
+    int objects = 0;
+    int rc = Run(db, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) rc = QueryInt(db, "PRAGMA user_version", version);
+    if (rc == SQLITE_OK) rc = QueryInt(db, "SELECT count(*) FROM sqlite_master", objects);
+    if (rc == SQLITE_OK && version == 0 && objects == 0) rc = Run(db, kCreateSchema);
+    if (rc == SQLITE_OK) rc = Run(db, "COMMIT");
+    if (rc != SQLITE_OK) {
+        error = Describe(db, rc);
+        RollBackIfOpen(db);
+    }
+    return rc;
+}
 
 }  // namespace
 
@@ -110,15 +256,17 @@ void SqliteProgressStore::StatementFinalizer::operator()(sqlite3_stmt* statement
 
 SqliteProgressStore::SqliteProgressStore() : SqliteProgressStore(DefaultFile()) {}
 
-SqliteProgressStore::SqliteProgressStore(std::filesystem::path file) : file_(std::move(file)) {
+SqliteProgressStore::SqliteProgressStore(std::filesystem::path file, Opener opener)
+    : file_(std::move(file)), opener_(std::move(opener)) {
     try {
         Open();
     } catch (const std::exception& error) {
         // Progress must never take the game down; without a file the store still works for this run.
         CloseDatabase();
         entries_ = ProgressEntries{};
-        std::fprintf(stderr, "kombrix: could not open progress file '%s' (%s); keeping progress in memory only\n",
-                     file_.c_str(), error.what());
+        readFromFile_ = false;
+        std::fprintf(stderr, "kombrix: could not open progress file '%s' (%s); playing from defaults, and progress "
+                     "will not be saved this run\n", file_.c_str(), error.what());
     }
 }
 
@@ -130,13 +278,23 @@ std::filesystem::path SqliteProgressStore::DefaultFile() {
     return Paths::DataDir() / "progress.db";
 }
 
+SqliteProgressStore::Backing SqliteProgressStore::GetBacking() const {
+    if (db_) return Backing::File;
+    return readFromFile_ ? Backing::ReadOnlyFile : Backing::Memory;
+}
+
 void SqliteProgressStore::Open() {
     std::string problem;
     const OpenOutcome outcome = TryOpen(problem);
     if (outcome == OpenOutcome::Opened) return;
+    if (outcome == OpenOutcome::ReadOnly) {
+        std::fprintf(stderr, "kombrix: progress file '%s' cannot be written (%s); playing on the progress it holds, "
+                     "but progress will not be saved this run\n", file_.c_str(), problem.c_str());
+        return;
+    }
     if (outcome == OpenOutcome::Unavailable) {
-        std::fprintf(stderr, "kombrix: could not open progress file '%s' (%s); keeping progress in memory only\n",
-                     file_.c_str(), problem.c_str());
+        std::fprintf(stderr, "kombrix: could not open progress file '%s' (%s); playing from defaults, and progress "
+                     "will not be saved this run\n", file_.c_str(), problem.c_str());
         return;
     }
     fs::path movedTo;
@@ -154,14 +312,36 @@ void SqliteProgressStore::Open() {
                      file_.c_str(), problem.c_str(), movedTo.c_str());
         return;
     }
+    CloseDatabase();
+    entries_ = ProgressEntries{};
+    readFromFile_ = false;
     std::fprintf(stderr,
                  "kombrix: progress file '%s' is damaged (%s); moved it to '%s', but a new file could not be made "
                  "(%s); keeping progress in memory only\n",
                  file_.c_str(), problem.c_str(), movedTo.c_str(), retryProblem.c_str());
 }
 
+int SqliteProgressStore::OpenDatabase(const std::string& path, int flags, Database& db, std::string& problem) const {
+    sqlite3* raw = nullptr;
+    const int rc = opener_ ? opener_(path, flags, &raw) : sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    db.reset(raw);  // a failed open still hands back a handle that must be closed
+    if (rc != SQLITE_OK) {
+        problem = Describe(db.get(), rc);
+        db.reset();
+        return rc;
+    }
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    // Until the file is known to be ours, closing must not checkpoint a stray WAL into it.
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    return SQLITE_OK;
+}
+
 SqliteProgressStore::OpenOutcome SqliteProgressStore::TryOpen(std::string& problem) {
     problem.clear();
+    CloseDatabase();
+    entries_ = ProgressEntries{};
+    readFromFile_ = false;
     std::error_code error;
     if (file_.has_parent_path() && !Paths::CreateDirectories(file_.parent_path())) {
         problem = "its folder could not be created";
@@ -172,124 +352,132 @@ SqliteProgressStore::OpenOutcome SqliteProgressStore::TryOpen(std::string& probl
         problem = "not a regular file";
         return OpenOutcome::Damaged;
     }
-
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(file_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    db_.reset(raw);  // a failed open still hands back a handle that must be closed
-    if (rc != SQLITE_OK) {
-        const int code = db_ ? sqlite3_extended_errcode(db_.get()) : rc;
-        problem = Describe(db_.get(), rc);
-        CloseDatabase();
-        return existed && IsDamage(code) ? OpenOutcome::Damaged : OpenOutcome::Unavailable;
+    // A file that cannot even be opened (permission denied, too many open files) is not known to be damaged.
+    if (OpenDatabase(file_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db_, problem) != SQLITE_OK) {
+        return OpenOutcome::Unavailable;
     }
-    sqlite3_extended_result_codes(db_.get(), 1);
-    sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
-    // Until the file is known to be ours, closing must not checkpoint a stray WAL into it.
-    sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3* db = db_.get();
+    if (existed && sqlite3_db_readonly(db, "main") == 1 && !fs::exists(WithSuffix(file_, "-wal"), error)) {
+        // A read-only file with no WAL beside it holds every commit, and nobody is writing it. An
+        // ordinary read would leave a read-only WAL index beside it that keeps refusing writes once
+        // the file is writable again, so read it without one.
+        CloseDatabase();
+        problem = "the file is read-only";
+        return ReadWithoutLocks(problem);
+    }
 
-    const OpenOutcome outcome = ProbeAndLoad(problem);
+    // Everything up to the journal switch only reads, so a file that turns out foreign is set aside untouched.
+    Survey survey;
+    const int rc = RetryWhileBusy([&] { return ReadSurvey(db, survey); });
+    if (rc != SQLITE_OK) {
+        problem = survey.error;
+        CloseDatabase();
+        if (IsDamage(rc)) return existed ? OpenOutcome::Damaged : OpenOutcome::Unavailable;
+        // A folder that takes no new files or a full disk stops the ordinary read, which needs the WAL's
+        // index beside the file; a read that takes no locks and writes nothing can still get the progress.
+        return existed && !IsBusy(rc) ? ReadWithoutLocks(problem) : OpenOutcome::Unavailable;
+    }
+    const Verdict verdict = Judge(survey, problem);
+    if (verdict == Verdict::Damaged) {
+        CloseDatabase();
+        return existed ? OpenOutcome::Damaged : OpenOutcome::Unavailable;
+    }
+    const bool blank = survey.Blank();
+    entries_ = std::move(survey.entries);
+    readFromFile_ = !blank;
+    if (verdict == Verdict::Newer) {
+        CloseDatabase();
+        return OpenOutcome::ReadOnly;
+    }
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        problem = "the file is read-only";
+        CloseDatabase();
+        return blank ? OpenOutcome::Unavailable : OpenOutcome::ReadOnly;
+    }
+    if (!blank && !PrepareUpsert(problem)) {
+        CloseDatabase();
+        return OpenOutcome::Damaged;
+    }
+    const OpenOutcome outcome = SetUpForWriting(blank, problem);
     if (outcome != OpenOutcome::Opened) {
         CloseDatabase();
-        entries_ = ProgressEntries{};
-        return existed ? outcome : OpenOutcome::Unavailable;
+        return outcome;
     }
     sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return OpenOutcome::Opened;
 }
 
-SqliteProgressStore::OpenOutcome SqliteProgressStore::ProbeAndLoad(std::string& problem) {
+SqliteProgressStore::OpenOutcome SqliteProgressStore::ReadWithoutLocks(std::string& problem) {
+    // "immutable" reads the file alone, without the WAL's index or any lock; nothing else is writing
+    // it while the ordinary read is refused, and a cleanly closed file holds every commit.
+    Database snapshot;
+    std::string ignored;
+    if (OpenDatabase(FileUri(file_, "immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, snapshot, ignored) !=
+        SQLITE_OK) {
+        return OpenOutcome::Unavailable;
+    }
+    Survey survey;
+    const int rc = ReadSurvey(snapshot.get(), survey);
+    if (rc != SQLITE_OK) {
+        if (!IsDamage(rc)) return OpenOutcome::Unavailable;
+        problem = survey.error;
+        return OpenOutcome::Damaged;
+    }
+    std::string why;
+    if (Judge(survey, why) == Verdict::Damaged) {
+        problem = why;
+        return OpenOutcome::Damaged;
+    }
+    if (survey.Blank()) return OpenOutcome::Unavailable;
+    entries_ = std::move(survey.entries);
+    readFromFile_ = true;
+    return OpenOutcome::ReadOnly;
+}
+
+SqliteProgressStore::OpenOutcome SqliteProgressStore::SetUpForWriting(bool blank, std::string& problem) {
     sqlite3* db = db_.get();
-    auto fail = [&](int rc) {
-        problem = Describe(db, rc);
-        return IsDamage(rc) ? OpenOutcome::Damaged : OpenOutcome::Unavailable;
-    };
-
-    // Everything up to the journal switch only reads, so a file that turns out foreign is set aside untouched.
-    std::string check;
-    if (int rc = QueryText(db, "PRAGMA quick_check", check); rc != SQLITE_OK) return fail(rc);
-    if (check != "ok") {
-        problem = "integrity check failed: " + check;
-        return OpenOutcome::Damaged;
-    }
-    if (sqlite3_db_readonly(db, "main") == 1) {
-        problem = "file is not writable";
-        return OpenOutcome::Damaged;
-    }
-    int version = 0;
-    int objects = 0;
-    if (int rc = QueryInt(db, "PRAGMA user_version", version); rc != SQLITE_OK) return fail(rc);
-    if (int rc = QueryInt(db, "SELECT count(*) FROM sqlite_master", objects); rc != SQLITE_OK) return fail(rc);
-    const bool blank = version == 0 && objects == 0;
-    if (!blank && version != kSchemaVersion) {
-        problem = "not a progress file of this game (layout version " + std::to_string(version) + ")";
-        return OpenOutcome::Damaged;
-    }
-
-    if (!blank && !PrepareUpsert(problem)) return OpenOutcome::Damaged;
-
+    // A checked file that cannot take the journal (full disk, read-only folder) is still played on.
+    const OpenOutcome refused = blank ? OpenOutcome::Unavailable : OpenOutcome::ReadOnly;
     std::string mode;
-    if (int rc = QueryText(db, "PRAGMA journal_mode=WAL", mode); rc != SQLITE_OK) return fail(rc);
-    if (!Exec("PRAGMA synchronous=FULL")) return fail(sqlite3_extended_errcode(db));
-    if (blank) {
-        if (!CreateSchema()) return fail(sqlite3_extended_errcode(db));
-        if (!PrepareUpsert(problem)) return OpenOutcome::Unavailable;
+    int rc = RetryWhileBusy([&] { return QueryText(db, "PRAGMA journal_mode=WAL", mode); });
+    if (rc == SQLITE_OK) rc = Run(db, "PRAGMA synchronous=FULL");
+    if (rc != SQLITE_OK) {
+        problem = Describe(db, rc);
+        return refused;
     }
-    if (!LoadEntries(problem)) return OpenOutcome::Damaged;
+    if (!blank) return OpenOutcome::Opened;
+
+    std::string createError;
+    rc = RetryWhileBusy([&] { return CreateSchemaIfBlank(db, createError); });
+    if (rc != SQLITE_OK) {
+        problem = createError;
+        return OpenOutcome::Unavailable;
+    }
+    Survey survey;
+    rc = RetryWhileBusy([&] { return ReadSurvey(db, survey); });
+    if (rc != SQLITE_OK) {
+        problem = survey.error;
+        return OpenOutcome::Unavailable;
+    }
+    // Another copy may have made the file meanwhile, and may have saved into it already.
+    if (Judge(survey, problem) != Verdict::Ours || survey.Blank() || !PrepareUpsert(problem)) {
+        if (problem.empty()) problem = "its table could not be made";
+        return OpenOutcome::Unavailable;
+    }
+    entries_ = std::move(survey.entries);
     return OpenOutcome::Opened;
 }
 
 bool SqliteProgressStore::PrepareUpsert(std::string& problem) {
-    // Preparing both statements checks the table's shape without writing anything.
-    int rc = SQLITE_OK;
-    LocalStatement select = Prepare(db_.get(), kSelectAll, rc);
+    // Preparing the statement checks the table's shape without writing anything.
     sqlite3_stmt* raw = nullptr;
-    if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db_.get(), kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    const int rc = sqlite3_prepare_v3(db_.get(), kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
     upsert_.reset(raw);
     if (rc != SQLITE_OK) {
         problem = "not a progress file of this game (" + Describe(db_.get(), rc) + ")";
         return false;
     }
     return true;
-}
-
-bool SqliteProgressStore::CreateSchema() {
-    if (Exec(kCreateSchema)) return true;
-    if (sqlite3_get_autocommit(db_.get()) == 0) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
-    return false;
-}
-
-bool SqliteProgressStore::LoadEntries(std::string& problem) {
-    sqlite3* db = db_.get();
-    int rc = SQLITE_OK;
-    LocalStatement select = Prepare(db, kSelectAll, rc);
-    if (rc != SQLITE_OK) {
-        problem = Describe(db, rc);
-        return false;
-    }
-    auto text = [&](int column) {
-        const unsigned char* bytes = sqlite3_column_text(select.get(), column);
-        if (bytes == nullptr) return std::string();
-        return std::string(reinterpret_cast<const char*>(bytes),
-                           static_cast<size_t>(sqlite3_column_bytes(select.get(), column)));
-    };
-    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-        const int type = sqlite3_column_int(select.get(), 1);
-        if (type == kTypeInt) {
-            // Values are 32-bit in the game; anything wider was not written by it and wraps like game arithmetic.
-            entries_.Load(text(0), static_cast<int>(sqlite3_column_int64(select.get(), 2)));
-        } else if (type == kTypeText) {
-            entries_.Load(text(0), text(3));
-        }
-    }
-    if (rc != SQLITE_DONE) {
-        problem = Describe(db, rc);
-        return false;
-    }
-    return true;
-}
-
-bool SqliteProgressStore::Exec(const char* sql) {
-    return sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 bool SqliteProgressStore::SetAside(std::filesystem::path& movedTo, std::string& error) const {
@@ -344,11 +532,12 @@ bool SqliteProgressStore::HasKey(std::string_view key) const {
 
 bool SqliteProgressStore::Flush() {
     if (entries_.Changed().empty()) return true;
-    if (!db_) return false;
+    if (!db_) return false;  // why was said once at open
 
     sqlite3* db = db_.get();
     sqlite3_stmt* upsert = upsert_.get();
-    bool ok = Exec("BEGIN IMMEDIATE");
+    Committed committed;  // filled only for a listener, so an unheard flush pays nothing
+    bool ok = Run(db, "BEGIN IMMEDIATE") == SQLITE_OK;
     for (auto it = entries_.Changed().begin(); ok && it != entries_.Changed().end(); ++it) {
         const std::string& key = *it;
         const ProgressEntries::Value* value = entries_.Find(key);
@@ -367,11 +556,12 @@ bool SqliteProgressStore::Flush() {
         ok = sqlite3_step(upsert) == SQLITE_DONE;
         sqlite3_reset(upsert);
         sqlite3_clear_bindings(upsert);
+        if (ok && listener_) committed.emplace_back(key, *value);
     }
-    ok = ok && Exec("COMMIT");
+    ok = ok && Run(db, "COMMIT") == SQLITE_OK;
     if (!ok) {
         const std::string why = Describe(db, sqlite3_extended_errcode(db));
-        if (sqlite3_get_autocommit(db) == 0) Exec("ROLLBACK");
+        RollBackIfOpen(db);
         if (!flushFailing_) {
             std::fprintf(stderr, "kombrix: could not save progress to '%s' (%s); will retry at the next save\n",
                          file_.c_str(), why.c_str());
@@ -381,6 +571,7 @@ bool SqliteProgressStore::Flush() {
     }
     flushFailing_ = false;
     entries_.ClearChanged();
+    if (listener_) listener_(committed);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <climits>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/platform/ScopedEnv.h"
 #include "tests/platform/ScratchDir.h"
@@ -145,6 +146,47 @@ TEST_F(SqliteProgressStoreTest, AFailedFlushKeepsTheWritesForTheNextOne) {
     SqliteProgressStore reopened(file);
     EXPECT_EQ(reopened.GetInt("KOMBRIX_SAVED_LEVEL"), 4);
     EXPECT_EQ(reopened.GetString("KOMBRIX_SAVED_USERNAME"), "Pia");
+}
+
+TEST_F(SqliteProgressStoreTest, TheFlushListenerHearsEachCommitWithWhatItWrote) {
+    using Committed = SqliteProgressStore::Committed;
+    SqliteProgressStore store(file);
+    store.SetInt("KOMBRIX_SAVED_LEVEL", 1);
+    ASSERT_TRUE(store.Flush());  // before the listener: not heard
+
+    std::vector<Committed> heard;
+    store.SetFlushListener([&](const Committed& committed) { heard.push_back(committed); });
+    store.SetInt("KOMBRIX_SAVED_LEVEL", 3);
+    store.SetString("KOMBRIX_SAVED_USERNAME", "Pia");
+    store.SetInt("KOMBRIX_TOTAL_COINS", 5);
+    store.SetInt("KOMBRIX_TOTAL_COINS", 7);  // only the last value is written
+    ASSERT_TRUE(store.Flush());
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0], (Committed{{"KOMBRIX_SAVED_LEVEL", 3}, {"KOMBRIX_SAVED_USERNAME", "Pia"}, {"KOMBRIX_TOTAL_COINS", 7}}));
+
+    store.SetInt("KOMBRIX_SAVED_LEVEL", 3);  // the value it holds: no change, so nothing to commit
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(heard.size(), 1u) << "a flush that commits nothing is not heard";
+
+    sqlite3* blocker = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &blocker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(blocker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.SetInt("KOMBRIX_SAVED_LEVEL", 4);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.Flush());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(heard.size(), 1u) << "a failed commit is not heard";
+    ASSERT_EQ(sqlite3_exec(blocker, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(blocker);
+
+    ASSERT_TRUE(store.Flush());
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[1], (Committed{{"KOMBRIX_SAVED_LEVEL", 4}})) << "the retry commits what the failed one kept";
+
+    store.SetFlushListener(nullptr);
+    store.SetInt("KOMBRIX_SAVED_LEVEL", 5);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(heard.size(), 2u);
 }
 
 TEST_F(SqliteProgressStoreTest, WithNoUsableFolderItKeepsWorkingInMemory) {
