@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "content/SynthBuffer.h"
+#include "services/SoundManager.h"
 
 namespace Drovane {
 
@@ -21,10 +22,8 @@ using Env = SynthBuffer::Envelope;
 using Timbre = SynthBuffer::Timbre;
 using Band = SynthBuffer::NoiseBand;
 
-constexpr std::array<std::string_view, 15> kEffectNames = {
-    "button",        "collectCoinItem", "enableMagnetMode", "bulletExplode", "wallExplode",
-    "playerJumped",  "playerFalled",    "playerExploded",   "playerBurned",  "playerFreezed",
-    "levelCompleted", "levelFailed",    "rewarded",         "tick",          "unlock"};
+// One effect per slot of the sound service, in its order.
+constexpr const auto& kEffectNames = SoundManager::kSoundNames;
 
 double Midi(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 

@@ -98,8 +98,8 @@ TEST_P(SdlAudioEffectOutput, SoundServiceEffectReachesTheDeviceOnlyWhileSoundIsO
     kxtest::ServicesRig rig(1.0f / 60.0f);
     rig.Build([](Drovane::ServicesManager&) {});
     Drovane::SoundManager& sound = rig.Sound();
-    sound.playerExploded = Drovane::SynthesizedSounds::Effect("playerExploded");
-    ASSERT_TRUE(sound.playerExploded);
+    sound.Clip(Drovane::SoundId::PlayerExploded) = Drovane::SynthesizedSounds::Effect("playerExploded");
+    ASSERT_TRUE(sound.PlayerExploded());
 
     auto backend = std::make_unique<SdlAudioBackend>();
     ASSERT_TRUE(backend->HasDevice()) << SDL_GetError();
