@@ -2,6 +2,7 @@
 // take a tint are grey so the tint alone decides their colour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -84,6 +85,41 @@ TEST(UiSkinTest, TintedSpritesAreOpaqueGreyInsideAndClearAtTheCorners) {
             }
     }
     EXPECT_EQ(Drovane::UiSkin::Button({360.0f, 150.0f}), cases[0].sprite) << "one texture per size, shared";
+}
+
+void CollectSkinned(GameObject& object, std::vector<const platform::UiImage*>& out) {
+    if (const auto* i = object.GetComponent<platform::UiImage>(); i && i->sprite) out.push_back(i);
+    for (platform::Transform* child : object.transform().Children()) CollectSkinned(child->Owner(), out);
+}
+
+// The size a rect is laid out at: its own size when anchored at one point, its parent's when it spans it.
+glm::vec2 LaidOutSize(const GameObject& object) {
+    const auto* rect = object.GetComponent<platform::UiRect>();
+    if (rect->anchorMin == rect->anchorMax) return rect->sizeDelta;
+    return LaidOutSize(object.transform().Parent()->Owner()) + rect->sizeDelta;
+}
+
+// Every sprite but the gradients (drawn stretched on purpose) is painted at half the rect's size in
+// reference units, so a resized rect whose sprite still had the old size shows here.
+TEST(UiSkinTest, EverySkinnedImageOfEveryScreenIsPaintedForItsOwnRect) {
+    platform::Engine engine;
+    std::vector<GameObject*> screens = {
+        &Drovane::ViewFactory::BuildLoadingViewTemplate(engine)->Owner(),
+        &Drovane::ViewFactory::BuildIngameViewTemplate(engine)->Owner(),
+        &Drovane::ViewFactory::BuildReviveViewTemplate(engine)->Owner(),
+        &Drovane::ViewFactory::BuildEndGameViewTemplate(engine)->Owner(),
+    };
+    std::vector<const platform::UiImage*> images;
+    for (GameObject* screen : screens) CollectSkinned(*screen, images);
+    ASSERT_GE(images.size(), 40u);
+    for (const platform::UiImage* image : images) {
+        const Texture& sprite = *image->sprite;
+        if (sprite.Name().rfind("ui_gradient_", 0) == 0) continue;
+        const glm::vec2 size = LaidOutSize(image->Owner());
+        SCOPED_TRACE(image->Owner().Name() + " (" + sprite.Name() + ")");
+        EXPECT_EQ(sprite.Width(), std::max(4, static_cast<int>(std::lround(size.x * 0.5f))));
+        EXPECT_EQ(sprite.Height(), std::max(4, static_cast<int>(std::lround(size.y * 0.5f))));
+    }
 }
 
 }  // namespace
