@@ -217,9 +217,9 @@ std::array<int, 3> Triad(bool minor, int degree) {
     static constexpr std::array<int, 7> natural = {0, 2, 3, 5, 7, 8, 10};
     const auto& scale = minor ? natural : major;
     std::array<int, 3> t{};
-    for (int i = 0; i < 3; ++i) {
-        const int step = degree + 2 * i;
-        t[i] = scale[step % 7] + 12 * (step / 7);
+    for (size_t i = 0; i < t.size(); ++i) {
+        const int step = degree + 2 * static_cast<int>(i);
+        t[i] = scale[static_cast<size_t>(step % 7)] + 12 * (step / 7);
     }
     return t;
 }

@@ -126,7 +126,7 @@ TEST_P(SdlAudioEffectOutput, SoundServiceEffectReachesTheDeviceOnlyWhileSoundIsO
 
 INSTANTIATE_TEST_SUITE_P(Switch, SdlAudioEffectOutput,
                          ::testing::Values(EffectCase{"soundOn", true}, EffectCase{"soundOff", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(SdlAudioMusicOutput, MutedMusicWritesSilenceAndUnmutedMusicIsHeard) {
     DiskDevice device;
@@ -206,7 +206,7 @@ TEST_P(SdlAudioMusicState, PlayPauseResumeStopAndAppPauseAnswerLikeADevice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Driver, SdlAudioMusicState, ::testing::Values("disk", "nonexistent"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& p) { return std::string(p.param); });
 
 TEST(SdlAudioSilent, WithoutADeviceAOneTimeTrackEndsAfterItsLengthAndTheGameRunsOn) {
     ScopedEnv driver("SDL_AUDIODRIVER", "nonexistent");

@@ -307,6 +307,6 @@ TEST_P(UpgradeRowTest, AStepChargesItsOwnPriceAndMovesOnlyItsOwnRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachRow, UpgradeRowTest, ::testing::ValuesIn(kUpgradeRows),
-                         [](const ::testing::TestParamInfo<UpgradeRowCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<UpgradeRowCase>& p) { return p.param.name; });
 
 }  // namespace
