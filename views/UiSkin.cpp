@@ -18,7 +18,6 @@ using platform::Texture;
 
 // Texels per canvas unit: the default 540 × 960 window shows the 1080 × 1920 reference at half size.
 constexpr float kTexelsPerUnit = 0.5f;
-constexpr float kPi = 3.14159265f;
 
 // Signed distance from `p` to a rounded box (negative inside).
 float RoundBox(glm::vec2 p, glm::vec2 centre, glm::vec2 half, float radius) {
