@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         DeathCase{"saw", ObstacleType::SAW_OBSTACLE, {"playerExploded", "playerExploded", "levelFailed"}, 0},
         DeathCase{"fire", ObstacleType::FIRE_OBSTACLE, {"playerBurned"}, 30},
         DeathCase{"ice", ObstacleType::ICE_OBSTACLE, {"playerFreezed"}, 30}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(BouncingPhase, NoGroundMeansAFallThenDeathHalfASecondLater) {
     Load([](IngameManager& m) { m.listLevelConfiguration = {PlainLevel(12)}; });
