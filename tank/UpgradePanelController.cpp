@@ -198,8 +198,7 @@ UpgradePanelController::UpgradeRow UpgradePanelController::Row(UpgradeStat stat)
         case UpgradeStat::FirePower:
             return {upgradeFirePowerButton, firePowerLevelSlider, firePowerArrowImage, firePowerArrowColor,
                     firePowerPointText, firePowerLevelText};
-        case UpgradeStat::FireDistance:
-            break;
+        case UpgradeStat::FireDistance: break;
     }
     return {upgradeFireDistanceButton, fireDistanceLevelSlider, fireDistanceArrowImage, fireDistanceArrowColor,
             fireDistancePointText, fireDistanceLevelText};
