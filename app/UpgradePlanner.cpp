@@ -25,8 +25,10 @@ constexpr int kMaxDistanceSteps = 16;
 // Beyond this many plans per shot count the planner buys greedily instead of trying them all.
 constexpr long long kMaxExhaustivePlans = 3000;
 
-int Capped(int initial, int steps, int increase, int maximum) {
-    return std::min(initial + steps * increase, std::max(initial, maximum));
+// A stat's value after `steps` purchases from level 1, held at its cap (or at its start, if that is higher).
+int Capped(Drovane::UpgradeStat stat, int steps) {
+    const DataManager::StatRule& rule = DataManager::Rule(stat);
+    return std::min(rule.initial + steps * rule.increase, std::max(rule.initial, rule.maximum));
 }
 
 // Damage a plan could put out per second at full range: the tie-break once margins are equal, since
@@ -46,13 +48,9 @@ bool Better(const UpgradePlan& a, const UpgradePlan& b) {
 }  // namespace
 
 void UpgradePlanner::Evaluate(UpgradePlan& plan, const TankRunway& runway) {
-    const int rate = Capped(DataManager::InitialFireRate, plan.fireRateSteps, DataManager::FireRateIncreaseAmount,
-                            DataManager::MaximumFireRate);
-    const int damage = plan.shotAmount * Capped(DataManager::InitialFirePower, plan.firePowerSteps,
-                                                DataManager::FirePowerIncreaseAmount, DataManager::MaximumFirePower);
-    const float range = static_cast<float>(Capped(DataManager::InitialFireDistance, plan.fireDistanceSteps,
-                                                  DataManager::FireDistanceIncreaseAmount,
-                                                  DataManager::MaximumFireDistance));
+    const int rate = Capped(Drovane::UpgradeStat::FireRate, plan.fireRateSteps);
+    const int damage = plan.shotAmount * Capped(Drovane::UpgradeStat::FirePower, plan.firePowerSteps);
+    const float range = static_cast<float>(Capped(Drovane::UpgradeStat::FireDistance, plan.fireDistanceSteps));
     const size_t walls = std::min(runway.wallZ.size(), runway.wallHealth.size());
     std::vector<int> health(runway.wallHealth.begin(), runway.wallHealth.begin() + static_cast<long>(walls));
     struct Hit {

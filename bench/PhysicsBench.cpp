@@ -33,9 +33,9 @@ struct LineScene {
         RaycastHit hit;
         for (int i = 0; i < kBoxes; ++i) {
             GameObject* o = engine.CreateObject("box");
-            o->transform().SetPosition({0, 0, kSpacing * i});
+            o->transform().SetPosition({0, 0, kSpacing * static_cast<float>(i)});
             boxes.push_back(o->AddComponent<BoxCollider>());
-            world.Raycast({0, 5, kSpacing * i}, {0, -1, 0}, 10, LayerMask::Everything(), hit);
+            world.Raycast({0, 5, kSpacing * static_cast<float>(i)}, {0, -1, 0}, 10, LayerMask::Everything(), hit);
         }
         found.reserve(16);
     }
@@ -98,7 +98,7 @@ void BM_OverlapAfterMovingOneBox(benchmark::State& state) {
     const long long before = kxbench::AllocationCount();
     for (auto _ : state) {
         const int i = static_cast<int>((n * 7919) % kBoxes);
-        const float z = kSpacing * i + ((n & 1) ? 0.5f : 0.0f);
+        const float z = kSpacing * static_cast<float>(i) + ((n & 1) ? 0.5f : 0.0f);
         ++n;
         scene.boxes[static_cast<size_t>(i)]->transform().SetPosition({0, 0, z});
         scene.world.OverlapBox({0, 0, z}, glm::vec3(0.1f), glm::quat(1, 0, 0, 0), LayerMask::Everything(),
@@ -119,7 +119,7 @@ void BM_RegisterLineInOneBatch(benchmark::State& state) {
         state.ResumeTiming();
         for (int i = 0; i < kBoxes; ++i) {
             GameObject* o = engine->CreateObject("box");
-            o->transform().SetPosition({0, 0, kSpacing * i});
+            o->transform().SetPosition({0, 0, kSpacing * static_cast<float>(i)});
             o->AddComponent<BoxCollider>();
         }
         RaycastHit hit;
@@ -138,7 +138,8 @@ void BM_PhysicsStepWithIdleLine(benchmark::State& state) {
     std::vector<Rigidbody*> bricks;
     for (int i = 0; i < 30; ++i) {
         GameObject* o = scene.engine.CreateObject("brick");
-        o->transform().SetPosition({0.1f * (i % 3), 1.0f + 1.1f * (i / 3), kSpacing * (i % 5)});
+        o->transform().SetPosition({0.1f * static_cast<float>(i % 3), 1.0f + 1.1f * static_cast<float>(i / 3),
+                                    kSpacing * static_cast<float>(i % 5)});
         o->AddComponent<BoxCollider>();
         bricks.push_back(o->AddComponent<Rigidbody>());
     }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -12,9 +13,15 @@
 #include "content/LevelRecordReader.h"
 #include "content/ProceduralMeshes.h"
 #include "content/ProceduralTextures.h"
+#include "platform/os/Paths.h"
 
-#ifndef KOMBRIX_CONTENT_DIR
-#define KOMBRIX_CONTENT_DIR "content"
+// Where the data files sit relative to the executable's folder: the build tree keeps a copy beside the
+// binaries, an installed tree keeps them under its share folder (both set by the build).
+#ifndef KOMBRIX_BUILD_DATA_DIR
+#define KOMBRIX_BUILD_DATA_DIR "content/data"
+#endif
+#ifndef KOMBRIX_INSTALLED_DATA_DIR
+#define KOMBRIX_INSTALLED_DATA_DIR "../share/kombrix/data"
 #endif
 
 namespace Drovane {
@@ -169,7 +176,16 @@ DailyRewardConfiguration ReadDailyReward(const DataField& field, const std::vect
 
 }  // namespace
 
-std::filesystem::path GameData::DefaultDataDir() { return std::filesystem::path(KOMBRIX_CONTENT_DIR) / "data"; }
+std::filesystem::path GameData::DefaultDataDir() {
+    // Relative to the executable, so a build tree or an installed tree works wherever it is moved.
+    const std::filesystem::path bin = platform::Paths::ExecutableDir();
+    const std::filesystem::path beside = bin / KOMBRIX_BUILD_DATA_DIR;
+    const std::filesystem::path installed = (bin / KOMBRIX_INSTALLED_DATA_DIR).lexically_normal();
+    std::error_code error;
+    if (!std::filesystem::is_directory(beside, error) && std::filesystem::is_directory(installed, error))
+        return installed;
+    return beside;  // also when neither exists, so the error names where the build puts them
+}
 
 LoadResult<std::vector<GameData::Level>> GameData::LoadLevels(const std::filesystem::path& dataDir) {
     return LoadList<Level>(

@@ -49,7 +49,8 @@ public:
         std::string meshName;                            // the look's mesh
     };
 
-    // KOMBRIX_CONTENT_DIR + "/data", where the shipped files live.
+    // The shipped files relative to the executable: content/data beside it (a build tree), else
+    // ../share/kombrix/data (an installed tree).
     static std::filesystem::path DefaultDataDir();
 
     // levels.json: the level bands in file order (at least one, covering levels from 1 up).

@@ -2,7 +2,10 @@
 #pragma once
 
 #include "content/GameData.h"
-#include "platform/scene/Engine.h"
+
+namespace platform {
+class Engine;
+}  // namespace platform
 
 namespace Drovane {
 

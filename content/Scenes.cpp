@@ -4,6 +4,7 @@
 
 #include "content/IngameScene.h"
 #include "content/ServicesContent.h"
+#include "platform/scene/Engine.h"
 #include "views/ViewFactory.h"
 
 namespace Drovane {

@@ -4,7 +4,10 @@
 #include <memory>
 
 #include "content/GameData.h"
-#include "platform/scene/Engine.h"
+
+namespace platform {
+class Engine;
+}  // namespace platform
 
 namespace Drovane {
 

@@ -49,21 +49,8 @@ void BuildServicesObject(platform::Engine& engine, const GameData& data) {
     auto* sound = root->AddComponent<SoundManager>([&](SoundManager& s) {
         s.soundSource = oneShots;
         s.musicSource = music;
-        s.button = SynthesizedSounds::Effect("button");
-        s.collectCoinItem = SynthesizedSounds::Effect("collectCoinItem");
-        s.enableMagnetMode = SynthesizedSounds::Effect("enableMagnetMode");
-        s.bulletExplode = SynthesizedSounds::Effect("bulletExplode");
-        s.wallExplode = SynthesizedSounds::Effect("wallExplode");
-        s.playerJumped = SynthesizedSounds::Effect("playerJumped");
-        s.playerFalled = SynthesizedSounds::Effect("playerFalled");
-        s.playerExploded = SynthesizedSounds::Effect("playerExploded");
-        s.playerBurned = SynthesizedSounds::Effect("playerBurned");
-        s.playerFreezed = SynthesizedSounds::Effect("playerFreezed");
-        s.levelCompleted = SynthesizedSounds::Effect("levelCompleted");
-        s.levelFailed = SynthesizedSounds::Effect("levelFailed");
-        s.rewarded = SynthesizedSounds::Effect("rewarded");
-        s.tick = SynthesizedSounds::Effect("tick");
-        s.unlock = SynthesizedSounds::Effect("unlock");
+        for (std::size_t i = 0; i < SoundManager::kSoundCount; ++i)
+            s.clips[i] = SynthesizedSounds::Effect(SoundManager::kSoundNames[i]);
     });
     auto* coins = root->AddComponent<CoinManager>();
     auto* share = root->AddComponent<ShareManager>();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "content/SynthBuffer.h"
+#include "services/SoundManager.h"
 
 namespace Drovane {
 
@@ -21,10 +22,8 @@ using Env = SynthBuffer::Envelope;
 using Timbre = SynthBuffer::Timbre;
 using Band = SynthBuffer::NoiseBand;
 
-constexpr std::array<std::string_view, 15> kEffectNames = {
-    "button",        "collectCoinItem", "enableMagnetMode", "bulletExplode", "wallExplode",
-    "playerJumped",  "playerFalled",    "playerExploded",   "playerBurned",  "playerFreezed",
-    "levelCompleted", "levelFailed",    "rewarded",         "tick",          "unlock"};
+// One effect per slot of the sound service, in its order.
+constexpr const auto& kEffectNames = SoundManager::kSoundNames;
 
 double Midi(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 
@@ -218,9 +217,9 @@ std::array<int, 3> Triad(bool minor, int degree) {
     static constexpr std::array<int, 7> natural = {0, 2, 3, 5, 7, 8, 10};
     const auto& scale = minor ? natural : major;
     std::array<int, 3> t{};
-    for (int i = 0; i < 3; ++i) {
-        const int step = degree + 2 * i;
-        t[i] = scale[step % 7] + 12 * (step / 7);
+    for (size_t i = 0; i < t.size(); ++i) {
+        const int step = degree + 2 * static_cast<int>(i);
+        t[i] = scale[static_cast<size_t>(step % 7)] + 12 * (step / 7);
     }
     return t;
 }

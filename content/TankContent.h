@@ -2,7 +2,11 @@
 #pragma once
 
 #include "content/GameData.h"
-#include "platform/scene/Engine.h"
+
+namespace platform {
+class Engine;
+class GameObject;
+}  // namespace platform
 
 namespace Drovane {
 

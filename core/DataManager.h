@@ -1,7 +1,16 @@
 // The tank's three upgrade levels for the current play: fire rate, fire power and fire distance.
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 namespace Drovane {
+
+// The three stats the upgrade panel sells, in the panel's order; indexes DataManager's table.
+enum class UpgradeStat { FireRate, FirePower, FireDistance };
+
+// A stat's position in tables indexed by UpgradeStat.
+constexpr std::size_t StatIndex(UpgradeStat stat) { return static_cast<std::size_t>(stat); }
 
 // Levels live in memory only and start again at 1 with every play-scene start; all arithmetic wraps
 // like 32-bit game integers instead of overflowing.
@@ -9,53 +18,77 @@ class DataManager {
 public:
     DataManager() = delete;
 
-    static constexpr int InitialFireRate = 1;              // shots per second at level 1
-    static constexpr int MaximumFireRate = 50;             // no rate upgrade once this is reached
-    static constexpr int FireRateIncreaseAmount = 1;       // shots per second gained per level
-    static constexpr int InitialFirePower = 1;             // damage per bullet at level 1
-    static constexpr int MaximumFirePower = 50;            // no power upgrade once this is reached
-    static constexpr int FirePowerIncreaseAmount = 1;      // damage gained per level
-    static constexpr int InitialFireDistance = 13;         // bullet flight distance at level 1
-    static constexpr int MaximumFireDistance = 160;        // no distance upgrade once this is reached
-    static constexpr int FireDistanceIncreaseAmount = 3;   // distance gained per level
+    // One stat's value at level 1, its gain per level, and the value from which it rises no more.
+    struct StatRule {
+        int initial;
+        int increase;
+        int maximum;
+    };
+    // Every stat in UpgradeStat order.
+    static constexpr std::array<UpgradeStat, 3> kStats = {UpgradeStat::FireRate, UpgradeStat::FirePower,
+                                                          UpgradeStat::FireDistance};
+    // The rules of the three stats, indexed by UpgradeStat.
+    static constexpr std::array<StatRule, kStats.size()> kRules = {{
+        {1, 1, 50},    // fire rate: shots per second
+        {1, 1, 50},    // fire power: damage per bullet
+        {13, 3, 160},  // fire distance: world units a bullet flies
+    }};
+    // The rule of one stat.
+    static constexpr const StatRule& Rule(UpgradeStat stat) { return kRules[StatIndex(stat)]; }
+
+    // The table's values under their own names: shots per second, damage per bullet and flight distance
+    // at level 1, the gain per level, and the value from which no upgrade applies.
+    static constexpr int InitialFireRate = kRules[StatIndex(UpgradeStat::FireRate)].initial;
+    static constexpr int MaximumFireRate = kRules[StatIndex(UpgradeStat::FireRate)].maximum;
+    static constexpr int FireRateIncreaseAmount = kRules[StatIndex(UpgradeStat::FireRate)].increase;
+    static constexpr int InitialFirePower = kRules[StatIndex(UpgradeStat::FirePower)].initial;
+    static constexpr int MaximumFirePower = kRules[StatIndex(UpgradeStat::FirePower)].maximum;
+    static constexpr int FirePowerIncreaseAmount = kRules[StatIndex(UpgradeStat::FirePower)].increase;
+    static constexpr int InitialFireDistance = kRules[StatIndex(UpgradeStat::FireDistance)].initial;
+    static constexpr int MaximumFireDistance = kRules[StatIndex(UpgradeStat::FireDistance)].maximum;
+    static constexpr int FireDistanceIncreaseAmount = kRules[StatIndex(UpgradeStat::FireDistance)].increase;
+
+    // One stat's level (0 before the first reset).
+    static int Level(UpgradeStat stat) { return levels[StatIndex(stat)]; }
+    // Sets one stat's level as given.
+    static void SetLevel(UpgradeStat stat, int level) { levels[StatIndex(stat)] = level; }
+    // One stat's value at its current level.
+    static int CurrentValue(UpgradeStat stat);
+    // Raises one stat's level by one while its current value is below its maximum.
+    static void Upgrade(UpgradeStat stat);
 
     // The fire-rate level (0 before the first reset).
-    static int FireRateLevel() { return fireRateLevel; }
+    static int FireRateLevel() { return Level(UpgradeStat::FireRate); }
     // Sets the fire-rate level as given.
-    static void SetFireRateLevel(int level) { fireRateLevel = level; }
+    static void SetFireRateLevel(int level) { SetLevel(UpgradeStat::FireRate, level); }
     // The fire-power level (0 before the first reset).
-    static int FirePowerLevel() { return firePowerLevel; }
+    static int FirePowerLevel() { return Level(UpgradeStat::FirePower); }
     // Sets the fire-power level as given.
-    static void SetFirePowerLevel(int level) { firePowerLevel = level; }
+    static void SetFirePowerLevel(int level) { SetLevel(UpgradeStat::FirePower, level); }
     // The fire-distance level (0 before the first reset).
-    static int FireDistanceLevel() { return fireDistanceLevel; }
+    static int FireDistanceLevel() { return Level(UpgradeStat::FireDistance); }
     // Sets the fire-distance level as given.
-    static void SetFireDistanceLevel(int level) { fireDistanceLevel = level; }
+    static void SetFireDistanceLevel(int level) { SetLevel(UpgradeStat::FireDistance, level); }
 
     // Shots per second at the current level.
-    static int CurrentFireRate();
+    static int CurrentFireRate() { return CurrentValue(UpgradeStat::FireRate); }
     // Damage per bullet at the current level.
-    static int CurrentFirePower();
+    static int CurrentFirePower() { return CurrentValue(UpgradeStat::FirePower); }
     // Bullet flight distance in world units at the current level.
-    static int CurrentFireDistance();
+    static int CurrentFireDistance() { return CurrentValue(UpgradeStat::FireDistance); }
 
     // Raises the fire-rate level by one while the current rate is below its maximum.
-    static void UpgradeFireRateLevel();
+    static void UpgradeFireRateLevel() { Upgrade(UpgradeStat::FireRate); }
     // Raises the fire-power level by one while the current power is below its maximum.
-    static void UpgradeFirePowerLevel();
+    static void UpgradeFirePowerLevel() { Upgrade(UpgradeStat::FirePower); }
     // Raises the fire-distance level by one while the current distance is below its maximum.
-    static void UpgradeFireDistanceLevel();
+    static void UpgradeFireDistanceLevel() { Upgrade(UpgradeStat::FireDistance); }
 
     // Puts all three levels back to 1, as every play-scene start does.
     static void ResetDatas();
 
 private:
-    static int ValueAtLevel(int initial, int level, int increase);
-    static void RaiseBelowCap(int& level, int current, int maximum);
-
-    static inline int fireRateLevel = 0;
-    static inline int firePowerLevel = 0;
-    static inline int fireDistanceLevel = 0;
+    static inline std::array<int, kStats.size()> levels{};
 };
 
 }  // namespace Drovane

@@ -215,7 +215,7 @@ void IngameManager::HandlePlayerDied() {
     if (ServicesManager* services = ServicesManager::Instance())
         if (SoundManager* sound = services->GetSoundManager()) {
             sound->StopMusic(0.5f);
-            sound->PlaySound(sound->levelFailed);
+            sound->PlaySound(SoundId::LevelFailed);
         }
 }
 
@@ -237,7 +237,7 @@ void IngameManager::GameOver() {
     if (ServicesManager* services = ServicesManager::Instance())
         if (SoundManager* sound = services->GetSoundManager()) {
             sound->StopMusic(0.5f);
-            sound->PlaySound(sound->levelFailed);
+            sound->PlaySound(SoundId::LevelFailed);
         }
 }
 
@@ -247,7 +247,7 @@ void IngameManager::CompletedLevel() {
     if (ServicesManager* services = ServicesManager::Instance())
         if (SoundManager* sound = services->GetSoundManager()) {
             sound->StopMusic(0.5f);
-            sound->PlaySound(sound->levelCompleted);
+            sound->PlaySound(SoundId::LevelCompleted);
         }
     for (const auto& effect : confettiEffects)
         if (platform::ParticleEffect* e = effect.Get()) e->Play();

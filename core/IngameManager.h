@@ -14,8 +14,10 @@
 #include "core/WallParams.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleEffect.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
+#include "platform/scene/Handle.h"
+#include "platform/scene/Routine.h"
 #include "platform/scene/Singleton.h"
 
 namespace platform {

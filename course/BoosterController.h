@@ -4,7 +4,8 @@
 #include <string_view>
 
 #include "core/GameEnums.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
 #include "platform/ui/UiLabel.h"
 
 namespace Drovane {

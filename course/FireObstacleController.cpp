@@ -1,6 +1,9 @@
 // Fire set-up and its frame cycle.
 #include "course/FireObstacleController.h"
 
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+
 namespace Drovane {
 
 void FireObstacleController::OnSetup() {

@@ -11,7 +11,13 @@
 #include "course/TrapController.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
+#include "platform/scene/Routine.h"
+
+namespace platform {
+class Transform;
+}  // namespace platform
 
 namespace Drovane {
 

@@ -1,6 +1,9 @@
 // Ice set-up and its frame cycle.
 #include "course/IceObstacleController.h"
 
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+
 namespace Drovane {
 
 void IceObstacleController::OnSetup() {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/GameEnums.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/Component.h"
 
 namespace Drovane {
 

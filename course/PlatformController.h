@@ -11,7 +11,8 @@
 #include "core/PlatformParams.h"
 #include "core/TrapConfiguration.h"
 #include "platform/render/Material.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Routine.h"
 
 namespace Drovane {
 

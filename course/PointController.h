@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "platform/scene/Engine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
 #include "platform/ui/UiLabel.h"
 
 namespace Drovane {

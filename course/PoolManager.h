@@ -13,8 +13,13 @@
 #include "tank/BulletController.h"
 #include "tank/ItemController.h"
 #include "tank/WallController.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
 #include "platform/scene/Singleton.h"
+
+namespace platform {
+class GameObject;
+}  // namespace platform
 
 namespace Drovane {
 

@@ -1,6 +1,8 @@
 // Spike set-up: a fixed offset from the position the tile has just set, so reuses never accumulate it.
 #include "course/SpikeObstacleController.h"
 
+#include "platform/scene/Transform.h"
+
 namespace Drovane {
 
 void SpikeObstacleController::OnSetup() {

@@ -42,8 +42,8 @@ SoundManager* Sound() {
     return services ? services->GetSoundManager() : nullptr;
 }
 
-void Play(const std::shared_ptr<platform::AudioClip> SoundManager::*clip) {
-    if (SoundManager* sound = Sound()) sound->PlaySound(sound->*clip);
+void Play(SoundId id) {
+    if (SoundManager* sound = Sound()) sound->PlaySound(id);
 }
 
 // The picture a later share sends is the screen at the moment the level ends.
@@ -188,7 +188,7 @@ platform::Routine PlayerController::CRMoveForward() {
             co_return;
         }
 
-        Play(&SoundManager::playerJumped);
+        Play(SoundId::PlayerJumped);
         GroundController* tile = nullptr;
         if (PoolManager* pool = PoolManager::Instance()) tile = pool->FindGroundController(&hits.front()->Owner());
         if (tile) {
@@ -209,7 +209,7 @@ platform::Routine PlayerController::CRDieByObstacle(ObstacleType type) {
     const bool bursts = type == ObstacleType::SPIKE_OBSTACLE || type == ObstacleType::SAW_OBSTACLE;
     CameraController* camera = cameraController.Get();
     if (bursts) {
-        Play(&SoundManager::playerExploded);
+        Play(SoundId::PlayerExploded);
         if (platform::MeshRenderer* r = meshRenderer.Get()) r->SetEnabled(false);
         if (camera) camera->StartRoutine(camera->CRShake());
         PlayerDied();
@@ -221,7 +221,7 @@ platform::Routine PlayerController::CRDieByObstacle(ObstacleType type) {
         co_return;
     }
     const bool burns = type == ObstacleType::FIRE_OBSTACLE;
-    Play(burns ? &SoundManager::playerBurned : &SoundManager::playerFreezed);
+    Play(burns ? SoundId::PlayerBurned : SoundId::PlayerFreezed);
     if (platform::MeshRenderer* r = meshRenderer.Get()) r->Material().color = burns ? burnedColor : freezedColor;
     if (platform::ParticleEffect* e = (burns ? burnedEffect : freezedEffect).Get()) {
         e->Owner().SetActive(true);
@@ -235,7 +235,7 @@ platform::Routine PlayerController::CRDieByObstacle(ObstacleType type) {
 
 platform::Routine PlayerController::CRFall() {
     co_await platform::WaitPhysicsStep{};
-    Play(&SoundManager::playerFalled);
+    Play(SoundId::PlayerFalled);
     if (platform::Rigidbody* rb = playerRigidbody.Get()) {
         rb->SetKinematic(false);
         rb->AddImpulse(UnitOrZero(glm::vec3(0, 0, 1) + 2.0f * glm::vec3(0, -1, 0)) * 30.0f);
@@ -248,7 +248,7 @@ platform::Routine PlayerController::CRFall() {
 
 void PlayerController::PlayerDied() {
     SetPlayerState(PlayerState::Player_Died);
-    Play(&SoundManager::playerExploded);
+    Play(SoundId::PlayerExploded);
     TakeScreenshot();
 }
 

@@ -8,8 +8,10 @@
 
 #include "core/GameEnums.h"
 #include "core/PlayerParams.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
+#include "platform/scene/Handle.h"
+#include "platform/scene/Routine.h"
 #include "platform/scene/Singleton.h"
 
 namespace platform {

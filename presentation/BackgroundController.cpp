@@ -2,6 +2,7 @@
 #include "presentation/BackgroundController.h"
 
 #include "course/LeftBehind.h"
+#include "platform/scene/GameObject.h"
 
 namespace Drovane {
 

@@ -1,7 +1,7 @@
 // A backdrop piece along the course that switches itself off once the character has passed it.
 #pragma once
 
-#include "platform/scene/Engine.h"
+#include "platform/scene/Component.h"
 
 namespace Drovane {
 

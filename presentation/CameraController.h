@@ -3,7 +3,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/scene/Engine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Routine.h"
 
 namespace Drovane {
 

@@ -2,6 +2,7 @@
 #include "presentation/CameraRotator.h"
 
 #include "platform/Time.h"
+#include "platform/scene/Transform.h"
 
 namespace Drovane {
 

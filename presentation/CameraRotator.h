@@ -1,7 +1,7 @@
 // Turns its scene object slowly about the world vertical axis.
 #pragma once
 
-#include "platform/scene/Engine.h"
+#include "platform/scene/Component.h"
 
 namespace Drovane {
 

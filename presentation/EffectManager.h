@@ -9,9 +9,15 @@
 
 #include "platform/render/Mesh.h"
 #include "platform/render/ParticleEffect.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
+#include "platform/scene/Routine.h"
 #include "platform/scene/Singleton.h"
 #include "presentation/SquareFadeController.h"
+
+namespace platform {
+class Transform;
+}  // namespace platform
 
 namespace Drovane {
 

@@ -5,6 +5,8 @@
 
 #include "core/EasyType.h"
 #include "platform/Time.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 
 namespace Drovane {
 

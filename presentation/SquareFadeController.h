@@ -2,7 +2,13 @@
 #pragma once
 
 #include "platform/render/SpriteRenderer.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
+#include "platform/scene/Routine.h"
+
+namespace platform {
+class Transform;
+}  // namespace platform
 
 namespace Drovane {
 

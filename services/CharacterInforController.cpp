@@ -29,7 +29,7 @@ void CharacterInforController::Unlock() {
     platform::PlayerPrefs::SetInt(characterName, 1);
     platform::PlayerPrefs::Save();
     if (ServicesManager* services = ServicesManager::Instance()) {
-        if (SoundManager* sound = services->GetSoundManager()) sound->PlaySound(sound->unlock);
+        if (SoundManager* sound = services->GetSoundManager()) sound->PlaySound(SoundId::Unlock);
         if (CoinManager* coins = services->GetCoinManager()) coins->RemoveTotalCoins(characterPrice, 0.15f);
     }
     if (platform::MeshRenderer* renderer = meshRenderer.Get()) renderer->Material().color = unlockedColor;

@@ -89,7 +89,7 @@ void CoinManager::WriteCount(bool onTotal, int value) {
 
 void CoinManager::PlayRewardedSound() const {
     if (ServicesManager* services = ServicesManager::Instance())
-        if (SoundManager* sound = services->GetSoundManager()) sound->PlaySound(sound->rewarded);
+        if (SoundManager* sound = services->GetSoundManager()) sound->PlaySound(SoundId::Rewarded);
 }
 
 }  // namespace Drovane

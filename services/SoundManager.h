@@ -1,7 +1,10 @@
 // The sound service: effect and music players, the stored switches, music fades and the game's clips.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <memory>
+#include <string_view>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/MusicPlayer.h"
@@ -11,6 +14,25 @@
 #include "platform/scene/Routine.h"
 
 namespace Drovane {
+
+// The game's effect clips, in the sound service's order (its clip table is indexed by these).
+enum class SoundId {
+    Button,
+    CollectCoinItem,
+    EnableMagnetMode,
+    BulletExplode,
+    WallExplode,
+    PlayerJumped,
+    PlayerFalled,
+    PlayerExploded,
+    PlayerBurned,
+    PlayerFreezed,
+    LevelCompleted,
+    LevelFailed,
+    Rewarded,
+    Tick,
+    Unlock,
+};
 
 // Lives on the services object. Every effect goes through PlaySound with one of the clip slots;
 // a slot left empty plays nothing. Fades are never cancelled by later fades: when two overlap,
@@ -25,39 +47,39 @@ public:
     // Plays the level music, looping.
     platform::Ref<platform::MusicPlayer> musicSource;
 
-    // The effect clips, by the moment they are played.
-    std::shared_ptr<platform::AudioClip> button;
-    std::shared_ptr<platform::AudioClip> collectCoinItem;
-    std::shared_ptr<platform::AudioClip> enableMagnetMode;
-    std::shared_ptr<platform::AudioClip> bulletExplode;
-    std::shared_ptr<platform::AudioClip> wallExplode;
-    std::shared_ptr<platform::AudioClip> playerJumped;
-    std::shared_ptr<platform::AudioClip> playerFalled;
-    std::shared_ptr<platform::AudioClip> playerExploded;
-    std::shared_ptr<platform::AudioClip> playerBurned;
-    std::shared_ptr<platform::AudioClip> playerFreezed;
-    std::shared_ptr<platform::AudioClip> levelCompleted;
-    std::shared_ptr<platform::AudioClip> levelFailed;
-    std::shared_ptr<platform::AudioClip> rewarded;
-    std::shared_ptr<platform::AudioClip> tick;
-    std::shared_ptr<platform::AudioClip> unlock;
+    // How many effect clips the game has.
+    static constexpr std::size_t kSoundCount = 15;
+    static_assert(static_cast<std::size_t>(SoundId::Unlock) + 1 == kSoundCount, "one slot per SoundId");
+    // The slots' names by SoundId; the scene content fills each slot with the clip of that name.
+    static constexpr std::array<std::string_view, kSoundCount> kSoundNames = {
+        "button",         "collectCoinItem", "enableMagnetMode", "bulletExplode", "wallExplode",
+        "playerJumped",   "playerFalled",    "playerExploded",   "playerBurned",  "playerFreezed",
+        "levelCompleted", "levelFailed",     "rewarded",         "tick",          "unlock"};
 
-    // Read access to the clip slots.
-    const std::shared_ptr<platform::AudioClip>& Button() const { return button; }
-    const std::shared_ptr<platform::AudioClip>& CollectCoinItem() const { return collectCoinItem; }
-    const std::shared_ptr<platform::AudioClip>& EnableMagnetMode() const { return enableMagnetMode; }
-    const std::shared_ptr<platform::AudioClip>& BulletExplode() const { return bulletExplode; }
-    const std::shared_ptr<platform::AudioClip>& WallExplode() const { return wallExplode; }
-    const std::shared_ptr<platform::AudioClip>& PlayerJumped() const { return playerJumped; }
-    const std::shared_ptr<platform::AudioClip>& PlayerFalled() const { return playerFalled; }
-    const std::shared_ptr<platform::AudioClip>& PlayerExploded() const { return playerExploded; }
-    const std::shared_ptr<platform::AudioClip>& PlayerBurned() const { return playerBurned; }
-    const std::shared_ptr<platform::AudioClip>& PlayerFreezed() const { return playerFreezed; }
-    const std::shared_ptr<platform::AudioClip>& LevelCompleted() const { return levelCompleted; }
-    const std::shared_ptr<platform::AudioClip>& LevelFailed() const { return levelFailed; }
-    const std::shared_ptr<platform::AudioClip>& Rewarded() const { return rewarded; }
-    const std::shared_ptr<platform::AudioClip>& Tick() const { return tick; }
-    const std::shared_ptr<platform::AudioClip>& Unlock() const { return unlock; }
+    // The effect clips by SoundId.
+    std::array<std::shared_ptr<platform::AudioClip>, kSoundCount> clips;
+
+    // One clip slot.
+    std::shared_ptr<platform::AudioClip>& Clip(SoundId id) { return clips[static_cast<std::size_t>(id)]; }
+    // One clip slot, read only.
+    const std::shared_ptr<platform::AudioClip>& Clip(SoundId id) const { return clips[static_cast<std::size_t>(id)]; }
+
+    // Read access to the clip slots by the moment they are played.
+    const std::shared_ptr<platform::AudioClip>& Button() const { return Clip(SoundId::Button); }
+    const std::shared_ptr<platform::AudioClip>& CollectCoinItem() const { return Clip(SoundId::CollectCoinItem); }
+    const std::shared_ptr<platform::AudioClip>& EnableMagnetMode() const { return Clip(SoundId::EnableMagnetMode); }
+    const std::shared_ptr<platform::AudioClip>& BulletExplode() const { return Clip(SoundId::BulletExplode); }
+    const std::shared_ptr<platform::AudioClip>& WallExplode() const { return Clip(SoundId::WallExplode); }
+    const std::shared_ptr<platform::AudioClip>& PlayerJumped() const { return Clip(SoundId::PlayerJumped); }
+    const std::shared_ptr<platform::AudioClip>& PlayerFalled() const { return Clip(SoundId::PlayerFalled); }
+    const std::shared_ptr<platform::AudioClip>& PlayerExploded() const { return Clip(SoundId::PlayerExploded); }
+    const std::shared_ptr<platform::AudioClip>& PlayerBurned() const { return Clip(SoundId::PlayerBurned); }
+    const std::shared_ptr<platform::AudioClip>& PlayerFreezed() const { return Clip(SoundId::PlayerFreezed); }
+    const std::shared_ptr<platform::AudioClip>& LevelCompleted() const { return Clip(SoundId::LevelCompleted); }
+    const std::shared_ptr<platform::AudioClip>& LevelFailed() const { return Clip(SoundId::LevelFailed); }
+    const std::shared_ptr<platform::AudioClip>& Rewarded() const { return Clip(SoundId::Rewarded); }
+    const std::shared_ptr<platform::AudioClip>& Tick() const { return Clip(SoundId::Tick); }
+    const std::shared_ptr<platform::AudioClip>& Unlock() const { return Clip(SoundId::Unlock); }
 
     // True when the stored sound switch is 0.
     bool IsSoundOff() const;
@@ -65,6 +87,8 @@ public:
     bool IsMusicOff() const;
     // Plays a clip once on the effect player (muted when sound is off); a null clip plays nothing.
     void PlaySound(std::shared_ptr<const platform::AudioClip> clip);
+    // Plays one slot's clip as PlaySound(clip) does.
+    void PlaySound(SoundId id) { PlaySound(Clip(id)); }
     // Unless music is off: sets the clip, loops and starts it, and fades in over increaseVolumeTime.
     void PlayMusic(std::shared_ptr<const platform::AudioClip> clip, float increaseVolumeTime);
     // Fades the music out over decreaseVolumeTime, then stops it.

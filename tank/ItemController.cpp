@@ -24,9 +24,9 @@ namespace Drovane {
 
 namespace {
 
-void Play(const std::shared_ptr<platform::AudioClip> SoundManager::*clip) {
+void Play(SoundId id) {
     ServicesManager* services = ServicesManager::Instance();
-    if (SoundManager* sound = services ? services->GetSoundManager() : nullptr) sound->PlaySound(sound->*clip);
+    if (SoundManager* sound = services ? services->GetSoundManager() : nullptr) sound->PlaySound(id);
 }
 
 glm::vec3 UnitOrZero(const glm::vec3& v) {
@@ -80,11 +80,11 @@ void ItemController::Collect() {
     const glm::vec3 center = model ? model->WorldBounds().Center() : transform().Position();
     EffectManager* effects = EffectManager::Instance();
     if (itemType == ItemType::MAGNET) {
-        Play(&SoundManager::enableMagnetMode);
+        Play(SoundId::EnableMagnetMode);
         if (effects) effects->CreateCollectMagnetItemEffect(center);
         if (TankController* tank = TankController::Instance()) tank->ActiveMagnetMode();
     } else {
-        Play(&SoundManager::collectCoinItem);
+        Play(SoundId::CollectCoinItem);
         ServicesManager* services = ServicesManager::Instance();
         if (CoinManager* coins = services ? services->GetCoinManager() : nullptr) coins->AddCollectedCoins(1);
         if (effects) effects->CreateCollectCoinItemEffect(center);

@@ -7,7 +7,9 @@
 
 #include "core/TankParams.h"
 #include "platform/physics/LayerMask.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
+#include "platform/scene/Routine.h"
 #include "platform/scene/Singleton.h"
 
 namespace platform {

@@ -118,14 +118,10 @@ void UpgradePanelController::OnShow() {
     SetPriceText(tripleShotPointText, config.PointToUpgradeTripleShot());
     RefreshArrows(points);
     RefreshUpgradeButtons(points);
-    RefreshGauges();
-    RefreshLevelTexts();
-    SetPriceText(fireRatePointText, config.PointToUpgradeFireRate());
-    SetPriceText(firePowerPointText, config.PointToUpgradeFirePower());
-    SetPriceText(fireDistancePointText, config.PointToUpgradeFireDistance());
-    StartBlinking(fireRateArrowImage, fireRateArrowColor);
-    StartBlinking(firePowerArrowImage, firePowerArrowColor);
-    StartBlinking(fireDistanceArrowImage, fireDistanceArrowColor);
+    for (UpgradeStat stat : DataManager::kStats) RefreshGauge(stat);
+    for (UpgradeStat stat : DataManager::kStats) RefreshLevelText(stat);
+    for (UpgradeStat stat : DataManager::kStats) SetPriceText(Row(stat).pointText, UpgradePrice(stat));
+    for (UpgradeStat stat : DataManager::kStats) StartBlinking(Row(stat).arrow, Row(stat).arrowColor);
 }
 
 void UpgradePanelController::StartBlinking(const platform::Ref<platform::UiImage>& arrow, const glm::vec4& authoredColor) {
@@ -162,39 +158,20 @@ void UpgradePanelController::ChooseShot(const platform::Ref<platform::UiRect>& m
     RefreshUpgradeButtons(points);
 }
 
+void UpgradePanelController::OnClickUpgradeFireRateButton() { BuyUpgrade(UpgradeStat::FireRate); }
+
+void UpgradePanelController::OnClickUpgradeFirePowerButton() { BuyUpgrade(UpgradeStat::FirePower); }
+
+void UpgradePanelController::OnClickUpgradeFireDistanceButton() { BuyUpgrade(UpgradeStat::FireDistance); }
+
 // At a maximum the step is still sold: the price goes, and DataManager leaves the level where it is.
-
-void UpgradePanelController::OnClickUpgradeFireRateButton() {
+void UpgradePanelController::BuyUpgrade(UpgradeStat stat) {
     if (!tankParamsConfig) return;
     PlayButtonSound();
-    SpendPoints(tankParamsConfig->PointToUpgradeFireRate());
-    DataManager::UpgradeFireRateLevel();
-    SetFill(fireRateLevelSlider, DataManager::CurrentFireRate(), DataManager::MaximumFireRate);
-    SetLevelText(fireRateLevelText, DataManager::FireRateLevel());
-    const int points = CarriedPoints();
-    RefreshUpgradeButtons(points);
-    RefreshArrows(points);
-}
-
-void UpgradePanelController::OnClickUpgradeFirePowerButton() {
-    if (!tankParamsConfig) return;
-    PlayButtonSound();
-    SpendPoints(tankParamsConfig->PointToUpgradeFirePower());
-    DataManager::UpgradeFirePowerLevel();
-    SetFill(firePowerLevelSlider, DataManager::CurrentFirePower(), DataManager::MaximumFirePower);
-    SetLevelText(firePowerLevelText, DataManager::FirePowerLevel());
-    const int points = CarriedPoints();
-    RefreshUpgradeButtons(points);
-    RefreshArrows(points);
-}
-
-void UpgradePanelController::OnClickUpgradeFireDistanceButton() {
-    if (!tankParamsConfig) return;
-    PlayButtonSound();
-    SpendPoints(tankParamsConfig->PointToUpgradeFireDistance());
-    DataManager::UpgradeFireDistanceLevel();
-    SetFill(fireDistanceLevelSlider, DataManager::CurrentFireDistance(), DataManager::MaximumFireDistance);
-    SetLevelText(fireDistanceLevelText, DataManager::FireDistanceLevel());
+    SpendPoints(UpgradePrice(stat));
+    DataManager::Upgrade(stat);
+    RefreshGauge(stat);
+    RefreshLevelText(stat);
     const int points = CarriedPoints();
     RefreshUpgradeButtons(points);
     RefreshArrows(points);
@@ -213,30 +190,45 @@ void UpgradePanelController::OnClickCloseButton() {
     Owner().SetActive(false);
 }
 
+UpgradePanelController::UpgradeRow UpgradePanelController::Row(UpgradeStat stat) const {
+    switch (stat) {
+        case UpgradeStat::FireRate:
+            return {upgradeFireRateButton, fireRateLevelSlider, fireRateArrowImage, fireRateArrowColor,
+                    fireRatePointText, fireRateLevelText};
+        case UpgradeStat::FirePower:
+            return {upgradeFirePowerButton, firePowerLevelSlider, firePowerArrowImage, firePowerArrowColor,
+                    firePowerPointText, firePowerLevelText};
+        case UpgradeStat::FireDistance: break;
+    }
+    return {upgradeFireDistanceButton, fireDistanceLevelSlider, fireDistanceArrowImage, fireDistanceArrowColor,
+            fireDistancePointText, fireDistanceLevelText};
+}
+
+int UpgradePanelController::UpgradePrice(UpgradeStat stat) const {
+    switch (stat) {
+        case UpgradeStat::FireRate: return tankParamsConfig->PointToUpgradeFireRate();
+        case UpgradeStat::FirePower: return tankParamsConfig->PointToUpgradeFirePower();
+        case UpgradeStat::FireDistance: break;
+    }
+    return tankParamsConfig->PointToUpgradeFireDistance();
+}
+
 void UpgradePanelController::RefreshArrows(int points) {
     if (!tankParamsConfig) return;
-    SetShown(fireRateArrowImage, points >= tankParamsConfig->PointToUpgradeFireRate());
-    SetShown(firePowerArrowImage, points >= tankParamsConfig->PointToUpgradeFirePower());
-    SetShown(fireDistanceArrowImage, points >= tankParamsConfig->PointToUpgradeFireDistance());
+    for (UpgradeStat stat : DataManager::kStats) SetShown(Row(stat).arrow, points >= UpgradePrice(stat));
 }
 
 void UpgradePanelController::RefreshUpgradeButtons(int points) {
     if (!tankParamsConfig) return;
-    SetPressable(upgradeFireRateButton, points >= tankParamsConfig->PointToUpgradeFireRate());
-    SetPressable(upgradeFirePowerButton, points >= tankParamsConfig->PointToUpgradeFirePower());
-    SetPressable(upgradeFireDistanceButton, points >= tankParamsConfig->PointToUpgradeFireDistance());
+    for (UpgradeStat stat : DataManager::kStats) SetPressable(Row(stat).button, points >= UpgradePrice(stat));
 }
 
-void UpgradePanelController::RefreshGauges() {
-    SetFill(fireRateLevelSlider, DataManager::CurrentFireRate(), DataManager::MaximumFireRate);
-    SetFill(firePowerLevelSlider, DataManager::CurrentFirePower(), DataManager::MaximumFirePower);
-    SetFill(fireDistanceLevelSlider, DataManager::CurrentFireDistance(), DataManager::MaximumFireDistance);
+void UpgradePanelController::RefreshGauge(UpgradeStat stat) {
+    SetFill(Row(stat).slider, DataManager::CurrentValue(stat), DataManager::Rule(stat).maximum);
 }
 
-void UpgradePanelController::RefreshLevelTexts() {
-    SetLevelText(fireRateLevelText, DataManager::FireRateLevel());
-    SetLevelText(firePowerLevelText, DataManager::FirePowerLevel());
-    SetLevelText(fireDistanceLevelText, DataManager::FireDistanceLevel());
+void UpgradePanelController::RefreshLevelText(UpgradeStat stat) {
+    SetLevelText(Row(stat).levelText, DataManager::Level(stat));
 }
 
 platform::Routine UpgradePanelController::CRFadeArrowImage(platform::Ref<platform::UiImage> image) {

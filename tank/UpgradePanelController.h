@@ -18,6 +18,7 @@ class UiRect;
 namespace Drovane {
 
 class TankParamsConfiguration;
+enum class UpgradeStat;
 
 // Lives on a UI object inside the in-game screen. Shown once the character sits in the tank; every
 // press spends PlayerController's CurrentPoint, and the close button hands the owned TankParams to
@@ -87,11 +88,26 @@ public:
     void OnUpdate() override;
 
 private:
+    // The authored controls of one upgrade row.
+    struct UpgradeRow {
+        const platform::Ref<platform::UiButton>& button;
+        const platform::Ref<platform::UiImage>& slider;
+        const platform::Ref<platform::UiImage>& arrow;
+        const glm::vec4& arrowColor;
+        const platform::Ref<platform::UiLabel>& pointText;
+        const platform::Ref<platform::UiLabel>& levelText;
+    };
+    UpgradeRow Row(UpgradeStat stat) const;
+    // The price of one step of `stat` in the current record (which must be there).
+    int UpgradePrice(UpgradeStat stat) const;
+
     void ChooseShot(const platform::Ref<platform::UiRect>& marker, int price, int shotAmount);
+    // What every upgrade button does, for its own stat.
+    void BuyUpgrade(UpgradeStat stat);
     void RefreshArrows(int points);
     void RefreshUpgradeButtons(int points);
-    void RefreshGauges();
-    void RefreshLevelTexts();
+    void RefreshGauge(UpgradeStat stat);
+    void RefreshLevelText(UpgradeStat stat);
     void StartBlinking(const platform::Ref<platform::UiImage>& arrow, const glm::vec4& authoredColor);
 
     const TankParamsConfiguration* tankParamsConfig = nullptr;

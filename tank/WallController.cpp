@@ -17,9 +17,9 @@ namespace Drovane {
 
 namespace {
 
-void Play(const std::shared_ptr<platform::AudioClip> SoundManager::*clip) {
+void Play(SoundId id) {
     ServicesManager* services = ServicesManager::Instance();
-    if (SoundManager* sound = services ? services->GetSoundManager() : nullptr) sound->PlaySound(sound->*clip);
+    if (SoundManager* sound = services ? services->GetSoundManager() : nullptr) sound->PlaySound(id);
 }
 
 void SetObjectActive(const platform::ObjectRef& ref, bool active) {
@@ -78,10 +78,10 @@ void WallController::TakeDamage(int damage) {
     if (platform::UiImage* bar = healthSlider.Get())
         bar->SetFillAmount(static_cast<float>(currentHealth) / static_cast<float>(maxHealth));
     if (currentHealth != 0) {
-        Play(&SoundManager::bulletExplode);
+        Play(SoundId::BulletExplode);
         return;
     }
-    Play(&SoundManager::wallExplode);
+    Play(SoundId::WallExplode);
     SetObjectActive(canvasTrans, false);
     // From here on the tank passes and later rays no longer see the wall.
     if (platform::BoxCollider* collider = wallCollider.Get()) collider->SetEnabled(false);

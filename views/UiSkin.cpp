@@ -18,7 +18,6 @@ using platform::Texture;
 
 // Texels per canvas unit: the default 540 × 960 window shows the 1080 × 1920 reference at half size.
 constexpr float kTexelsPerUnit = 0.5f;
-constexpr float kPi = 3.14159265f;
 
 // Signed distance from `p` to a rounded box (negative inside).
 float RoundBox(glm::vec2 p, glm::vec2 centre, glm::vec2 half, float radius) {
@@ -63,7 +62,7 @@ std::shared_ptr<Texture> Painted(const std::string& key, glm::ivec2 dims,
     size_t i = 0;
     for (int y = 0; y < dims.y; ++y)
         for (int x = 0; x < dims.x; ++x) {
-            const glm::vec4 c = glm::clamp(shade({x + 0.5f, y + 0.5f}, extent), 0.0f, 1.0f);
+            const glm::vec4 c = glm::clamp(shade({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, extent), 0.0f, 1.0f);
             for (int k = 0; k < 4; ++k) rgba[i++] = static_cast<uint8_t>(std::lround(c[k] * 255.0f));
         }
     texture->SetPixels(std::move(rgba));
@@ -79,7 +78,10 @@ std::string Key(const char* kind, glm::ivec2 dims) {
 float Supersampled(glm::vec2 p, const std::function<bool(glm::vec2)>& inside) {
     int hits = 0;
     for (int j = 0; j < 4; ++j)
-        for (int i = 0; i < 4; ++i) hits += inside(p + glm::vec2((i - 1.5f) * 0.25f, (j - 1.5f) * 0.25f)) ? 1 : 0;
+        for (int i = 0; i < 4; ++i) {
+            const glm::vec2 offset(static_cast<float>(i) - 1.5f, static_cast<float>(j) - 1.5f);
+            hits += inside(p + offset * 0.25f) ? 1 : 0;
+        }
     return static_cast<float>(hits) / 16.0f;
 }
 

@@ -67,6 +67,9 @@ const glm::vec4 kCompletedRibbon{1.0f, 0.62f, 0.12f, 1.0f};
 const glm::vec4 kFailedRibbon{0.92f, 0.25f, 0.3f, 1.0f};
 const glm::vec4 kCountDisc{1.0f, 0.55f, 0.12f, 1.0f};
 
+// The loading bar and the revive countdown bar: one wide track under the screen's big text.
+const glm::vec2 kProgressTrackSize{820.0f, 56.0f};
+
 // An element under `parent` anchored at one point of it, with its pivot at the same point.
 UiRect* AddRect(platform::Engine& engine, GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 position,
                 glm::vec2 size) {
@@ -99,16 +102,26 @@ UiImage* AddImage(UiRect* rect, glm::vec4 color, bool catchesPresses,
     });
 }
 
-// A decoration that never catches presses, so the controls keep exactly the hit areas they had.
-UiImage* AddDecoration(platform::Engine& engine, GameObject* parent, std::string name, glm::vec2 anchor,
-                       glm::vec2 position, glm::vec2 size, glm::vec4 color, std::shared_ptr<platform::Texture> sprite) {
-    return AddImage(AddRect(engine, parent, std::move(name), anchor, position, size), color, false, std::move(sprite));
+// One of the skin's sprites, painted for a rect of the given size.
+using SkinPainter = std::shared_ptr<platform::Texture> (*)(glm::vec2 size);
+
+// An image skinned at its rect's own size (a rect anchored at one point, whose size is its sizeDelta),
+// so resizing a rect never leaves a sprite painted for another size.
+UiImage* AddSkinned(UiRect* rect, glm::vec4 color, SkinPainter paint, bool catchesPresses = false) {
+    return AddImage(rect, color, catchesPresses, paint(rect->sizeDelta));
 }
 
-// A rounded track with its gauge spanning it.
-UiImage* AddFill(UiRect* rect, glm::vec4 color, glm::vec2 size) {
-    return rect->Owner().AddComponent<UiImage>([&](UiImage& i) {
-        i.sprite = UiSkin::GaugeFill(size);
+// A decoration that never catches presses, so the controls keep exactly the hit areas they had.
+UiImage* AddDecoration(platform::Engine& engine, GameObject* parent, std::string name, glm::vec2 anchor,
+                       glm::vec2 position, glm::vec2 size, glm::vec4 color, SkinPainter paint) {
+    return AddSkinned(AddRect(engine, parent, std::move(name), anchor, position, size), color, paint);
+}
+
+// A gauge spanning the whole of its rounded `track`, painted at the track's size.
+UiImage* AddGauge(platform::Engine& engine, UiRect* track, std::string name, glm::vec4 color) {
+    UiRect* fill = AddStretched(engine, &track->Owner(), std::move(name));
+    return fill->Owner().AddComponent<UiImage>([&](UiImage& i) {
+        i.sprite = UiSkin::GaugeFill(track->sizeDelta);
         i.color = color;
         i.raycastTarget = false;
         i.type = platform::UiImageType::Filled;
@@ -140,7 +153,7 @@ platform::UiButton* AddButton(platform::Engine& engine, GameObject* parent, std:
                               glm::vec2 size, glm::vec4 color, std::string_view text, float fontSize,
                               UiRect** rectOut) {
     UiRect* rect = AddRect(engine, parent, std::move(name), {0.5f, 0.5f}, position, size);
-    UiImage* image = AddImage(rect, color, true, UiSkin::Button(size));
+    UiImage* image = AddSkinned(rect, color, UiSkin::Button, true);
     auto* button = rect->Owner().AddComponent<platform::UiButton>([&](platform::UiButton& b) {
         b.targetImage = platform::Ref<UiImage>(image);
         // Greyed but opaque: a see-through face over a coloured panel reads as a different colour.
@@ -165,25 +178,24 @@ UpgradeRow AddUpgradeRow(platform::Engine& engine, GameObject* parent, const std
     const glm::vec2 centre{0.5f, 0.5f};
     // Each row sits on its own sunken card; the left column keeps clear of the card's rounded edge.
     AddDecoration(engine, parent, name + "RowBackground", centre, {0.0f, y - 5.0f}, {930.0f, 190.0f}, kRowInset,
-                  UiSkin::Inset({930.0f, 190.0f}));
+                  UiSkin::Inset);
     const float column = -300.0f;
     AddLabel(AddRect(engine, parent, name + "Title", centre, {column, y + 50.0f}, {300.0f, 60.0f}), name, 44.0f);
     row.levelText = AddLabel(AddRect(engine, parent, name + "LevelText", centre, {column, y - 10.0f},
                                      {300.0f, 56.0f}), "Level: 1", 40.0f);
-    const glm::vec2 trackSize{270.0f, 30.0f};
-    UiRect* track = AddRect(engine, parent, name + "LevelTrack", centre, {column, y - 70.0f}, trackSize);
-    AddImage(track, kBarTrack, false, UiSkin::Pill(trackSize));
-    row.gauge = AddFill(AddStretched(engine, &track->Owner(), name + "LevelSlider"), kBarFill, trackSize);
+    UiRect* track = AddRect(engine, parent, name + "LevelTrack", centre, {column, y - 70.0f}, {270.0f, 30.0f});
+    AddSkinned(track, kBarTrack, UiSkin::Pill);
+    row.gauge = AddGauge(engine, track, name + "LevelSlider", kBarFill);
     UiRect* buttonRect = nullptr;
     row.button = AddButton(engine, parent, "Upgrade" + name + "Button", {170.0f, y}, {360.0f, 150.0f}, kUpgradeOrange,
                            "", 40.0f, &buttonRect);
     // The face's upper half is free (the price sits low): an up arrow says what the press does.
     AddDecoration(engine, &buttonRect->Owner(), name + "UpgradeIcon", {0.5f, 1.0f}, {0.0f, -14.0f}, {56.0f, 64.0f},
-                  kWhite, UiSkin::Arrow({56.0f, 64.0f}));
+                  kWhite, UiSkin::Arrow);
     row.priceText = AddLabel(AddRect(engine, &buttonRect->Owner(), name + "PointText", {0.5f, 0.0f},
                                      {0.0f, 10.0f}, {340.0f, 56.0f}), "0 Points", 40.0f);
-    row.arrow = AddImage(AddRect(engine, parent, name + "ArrowImage", centre, {400.0f, y}, {70.0f, 90.0f}),
-                         kArrowGreen, false, UiSkin::Arrow({70.0f, 90.0f}));
+    row.arrow = AddDecoration(engine, parent, name + "ArrowImage", centre, {400.0f, y}, {70.0f, 90.0f}, kArrowGreen,
+                              UiSkin::Arrow);
     return row;
 }
 
@@ -192,7 +204,7 @@ platform::UiButton* AddShotChoice(platform::Engine& engine, GameObject* parent, 
                                   UiRect** markerOut, UiLabel** priceOut) {
     const glm::vec2 centre{0.5f, 0.5f};
     UiRect* marker = AddRect(engine, parent, name + "SelectedPanel", centre, {x, 480.0f}, {280.0f, 230.0f});
-    AddImage(marker, kChosen, false, UiSkin::Panel({280.0f, 230.0f}));
+    AddSkinned(marker, kChosen, UiSkin::Panel);
     marker->Owner().SetActive(false);
     UiRect* buttonRect = nullptr;
     platform::UiButton* button = AddButton(engine, parent, name + "PanelButton", {x, 480.0f}, {250.0f, 200.0f},
@@ -207,7 +219,7 @@ platform::UiButton* AddShotChoice(platform::Engine& engine, GameObject* parent, 
 
 UpgradePanelController* ViewFactory::BuildUpgradePanel(platform::Engine& engine, GameObject* parent) {
     UiRect* panelRect = AddRect(engine, parent, "UpgradePanel", {0.5f, 0.5f}, {0.0f, -80.0f}, {980.0f, 1340.0f});
-    AddImage(panelRect, kCard, true, UiSkin::Panel({980.0f, 1340.0f}));
+    AddSkinned(panelRect, kCard, UiSkin::Panel, true);
     GameObject* panel = &panelRect->Owner();
 
     UiLabel* points = AddLabel(AddRect(engine, panel, "CurrentPointsText", {0.5f, 0.5f}, {0.0f, 600.0f},
@@ -268,9 +280,9 @@ LoadingViewController* ViewFactory::BuildLoadingViewTemplate(platform::Engine& e
     AddImage(AddStretched(engine, root, "Backdrop"), kWhite, true, UiSkin::Gradient(kBackdropTop, kBackdropBottom));
     const glm::vec2 centre{0.5f, 0.5f};
     AddLabel(AddRect(engine, root, "LoadingText", centre, {0.0f, 160.0f}, {800.0f, 120.0f}), "Loading", 88.0f);
-    UiRect* track = AddRect(engine, root, "LoadingSliderTrack", centre, {0.0f, 0.0f}, {820.0f, 56.0f});
-    AddImage(track, kBarTrack, false, UiSkin::Pill({820.0f, 56.0f}));
-    UiImage* bar = AddFill(AddStretched(engine, &track->Owner(), "LoadingSlider"), kBarFill, {820.0f, 56.0f});
+    UiRect* track = AddRect(engine, root, "LoadingSliderTrack", centre, {0.0f, 0.0f}, kProgressTrackSize);
+    AddSkinned(track, kBarTrack, UiSkin::Pill);
+    UiImage* bar = AddGauge(engine, track, "LoadingSlider", kBarFill);
     UiLabel* percent =
         AddLabel(AddRect(engine, root, "LoadingPercentText", centre, {0.0f, -110.0f}, {400.0f, 90.0f}), "0%", 64.0f);
     return root->AddComponent<LoadingViewController>([&](LoadingViewController& v) {
@@ -282,6 +294,12 @@ LoadingViewController* ViewFactory::BuildLoadingViewTemplate(platform::Engine& e
 
 EndGameViewController* ViewFactory::BuildEndGameViewTemplate(platform::Engine& engine) {
     GameObject* root = AddScreenRoot(engine, "EndGameView", kEndGameSortOrder);
+    // Sizes several elements share, so look-alikes stay alike.
+    const glm::vec2 coinIconSize{88.0f, 88.0f};
+    const glm::vec2 ribbonSize{880.0f, 160.0f};
+    const glm::vec2 coinButtonSize{340.0f, 130.0f};
+    const glm::vec2 playButtonSize{600.0f, 200.0f};
+    const glm::vec2 barButtonSize{280.0f, 160.0f};
     auto* mainGroup = root->AddComponent<platform::UiGroup>([](platform::UiGroup& g) { g.alpha = 0.0f; });
     AddImage(AddStretched(engine, root, "Shade"), kDim, true);
 
@@ -291,65 +309,65 @@ EndGameViewController* ViewFactory::BuildEndGameViewTemplate(platform::Engine& e
     AddImage(top, kWhite, false, UiSkin::Gradient(kBandSolid, kBandClear));
     UiRect* levelRect =
         AddRect(engine, &top->Owner(), "CurrentLevelText", {0.0f, 0.5f}, {40.0f, 0.0f}, {500.0f, 100.0f});
-    AddImage(levelRect, kBadge, false, UiSkin::Pill({500.0f, 100.0f}));
+    AddSkinned(levelRect, kBadge, UiSkin::Pill);
     UiLabel* level = AddLabel(levelRect, "Level: 1", 64.0f);
     UiRect* totalRect =
         AddRect(engine, &top->Owner(), "TotalCoinsText", {1.0f, 0.5f}, {-40.0f, 0.0f}, {400.0f, 100.0f});
-    AddImage(totalRect, kBadge, false, UiSkin::Pill({400.0f, 100.0f}));
+    AddSkinned(totalRect, kBadge, UiSkin::Pill);
     UiLabel* total = AddLabel(totalRect, "0", 64.0f);
     total->color = kCoinGold;
-    AddDecoration(engine, &totalRect->Owner(), "TotalCoinsIcon", {0.0f, 0.5f}, {6.0f, 0.0f}, {88.0f, 88.0f}, kWhite,
-                  UiSkin::Coin({88.0f, 88.0f}));
+    AddDecoration(engine, &totalRect->Owner(), "TotalCoinsIcon", {0.0f, 0.5f}, {6.0f, 0.0f}, coinIconSize, kWhite,
+                  UiSkin::Coin);
 
     UiRect* result = AddRect(engine, root, "ResultPanel", {0.5f, 0.5f},
                              {EndGameViewController::kResultPanelHiddenX, 420.0f}, {900.0f, 520.0f});
     UiRect* sunburst = AddRect(engine, &result->Owner(), "SunbrustImage", {0.5f, 0.5f}, {0.0f, 0.0f},
                                {700.0f, 700.0f});
-    AddImage(sunburst, kSunburst, false, UiSkin::Sunburst({700.0f, 700.0f}));
+    AddSkinned(sunburst, kSunburst, UiSkin::Sunburst);
     UiRect* completed = AddRect(engine, &result->Owner(), "LevelCompletedText", {0.5f, 0.5f}, {0.0f, 0.0f},
-                                {880.0f, 160.0f});
-    AddImage(completed, kCompletedRibbon, false, UiSkin::Button({880.0f, 160.0f}));
+                                ribbonSize);
+    AddSkinned(completed, kCompletedRibbon, UiSkin::Button);
     AddLabel(completed, "Level Completed", 88.0f);
     UiRect* failed = AddRect(engine, &result->Owner(), "LevelFailedText", {0.5f, 0.5f}, {0.0f, 0.0f},
-                             {880.0f, 160.0f});
-    AddImage(failed, kFailedRibbon, false, UiSkin::Button({880.0f, 160.0f}));
+                             ribbonSize);
+    AddSkinned(failed, kFailedRibbon, UiSkin::Button);
     AddLabel(failed, "Level Failed", 88.0f);
 
     UiRect* coinsRect = AddRect(engine, root, "CollectedCoinsPanel", {0.5f, 0.5f}, {0.0f, 20.0f}, {820.0f, 300.0f});
-    AddImage(coinsRect, kCard, false, UiSkin::Panel({820.0f, 300.0f}));
+    AddSkinned(coinsRect, kCard, UiSkin::Panel);
     auto* coinsGroup = coinsRect->Owner().AddComponent<platform::UiGroup>([](platform::UiGroup& g) { g.alpha = 0.0f; });
     UiLabel* collected = AddLabel(AddRect(engine, &coinsRect->Owner(), "CollectedCoinsText", {0.5f, 1.0f},
                                           {0.0f, -20.0f}, {600.0f, 100.0f}), "0", 80.0f);
     collected->color = kCoinGold;
-    AddDecoration(engine, &coinsRect->Owner(), "CollectedCoinsIcon", {0.5f, 1.0f}, {-170.0f, -26.0f}, {88.0f, 88.0f},
-                  kWhite, UiSkin::Coin({88.0f, 88.0f}));
+    AddDecoration(engine, &coinsRect->Owner(), "CollectedCoinsIcon", {0.5f, 1.0f}, {-170.0f, -26.0f}, coinIconSize,
+                  kWhite, UiSkin::Coin);
     platform::UiButton* claim = AddButton(engine, &coinsRect->Owner(), "ClaimButton", {-200.0f, -60.0f},
-                                          {340.0f, 130.0f}, kGoGreen, "Claim", 60.0f, nullptr);
+                                          coinButtonSize, kGoGreen, "Claim", 60.0f, nullptr);
     UiRect* doubleRect = nullptr;
     platform::UiButton* doubleCoins = AddButton(engine, &coinsRect->Owner(), "DoubleCoinButton", {200.0f, -60.0f},
-                                                {340.0f, 130.0f}, kUpgradeOrange, "x2 Coins", 60.0f, &doubleRect);
+                                                coinButtonSize, kUpgradeOrange, "x2 Coins", 60.0f, &doubleRect);
     AddDecoration(engine, &doubleRect->Owner(), "DoubleCoinVideoIcon", {0.0f, 1.0f}, {-34.0f, 34.0f}, {72.0f, 72.0f},
-                  kWhite, UiSkin::VideoBadge({72.0f, 72.0f}));
+                  kWhite, UiSkin::VideoBadge);
 
     UiRect* mainButtons = AddRect(engine, root, "MainButtonsPanel", {0.5f, 0.5f}, {0.0f, -330.0f}, {900.0f, 260.0f});
     mainButtons->localScale = glm::vec3(0.0f);
     UiRect* nextRect = nullptr;
     platform::UiButton* next = AddButton(engine, &mainButtons->Owner(), "NextLevelButton", {0.0f, 0.0f},
-                                         {600.0f, 200.0f}, kGoGreen, "Next Level", 80.0f, &nextRect);
+                                         playButtonSize, kGoGreen, "Next Level", 80.0f, &nextRect);
     UiRect* replayRect = nullptr;
     platform::UiButton* replay = AddButton(engine, &mainButtons->Owner(), "ReplayLevelButton", {0.0f, 0.0f},
-                                           {600.0f, 200.0f}, kUpgradeOrange, "Replay", 80.0f, &replayRect);
+                                           playButtonSize, kUpgradeOrange, "Replay", 80.0f, &replayRect);
 
     // Home and character are laid out for the scenes still to come; nothing answers them yet, so
     // they carry no handler.
     UiRect* bottom = AddRect(engine, root, "BottonPanel", {0.5f, 0.0f},
                              {0.0f, EndGameViewController::kBottomPanelHiddenY}, {1080.0f, 220.0f});
     AddImage(bottom, kWhite, false, UiSkin::Gradient(kBandClear, kBandSolid));
-    AddButton(engine, &bottom->Owner(), "HomeButton", {-330.0f, 0.0f}, {280.0f, 160.0f}, kSecondaryBlue, "Home", 52.0f,
+    AddButton(engine, &bottom->Owner(), "HomeButton", {-330.0f, 0.0f}, barButtonSize, kSecondaryBlue, "Home", 52.0f,
               nullptr);
-    AddButton(engine, &bottom->Owner(), "CharacterButton", {0.0f, 0.0f}, {280.0f, 160.0f}, kSecondaryBlue, "Character",
+    AddButton(engine, &bottom->Owner(), "CharacterButton", {0.0f, 0.0f}, barButtonSize, kSecondaryBlue, "Character",
               52.0f, nullptr);
-    platform::UiButton* share = AddButton(engine, &bottom->Owner(), "ShareButton", {330.0f, 0.0f}, {280.0f, 160.0f},
+    platform::UiButton* share = AddButton(engine, &bottom->Owner(), "ShareButton", {330.0f, 0.0f}, barButtonSize,
                                           kSecondaryBlue, "Share", 52.0f, nullptr);
 
     return root->AddComponent<EndGameViewController>([&](EndGameViewController& v) {
@@ -394,9 +412,8 @@ IngameViewController* ViewFactory::BuildIngameViewTemplate(platform::Engine& eng
     UiLabel* points = AddLabel(pointsRect, "Points: 0", 76.0f);
 
     UiRect* magnetPanel = AddRect(engine, root, "MagnetModePanel", top, {0.0f, -320.0f}, {620.0f, 64.0f});
-    AddImage(magnetPanel, kBarTrack, false, UiSkin::Pill({620.0f, 64.0f}));
-    UiRect* fillRect = AddStretched(engine, &magnetPanel->Owner(), "MagnetModeSlider");
-    UiImage* fill = AddFill(fillRect, kMagnetFill, {620.0f, 64.0f});
+    AddSkinned(magnetPanel, kBarTrack, UiSkin::Pill);
+    UiImage* fill = AddGauge(engine, magnetPanel, "MagnetModeSlider", kMagnetFill);
     AddLabel(AddRect(engine, &magnetPanel->Owner(), "MagnetLabel", {0.5f, 0.0f}, {0.0f, -58.0f}, {620.0f, 56.0f}),
              "Magnet", 44.0f);
     magnetPanel->Owner().SetActive(false);
@@ -423,19 +440,19 @@ ReviveViewController* ViewFactory::BuildReviveViewTemplate(platform::Engine& eng
 
     const glm::vec2 centre{0.5f, 0.5f};
     UiRect* countRect = AddRect(engine, root, "CountDownText", centre, {0.0f, 470.0f}, {360.0f, 240.0f});
-    AddImage(countRect, kCountDisc, false, UiSkin::Disc({360.0f, 240.0f}));
+    AddSkinned(countRect, kCountDisc, UiSkin::Disc);
     UiLabel* countDown = AddLabel(countRect, "5", 150.0f);
 
-    UiRect* track = AddRect(engine, root, "ReviveSliderTrack", centre, {0.0f, 260.0f}, {820.0f, 56.0f});
-    AddImage(track, kBarTrack, false, UiSkin::Pill({820.0f, 56.0f}));
-    UiImage* slider = AddFill(AddStretched(engine, &track->Owner(), "ReviveSlider"), kBarFill, {820.0f, 56.0f});
+    UiRect* track = AddRect(engine, root, "ReviveSliderTrack", centre, {0.0f, 260.0f}, kProgressTrackSize);
+    AddSkinned(track, kBarTrack, UiSkin::Pill);
+    UiImage* slider = AddGauge(engine, track, "ReviveSlider", kBarFill);
 
     UiRect* reviveRect = nullptr;
     platform::UiButton* revive = AddButton(engine, root, "ReviveButton", {0.0f, -60.0f}, {600.0f, 210.0f},
                                            kGoGreen, "Revive", 88.0f, &reviveRect);
     // The offer is paid by a video, and says so at its corner.
     AddDecoration(engine, &reviveRect->Owner(), "ReviveVideoIcon", {0.0f, 1.0f}, {10.0f, -10.0f}, {96.0f, 96.0f},
-                  kWhite, UiSkin::VideoBadge({96.0f, 96.0f}));
+                  kWhite, UiSkin::VideoBadge);
     platform::UiButton* close = AddButton(engine, root, "CloseButton", {0.0f, -420.0f}, {420.0f, 120.0f},
                                           kDeclineBlue, "No Thanks", 56.0f, nullptr);
 

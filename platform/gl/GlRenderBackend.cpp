@@ -307,10 +307,10 @@ void GlRenderBackend::State::CollectShadows() {
             if (!resting) continue;
             groundY = feet;
         }
-        const float height = std::max(c.min.y - groundY, 0.0f);
-        const float shrink = std::clamp(1.0f - height * 0.05f, 0.55f, 1.0f);
+        const float lift = std::max(c.min.y - groundY, 0.0f);
+        const float shrink = std::clamp(1.0f - lift * 0.05f, 0.55f, 1.0f);
         const glm::vec3 size = glm::vec3(c.Size().x * 1.35f, 1.0f, c.Size().z * 1.25f) * glm::vec3(shrink, 1.0f, shrink);
-        const float alpha = kShadowAlpha * std::clamp(1.0f - height / 10.0f, 0.25f, 1.0f);
+        const float alpha = kShadowAlpha * std::clamp(1.0f - lift / 10.0f, 0.25f, 1.0f);
         const glm::mat4 model = glm::translate(glm::mat4(1.0f), glm::vec3(centre.x, groundY + 0.02f, centre.z)) *
                                 glm::scale(glm::mat4(1.0f), size);
         instances.push_back({model, glm::vec4(0.08f, 0.06f, 0.14f, alpha)});

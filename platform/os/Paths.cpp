@@ -49,6 +49,12 @@ std::filesystem::path Paths::CacheDir() {
     return XdgDir("XDG_CACHE_HOME", ".cache");
 }
 
+std::filesystem::path Paths::ExecutableDir() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : self.parent_path();
+}
+
 bool Paths::CreateDirectories(const std::filesystem::path& dir) {
     std::error_code error;
     std::filesystem::create_directories(dir, error);

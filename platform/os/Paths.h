@@ -12,6 +12,8 @@ public:
     static std::filesystem::path DataDir();
     // $XDG_CACHE_HOME/kombrix, else $HOME/.cache/kombrix (relative XDG values are ignored).
     static std::filesystem::path CacheDir();
+    // The folder holding the running executable (links resolved), or an empty path when it cannot be told.
+    static std::filesystem::path ExecutableDir();
     // Creates the folder and its missing parents; true when it exists as a folder afterwards. Never throws.
     static bool CreateDirectories(const std::filesystem::path& dir);
 };

@@ -353,7 +353,8 @@ void Engine::ApplySceneLoads() {
         if (op->requestFrame_ == frameCount_) continue;
         --op->framesLeft_;
         if (op->framesLeft_ > 0) {
-            op->progress_ = 0.9f * static_cast<float>(op->framesTotal_ - op->framesLeft_) / op->framesTotal_;
+            op->progress_ = 0.9f * static_cast<float>(op->framesTotal_ - op->framesLeft_) /
+                            static_cast<float>(op->framesTotal_);
             continue;
         }
         asyncLoads_.erase(asyncLoads_.begin() + static_cast<long>(i));

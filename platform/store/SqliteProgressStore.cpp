@@ -135,7 +135,8 @@ constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 // A "file:" URI naming `path`, for the open options only URIs can carry.
 std::string FileUri(const fs::path& path, const char* query) {
     std::string uri = "file://";
-    for (const unsigned char c : fs::absolute(path).string()) {
+    for (const char byte : fs::absolute(path).string()) {
+        const auto c = static_cast<unsigned char>(byte);
         if (std::isalnum(c) != 0 || std::strchr("/-._~", c) != nullptr) {
             uri += static_cast<char>(c);
         } else {

@@ -10,8 +10,8 @@ bool IsContinuation(unsigned char c) { return (c & 0xC0u) == 0x80u; }
 
 int CountCharacters(std::string_view s) {
     int n = 0;
-    for (unsigned char c : s)
-        if (!IsContinuation(c)) ++n;
+    for (char c : s)
+        if (!IsContinuation(static_cast<unsigned char>(c))) ++n;
     return n;
 }
 

@@ -116,7 +116,7 @@ TEST(AppCommandLine, SnapshotWritesThatFrameAsPngAndQuits) {
     std::fclose(f);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(head.data()) + 1, 3), "PNG");
     // The picture has the window's drawable size (big-endian width and height in the header chunk).
-    const auto be32 = [&](int at) { return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3]; };
+    const auto be32 = [&](size_t at) { return head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3]; };
     EXPECT_EQ(be32(16), 270);
     EXPECT_EQ(be32(20), 480);
 }

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Early, AsyncAudioBackendHandOver,
                                            EarlyState{"PausedByTheGame", true, false, false},
                                            EarlyState{"Stopped", false, true, false},
                                            EarlyState{"AppInBackground", false, false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(AsyncAudioBackendTest, HandsOverOnlyInUpdateAndKeepsWorkingWhenNoDeviceOpens) {
     SlowDevice slow;

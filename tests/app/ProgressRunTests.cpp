@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"saved_level_after\":2", 2, true},
         RunCase{"NoDisplayFallbackKeepingProgress", kNoDisplay, "--keep-progress --frames 30", "level 5: unfinished", 5,
                 true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(LevelRunProgressHelp, SaysWhereProgressLivesAndWhatKeepProgressDoes) {
     const Scratch scratch;
@@ -221,6 +221,6 @@ TEST_P(AutoplaySignal, StopsTheLevelUnderWayAtTheNextFrameAndKeepsWhatItReached)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, AutoplaySignal, ::testing::Values(SIGINT, SIGTERM),
-                         [](const auto& info) { return info.param == SIGINT ? "Interrupt" : "Terminate"; });
+                         [](const auto& p) { return p.param == SIGINT ? "Interrupt" : "Terminate"; });
 
 }  // namespace

@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, SnapshotBadTarget,
                                            BadTarget{"missingFolder",
                                                      [](const fs::path& dir) { return dir / "gone" / "frame.png"; },
                                                      "No such file or directory"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // A target that turned bad while the frames played is refused when the frame is written, with the reason.
 TEST(FrameSnapshotWrite, AFifoAtTheTargetWhenTheFrameComesIsLeftAloneAndTheFailureSaysWhy) {

@@ -163,8 +163,8 @@ void ExpectErrorLine(const std::string& error, const std::filesystem::path& file
 
 // Readable test names from the cases' own names.
 template <class Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
-    return info.param.name;
+std::string CaseName(const ::testing::TestParamInfo<Case>& p) {
+    return p.param.name;
 }
 
 struct BadFile {
@@ -216,8 +216,8 @@ const BadFile kBadFiles[] = {
      "characters[0].characterPrice (100) must be 0: a new player starts with the first character"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, GameDataBadFileTest, ::testing::ValuesIn(kBadFiles), [](const auto& info) {
-    return std::string(info.param.folder) + "_" + std::filesystem::path(info.param.file).stem().string();
+INSTANTIATE_TEST_SUITE_P(Fixtures, GameDataBadFileTest, ::testing::ValuesIn(kBadFiles), [](const auto& p) {
+    return std::string(p.param.folder) + "_" + std::filesystem::path(p.param.file).stem().string();
 });
 
 // Something other than a readable data file where one is expected: refused at once, never read from.

@@ -26,6 +26,9 @@ struct Coverage {
     size_t shades = 0;
 };
 
+// The index of channel k of pixel (x, y) in rows of `width` RGB pixels.
+size_t Texel(int width, int x, int y, int k) { return static_cast<size_t>((y * width + x) * 3 + k); }
+
 Coverage Compare(const platform::FrameImage& empty, const platform::FrameImage& drawn) {
     Coverage c;
     std::set<int> shades;
@@ -87,8 +90,8 @@ TEST(LookSheet, PiecesDrawSolidAndShaded) {
         for (int y = 0; y < kCellH; ++y)
             for (int x = 0; x < kCellW; ++x)
                 for (int k = 0; k < 3; ++k)
-                    sheet.rgb[(static_cast<size_t>(y0 + y) * sheet.width + x0 + x) * 3 + k] =
-                        drawn.rgb[(static_cast<size_t>(drawn.height / 2 - kCellH / 2 + y) * drawn.width + drawn.width / 2 - kCellW / 2 + x) * 3 + k];
+                    sheet.rgb[Texel(sheet.width, x0 + x, y0 + y, k)] = drawn.rgb[Texel(
+                        drawn.width, drawn.width / 2 - kCellW / 2 + x, drawn.height / 2 - kCellH / 2 + y, k)];
         ++cell;
     }
     if (sheetDir) platform::PngFile::WriteRgb(std::string(sheetDir) + "/look_sheet.png", sheet);

@@ -35,10 +35,10 @@ TEST(CoursePlan, DrawsInTheLevelsFixedOrderWithHalfOpenRanges) {
 
     EXPECT_EQ(player.PlayerJumpingPoints(), 57);
     ASSERT_EQ(platforms.size(), 4u);
-    for (int i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(platforms[i].IsEmptyPlatform(), i <= 2);
         EXPECT_EQ(platforms[i].IsLastPlatform(), i == 3);
-        EXPECT_EQ(platforms[i].HorizontalDeviation(), i - 2);
+        EXPECT_EQ(platforms[i].HorizontalDeviation(), static_cast<int>(i) - 2);
         EXPECT_EQ(platforms[i].ListObstacleConfiguration(), &c.ListObstacleConfiguration()) << "shared, not copied";
     }
     ASSERT_EQ(walls.size(), 2u);

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 SavedProgress::kLastLevel},
                       LevelCase{"TheTop", SavedProgress::kLastLevel, SavedProgress::kLastLevel, SavedProgress::kLastLevel},
                       LevelCase{"IntMax", INT_MAX, SavedProgress::kLastLevel, SavedProgress::kLastLevel}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(SavedProgressTest, ASavedLevelStoredAsTextReadsAsLevelOne) {
     store.SetString(PlayerPrefsKeys::PPK_SAVED_LEVEL, "12");

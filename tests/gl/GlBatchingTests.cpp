@@ -73,6 +73,6 @@ INSTANTIATE_TEST_SUITE_P(Counts, GlBatching,
                          ::testing::Values(BatchCase{"Core3Boxes", GlTestContext::Api::Core33, 3},
                                            BatchCase{"Core40Boxes", GlTestContext::Api::Core33, 40},
                                            BatchCase{"Es40Boxes", GlTestContext::Api::Es30, 40}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

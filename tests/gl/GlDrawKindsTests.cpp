@@ -91,9 +91,9 @@ TEST_P(GlDrawKinds, ShowsItsColourAtItsPlace) {
     EXPECT_EQ(w.PixelAt(image, glm::vec3(0.0f), {150.0f, 0.0f}), glm::ivec3(0)) << "nothing drawn beside it";
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, GlDrawKinds, ::testing::ValuesIn(kCases), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Kinds, GlDrawKinds, ::testing::ValuesIn(kCases), [](const auto& p) {
     std::string name;
-    for (const char* c = info.param.name; *c; ++c)
+    for (const char* c = p.param.name; *c; ++c)
         if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
     return name;
 });

@@ -72,6 +72,6 @@ INSTANTIATE_TEST_SUITE_P(
         TurnCase{"FollowsItsParentsTurn", 90, 0, {0.5f, 0.5f}, {200, 0}, {{270, 660}, {270, 510}},
                  {{370, 480}, {350, 580}}},
         TurnCase{"TurnsAddUp", 45, 45, {0.5f, 0.5f}, {0, 0}, {{270, 560}, {270, 400}}, {{350, 480}, {326, 536}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

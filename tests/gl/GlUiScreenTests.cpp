@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Methods, GlUiFill,
                                                     {250, 270}, {150, 270}},
                                            FillCase{"RadialThreeQuartersLeavesTopLeft", UiFillMethod::Radial360, 0.75f,
                                                     {150, 230}, {150, 270}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(GlUiScreen, GroupAlphaBlendsHalfway) {
     canvas->AddComponent<platform::UiGroup>([](platform::UiGroup& g) { g.alpha = 0.5f; });

@@ -60,6 +60,6 @@ INSTANTIATE_TEST_SUITE_P(
         WorldCase{"FlatSeenFromBehindAbove", {90, 0, 0}, false, {0, 6, -6}, {-1.5f, 0, -1.5f}, {1.5f, 0, 1.5f}},
         // Upright, turned towards a camera off to the side that would otherwise see it edge-on.
         WorldCase{"FacingCameraFromTheSide", {0, 0, 0}, true, {-10, 0, 0}, {0, -1.5f, 1.5f}, {0, 1.5f, -1.5f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                        return dir / "plain" / "frame.png";
                    },
                    false, "Not a directory"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(PngFile, ASymlinkPlantedAtTheOldTemporaryNameIsNeitherFollowedNorReplaced) {
     const ScratchDir dir;

@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoreKind{"Memory", [](const ScratchDir&) { return std::make_unique<MemoryProgressStore>(); }},
         StoreKind{"Sqlite",
                   [](const ScratchDir& dir) { return std::make_unique<SqliteProgressStore>(dir / "progress.db"); }}),
-    [](const ::testing::TestParamInfo<StoreKind>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StoreKind>& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace platform

@@ -73,7 +73,8 @@ TEST(SqliteProgressStoreConcurrencyTest, CopiesOpeningOneFreshFileTogetherAllKee
 
         for (int copy = 0; copy < kCopies; ++copy) {
             int status = 0;
-            ASSERT_EQ(waitpid(children[copy], &status, 0), children[copy]);
+            const pid_t child = children[static_cast<size_t>(copy)];
+            ASSERT_EQ(waitpid(child, &status, 0), child);
             const std::string errors = ReadAll(dir / ("errors-" + std::to_string(copy)));
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
                 << "copy " << copy << " ended with " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << ": "

@@ -52,7 +52,8 @@ void WriteGoodFile(const fs::path& path) {
     SqliteProgressStore store(path);
     ASSERT_TRUE(store.IsPersistent());
     store.SetInt("KOMBRIX_TOTAL_COINS", 500);
-    for (int i = 0; i < 300; ++i) store.SetString("character-" + std::to_string(i), std::string(100, 'a' + i % 26));
+    for (int i = 0; i < 300; ++i)
+        store.SetString("character-" + std::to_string(i), std::string(100, static_cast<char>('a' + i % 26)));
     ASSERT_TRUE(store.Flush());
 }
 

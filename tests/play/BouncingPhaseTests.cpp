@@ -23,7 +23,7 @@ TEST_F(BouncingPhase, CoursePlacementFollowsTheWorkedExample) {
     ASSERT_EQ(Ingame().WallPlans().size(), 5u);
     auto& platforms = PoolManager::Instance()->listPlatformController;
     ASSERT_EQ(platforms.size(), 10u);
-    for (size_t i = 0; i < platforms.size(); ++i) EXPECT_FLOAT_EQ(platforms[i]->transform().Position().z, 10.0f * i);
+    for (size_t i = 0; i < platforms.size(); ++i) EXPECT_FLOAT_EQ(platforms[i]->transform().Position().z, 10.0f * static_cast<float>(i));
     for (int i = 0; i < 5; ++i) Ingame().CreateNextPlatform();
     ASSERT_EQ(platforms.size(), 15u);
     EXPECT_FLOAT_EQ(platforms.back()->transform().Position().z, 140.0f);
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         DeathCase{"saw", ObstacleType::SAW_OBSTACLE, {"playerExploded", "playerExploded", "levelFailed"}, 0},
         DeathCase{"fire", ObstacleType::FIRE_OBSTACLE, {"playerBurned"}, 30},
         DeathCase{"ice", ObstacleType::ICE_OBSTACLE, {"playerFreezed"}, 30}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(BouncingPhase, NoGroundMeansAFallThenDeathHalfASecondLater) {
     Load([](IngameManager& m) { m.listLevelConfiguration = {PlainLevel(12)}; });

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StoredLevelCase{"FreshInstall", std::nullopt, 1, 2}, StoredLevelCase{"Zero", 0, 1, 2},
                       StoredLevelCase{"MinusFive", -5, 1, 2},
                       StoredLevelCase{"IntMax", INT_MAX, SavedProgress::kLastLevel, SavedProgress::kLastLevel}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(IngameFlow, EveryTenthLandingSweepsTheNextGroundColourForwardFromTheRear) {
     StartPlaying(PlainLevel(40), [](IngameManager& m) {

@@ -79,18 +79,11 @@ protected:
         if (shape) shape(*Drovane::IngameManager::Instance());
         // Name every clip so the recording backend shows which sound played.
         Drovane::SoundManager& s = *Drovane::ServicesManager::Instance()->GetSoundManager();
-        for (auto* slot : {&s.playerJumped, &s.playerFalled, &s.playerExploded, &s.playerBurned, &s.playerFreezed,
-                           &s.levelCompleted, &s.levelFailed})
-            *slot = platform::AudioClip::Silence(ClipName(slot, s), 0.05f);
-    }
-    static std::string ClipName(const std::shared_ptr<platform::AudioClip>* slot, const Drovane::SoundManager& s) {
-        if (slot == &s.playerJumped) return "playerJumped";
-        if (slot == &s.playerFalled) return "playerFalled";
-        if (slot == &s.playerExploded) return "playerExploded";
-        if (slot == &s.playerBurned) return "playerBurned";
-        if (slot == &s.playerFreezed) return "playerFreezed";
-        if (slot == &s.levelCompleted) return "levelCompleted";
-        return "levelFailed";
+        using Drovane::SoundId;
+        for (SoundId id : {SoundId::PlayerJumped, SoundId::PlayerFalled, SoundId::PlayerExploded, SoundId::PlayerBurned,
+                           SoundId::PlayerFreezed, SoundId::LevelCompleted, SoundId::LevelFailed})
+            s.Clip(id) = platform::AudioClip::Silence(
+                std::string(Drovane::SoundManager::kSoundNames[static_cast<size_t>(id)]), 0.05f);
     }
     // Ticks until `done` or `limit` frames; returns the frames ticked.
     int TickUntil(const std::function<bool()>& done, int limit = 2000) {

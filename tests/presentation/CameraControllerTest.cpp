@@ -78,7 +78,8 @@ TEST_F(CameraControllerTest, ShakeWaitsThenJittersInXAndYUntilTheBudgetIsSpentAn
     const int shakeFrames = 22;
     std::vector<glm::vec3> draws;
     for (int i = 0; i < shakeFrames; ++i) {
-        const glm::vec3 s(std::sin(1.0f + i) * 0.9f, std::cos(2.0f + i) * 0.9f, 0.3f);
+        const float f = static_cast<float>(i);
+        const glm::vec3 s(std::sin(1.0f + f) * 0.9f, std::cos(2.0f + f) * 0.9f, 0.3f);
         draws.push_back(s);
         script.ExpectSphere(s);
     }
@@ -94,8 +95,8 @@ TEST_F(CameraControllerTest, ShakeWaitsThenJittersInXAndYUntilTheBudgetIsSpentAn
     for (int i = 0; i < shakeFrames; ++i) {
         scene.Tick();
         const glm::vec3 p = cam->transform().LocalPosition();
-        ASSERT_FLOAT_EQ(p.x, 2.0f + draws[i].x * 0.25f) << "shake frame " << i;
-        ASSERT_FLOAT_EQ(p.y, 6.0f + draws[i].y * 0.25f) << "shake frame " << i;
+        ASSERT_FLOAT_EQ(p.x, 2.0f + draws[static_cast<size_t>(i)].x * 0.25f) << "shake frame " << i;
+        ASSERT_FLOAT_EQ(p.y, 6.0f + draws[static_cast<size_t>(i)].y * 0.25f) << "shake frame " << i;
         ASSERT_FLOAT_EQ(p.z, -8.0f) << "depth never shakes";
     }
     scene.Tick();

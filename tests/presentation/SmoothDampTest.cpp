@@ -57,7 +57,7 @@ TEST(SmoothDampTest, SettlesLikeACriticallyDampedSpringWithoutOvershoot) {
     float lastRemaining = d;
     for (int frame = 1; frame <= 120; ++frame) {
         pos = CameraController::SmoothDamp(pos, target, vel, smoothTime, INFINITY, dt);
-        const float t = frame * dt;
+        const float t = static_cast<float>(frame) * dt;
         const float exactRemaining = d * (1.0f + omega * t) * std::exp(-omega * t);
         const float remaining = glm::length(target - pos);
         ASSERT_NEAR(remaining, exactRemaining, 0.004f * d) << "frame " << frame;

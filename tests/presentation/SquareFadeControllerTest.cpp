@@ -44,7 +44,7 @@ TEST_F(SquareFadeControllerTest, GrowsAndFadesOnTheEaseOutQuadCurveThenLingersAn
     for (int k = 1; k <= 16; ++k) {
         SCOPED_TRACE(k);
         if (k > 1) scene.Tick();
-        const float u = k / 16.0f, e = u * (2.0f - u);
+        const float u = static_cast<float>(k) / 16.0f, e = u * (2.0f - u);
         EXPECT_NEAR(sprite->color.a, restColor.a * (1.0f - e), 1e-6f);
         EXPECT_FLOAT_EQ(sprite->color.r, restColor.r);
         const glm::vec3 s = sq->transform().LocalScale();
@@ -71,7 +71,7 @@ TEST_F(SquareFadeControllerTest, RidesWithItsTileWhileTheTileBounces) {
     effects->CreateSquarefadeEffect(tile->transform().Position(), &tile->transform());
     SquareFadeController* sq = effects->listSquareFadeController.at(0).Get();
     for (int f = 1; f <= 8; ++f) {
-        tile->transform().SetPosition({2, -1.0f - 0.05f * f, 30});
+        tile->transform().SetPosition({2, -1.0f - 0.05f * static_cast<float>(f), 30});
         scene.Tick();
         ASSERT_NEAR(sq->transform().Position().y, tile->transform().Position().y + 0.01f, 1e-5f) << "frame " << f;
         ASSERT_NEAR(sq->transform().Position().x, 2.0f, 1e-6f);
@@ -90,7 +90,7 @@ TEST_F(SquareFadeControllerTest, ASquareUsedDirectlyRestartsFromRestOnEveryCall)
         SCOPED_TRACE(hop);
         own->SetActive(true);
         sq->ScaleAndFadeOut(&platformObj->transform());
-        EXPECT_NEAR(sq->transform().LocalPosition().y, 0.01f * (hop + 1), 1e-6f) << "lifted again at every call";
+        EXPECT_NEAR(sq->transform().LocalPosition().y, 0.01f * static_cast<float>(hop + 1), 1e-6f) << "lifted again at every call";
         scene.Tick(40);
         EXPECT_FALSE(own->ActiveSelf());
         EXPECT_EQ(sq->spriteRenderr->color, restColor);

@@ -33,6 +33,6 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"noServer", {"alsa", "dsp", "dummy"}, "alsa,dsp"},
         // A "dummy" in the list would start, count as a device and swallow every sound.
         OrderCase{"onlySilentDrivers", {"disk", "dummy"}, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

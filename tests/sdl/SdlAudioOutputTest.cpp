@@ -98,8 +98,8 @@ TEST_P(SdlAudioEffectOutput, SoundServiceEffectReachesTheDeviceOnlyWhileSoundIsO
     kxtest::ServicesRig rig(1.0f / 60.0f);
     rig.Build([](Drovane::ServicesManager&) {});
     Drovane::SoundManager& sound = rig.Sound();
-    sound.playerExploded = Drovane::SynthesizedSounds::Effect("playerExploded");
-    ASSERT_TRUE(sound.playerExploded);
+    sound.Clip(Drovane::SoundId::PlayerExploded) = Drovane::SynthesizedSounds::Effect("playerExploded");
+    ASSERT_TRUE(sound.PlayerExploded());
 
     auto backend = std::make_unique<SdlAudioBackend>();
     ASSERT_TRUE(backend->HasDevice()) << SDL_GetError();
@@ -126,7 +126,7 @@ TEST_P(SdlAudioEffectOutput, SoundServiceEffectReachesTheDeviceOnlyWhileSoundIsO
 
 INSTANTIATE_TEST_SUITE_P(Switch, SdlAudioEffectOutput,
                          ::testing::Values(EffectCase{"soundOn", true}, EffectCase{"soundOff", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(SdlAudioMusicOutput, MutedMusicWritesSilenceAndUnmutedMusicIsHeard) {
     DiskDevice device;
@@ -206,7 +206,7 @@ TEST_P(SdlAudioMusicState, PlayPauseResumeStopAndAppPauseAnswerLikeADevice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Driver, SdlAudioMusicState, ::testing::Values("disk", "nonexistent"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& p) { return std::string(p.param); });
 
 TEST(SdlAudioSilent, WithoutADeviceAOneTimeTrackEndsAfterItsLengthAndTheGameRunsOn) {
     ScopedEnv driver("SDL_AUDIODRIVER", "nonexistent");

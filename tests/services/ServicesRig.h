@@ -52,9 +52,9 @@ public:
         auto* sound = o->AddComponent<Drovane::SoundManager>([&](Drovane::SoundManager& s) {
             s.soundSource = oneShot;
             s.musicSource = music;
-            s.rewarded = platform::AudioClip::Silence("rewarded", 0.2f, 8000);
-            s.unlock = platform::AudioClip::Silence("unlock", 0.2f, 8000);
-            s.button = platform::AudioClip::Silence("button", 0.1f, 8000);
+            s.Clip(Drovane::SoundId::Rewarded) = platform::AudioClip::Silence("rewarded", 0.2f, 8000);
+            s.Clip(Drovane::SoundId::Unlock) = platform::AudioClip::Silence("unlock", 0.2f, 8000);
+            s.Clip(Drovane::SoundId::Button) = platform::AudioClip::Silence("button", 0.1f, 8000);
         });
         auto* coins = o->AddComponent<Drovane::CoinManager>();
         auto* ads = o->AddComponent<Drovane::AdManager>();

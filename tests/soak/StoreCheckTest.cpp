@@ -84,6 +84,6 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"GarbageInPlaceOfTheFile",
                   [](const fs::path& f) { std::ofstream(f) << std::string(8192, 'x'); }, "", 2, "damaged"},
         CheckCase{"KilledBeforeTheFileWasMade", nullptr, "", 0, "ok"}),
-    [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CheckCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

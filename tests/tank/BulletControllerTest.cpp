@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Gaps, BulletFlightTest,
                                            FlightCase{"wall20AwaySeenOnTheWay", 20.0f, 13, false, true},
                                            FlightCase{"wall25AwaySeenOnTheWay", 25.0f, 13, false, true},
                                            FlightCase{"wall27AwayOutOfRange", 27.0f, 13, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(BulletControllerTest, AWallDestroyedDuringTheFlightIsNotDamagedAgainAndDestroyedWallsAreNotSeen) {
     tanktest::TankScene scene;

@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CrashCase{false, {IngameState::Ingame_GameOver}, PlayerState::Player_Died},
                       CrashCase{true, {IngameState::Ingame_GameOver, IngameState::Ingame_CompleteLevel},
                                 PlayerState::Player_CompletedLevel}),
-    [](const auto& info) { return std::string(info.param.finishLineOnTheWall ? "finishOnTheWall" : "wallOnly"); });
+    [](const auto& p) { return std::string(p.param.finishLineOnTheWall ? "finishOnTheWall" : "wallOnly"); });
 
 struct RateCase {
     int fireRate;
@@ -108,7 +108,7 @@ TEST_P(TankFireRate, VolleysLandOnFrameBoundariesAndDropTheTimePastTheThreshold)
 INSTANTIATE_TEST_SUITE_P(Rates, TankFireRate,
                          ::testing::Values(RateCase{4, {15, 30, 45, 60}, 4u},
                                            RateCase{50, {2, 4, 6, 8}, 30u}),
-                         [](const auto& info) { return "fireRate" + std::to_string(info.param.fireRate); });
+                         [](const auto& p) { return "fireRate" + std::to_string(p.param.fireRate); });
 
 TEST_F(TankDrive, VolleysFollowTheShotCountAndReadPowerAndRangeWhenFired) {
     struct ShotCase {
@@ -242,7 +242,7 @@ TEST_P(TankSteeringWindow, ADragOfAShareOfTheWidthSteersTheSameOnAnyWindow) {
 INSTANTIATE_TEST_SUITE_P(Windows, TankSteeringWindow,
                          ::testing::Values(WindowCase{"Default540", 540, 960}, WindowCase{"Phone1080", 1080, 1920},
                                            WindowCase{"Fullscreen1440", 1440, 2560}),
-                         [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<WindowCase>& p) { return std::string(p.param.name); });
 
 class TankMagnet : public tankplay::TankScene {
 protected:

@@ -129,10 +129,10 @@ private:
         auto* oneShots = root->AddComponent<platform::OneShotPlayer>();
         auto* sound = root->AddComponent<Drovane::SoundManager>([&](Drovane::SoundManager& s) {
             s.soundSource = oneShots;
-            s.bulletExplode = platform::AudioClip::Silence("bulletExplode", 0.05f);
-            s.wallExplode = platform::AudioClip::Silence("wallExplode", 0.05f);
-            s.collectCoinItem = platform::AudioClip::Silence("collectCoinItem", 0.05f);
-            s.enableMagnetMode = platform::AudioClip::Silence("enableMagnetMode", 0.05f);
+            for (Drovane::SoundId id : {Drovane::SoundId::BulletExplode, Drovane::SoundId::WallExplode,
+                                        Drovane::SoundId::CollectCoinItem, Drovane::SoundId::EnableMagnetMode})
+                s.Clip(id) = platform::AudioClip::Silence(
+                    std::string(Drovane::SoundManager::kSoundNames[static_cast<size_t>(id)]), 0.05f);
         });
         coins = root->AddComponent<Drovane::CoinManager>();
         registry->soundManager = sound;

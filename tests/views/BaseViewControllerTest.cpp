@@ -22,7 +22,7 @@ float Expected(float elapsed, float duration) {
 }
 
 struct AnimatedView {
-    explicit AnimatedView(float dt) : dt(dt) {
+    explicit AnimatedView(float frameTime) : dt(frameTime) {
         platform::GameObject* o = engine.CreateObject("View");
         rect = o->AddComponent<platform::UiRect>();
         group = o->AddComponent<platform::UiGroup>();
@@ -48,7 +48,7 @@ TEST(BaseViewAnimation, MoveEasesOutEveryFrameAndRestsExactlyOnTheEnd) {
     v.view->MoveRectTransform(v.rect, from, to, 0.5f);
     // The first step happens as it starts: the start is never drawn, one frame of easing already is.
     for (int step = 1; step <= 32; ++step) {
-        const float f = Expected(step * dt, 0.5f);
+        const float f = Expected(static_cast<float>(step) * dt, 0.5f);
         ASSERT_NEAR(v.rect->anchoredPosition.x, from.x + (to.x - from.x) * f, 1e-4f) << "step " << step;
         ASSERT_NEAR(v.rect->anchoredPosition.y, from.y + (to.y - from.y) * f, 1e-4f) << "step " << step;
         if (step < 32) {
@@ -92,7 +92,7 @@ TEST(BaseViewAnimation, ScaleEasesXAndYAndZeroesTheDepth) {
     v.rect->localScale = glm::vec3(3.0f);
     v.view->ScaleRectTransform(v.rect, {0.2f, 0.5f}, {1.0f, 1.5f}, 0.25f);
     for (int step = 1; step <= 16; ++step) {
-        const float f = Expected(step * dt, 0.25f);
+        const float f = Expected(static_cast<float>(step) * dt, 0.25f);
         ASSERT_NEAR(v.rect->localScale.x, 0.2f + 0.8f * f, 1e-5f);
         ASSERT_NEAR(v.rect->localScale.y, 0.5f + 1.0f * f, 1e-5f);
         ASSERT_EQ(v.rect->localScale.z, 0.0f);
@@ -113,7 +113,7 @@ TEST(BaseViewAnimation, FadeInHoldsAlphaThroughTheDelayThenRisesFromZero) {
     // At 0.25 s the fade sets 0 and takes its first step in the same frame.
     for (int step = 1; step <= 32; ++step) {
         v.Tick();
-        ASSERT_NEAR(v.group->alpha, Expected(step * dt, 0.5f), 1e-6f) << "step " << step;
+        ASSERT_NEAR(v.group->alpha, Expected(static_cast<float>(step) * dt, 0.5f), 1e-6f) << "step " << step;
     }
     EXPECT_EQ(v.group->alpha, 1.0f);
 }
@@ -124,7 +124,7 @@ TEST(BaseViewAnimation, FadeOutStartsFromOneAndEndsAtZero) {
     v.group->alpha = 0.3f;
     v.view->FadeOutCanvasGroup(v.group, 0.5f);
     for (int step = 1; step <= 32; ++step) {
-        ASSERT_NEAR(v.group->alpha, 1.0f - Expected(step * dt, 0.5f), 1e-6f) << "step " << step;
+        ASSERT_NEAR(v.group->alpha, 1.0f - Expected(static_cast<float>(step) * dt, 0.5f), 1e-6f) << "step " << step;
         if (step < 32) v.Tick();
     }
     EXPECT_EQ(v.group->alpha, 0.0f);

@@ -101,7 +101,7 @@ TEST_P(EndGameEnding, CaptionPlayButtonAndLevelFollowTheEnding) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, EndGameEnding, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Completed" : "Failed"; });
+                         [](const auto& p) { return p.param ? "Completed" : "Failed"; });
 
 TEST_F(EndGameViewTest, ALevelStoredOutOfRangeShowsAsAPlayableOne) {
     struct Case {

@@ -55,7 +55,7 @@ TEST_F(ReviveViewTest, CountdownAndBarRunOutTogetherIntoGameOver) {
     EXPECT_EQ(Fill(), 1.0f);
     for (int frame = 1; frame <= 368; ++frame) {
         scene.Tick();
-        const float t = frame * ViewScene::kDt;
+        const float t = static_cast<float>(frame) * ViewScene::kDt;
         // Label: 5 until 1.75 s, then one less at each whole second after the delay, 0 at 5.75 s.
         const int shown = frame < 112 ? 5 : 5 - (frame - 48) / 64;
         ASSERT_EQ(Label(), std::to_string(shown)) << "frame " << frame;

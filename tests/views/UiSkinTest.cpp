@@ -2,6 +2,7 @@
 // take a tint are grey so the tint alone decides their colour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -26,20 +27,27 @@ namespace {
 using platform::GameObject;
 using platform::Texture;
 
-void CollectButtons(GameObject& object, std::vector<const platform::UiButton*>& out) {
-    if (const auto* b = object.GetComponent<platform::UiButton>()) out.push_back(b);
-    for (platform::Transform* child : object.transform().Children()) CollectButtons(child->Owner(), out);
+// Every component T on `object` and below it, in hierarchy order.
+template <class T>
+void Collect(GameObject& object, std::vector<const T*>& out) {
+    if (const T* c = object.GetComponent<T>()) out.push_back(c);
+    for (platform::Transform* child : object.transform().Children()) Collect(child->Owner(), out);
+}
+
+// Every component T of every screen the view manager draws up.
+template <class T>
+std::vector<const T*> OnEveryScreen(platform::Engine& engine) {
+    std::vector<const T*> found;
+    Collect(Drovane::ViewFactory::BuildLoadingViewTemplate(engine)->Owner(), found);
+    Collect(Drovane::ViewFactory::BuildIngameViewTemplate(engine)->Owner(), found);
+    Collect(Drovane::ViewFactory::BuildReviveViewTemplate(engine)->Owner(), found);
+    Collect(Drovane::ViewFactory::BuildEndGameViewTemplate(engine)->Owner(), found);
+    return found;
 }
 
 TEST(UiSkinTest, EveryButtonOfEveryScreenWearsARoundedFaceSizedForIt) {
     platform::Engine engine;
-    std::vector<GameObject*> screens = {
-        &Drovane::ViewFactory::BuildIngameViewTemplate(engine)->Owner(),
-        &Drovane::ViewFactory::BuildReviveViewTemplate(engine)->Owner(),
-        &Drovane::ViewFactory::BuildEndGameViewTemplate(engine)->Owner(),
-    };
-    std::vector<const platform::UiButton*> buttons;
-    for (GameObject* screen : screens) CollectButtons(*screen, buttons);
+    const std::vector<const platform::UiButton*> buttons = OnEveryScreen<platform::UiButton>(engine);
     ASSERT_GE(buttons.size(), 15u);
     for (const platform::UiButton* button : buttons) {
         const std::string& name = button->Owner().Name();
@@ -84,6 +92,31 @@ TEST(UiSkinTest, TintedSpritesAreOpaqueGreyInsideAndClearAtTheCorners) {
             }
     }
     EXPECT_EQ(Drovane::UiSkin::Button({360.0f, 150.0f}), cases[0].sprite) << "one texture per size, shared";
+}
+
+// The size a rect is laid out at: its own size when anchored at one point, its parent's when it spans it.
+glm::vec2 LaidOutSize(const GameObject& object) {
+    const auto* rect = object.GetComponent<platform::UiRect>();
+    if (rect->anchorMin == rect->anchorMax) return rect->sizeDelta;
+    return LaidOutSize(object.transform().Parent()->Owner()) + rect->sizeDelta;
+}
+
+// Every sprite but the gradients (drawn stretched on purpose) is painted at half the rect's size in
+// reference units, so a resized rect whose sprite still had the old size shows here.
+TEST(UiSkinTest, EverySkinnedImageOfEveryScreenIsPaintedForItsOwnRect) {
+    platform::Engine engine;
+    int skinned = 0;
+    for (const platform::UiImage* image : OnEveryScreen<platform::UiImage>(engine)) {
+        if (!image->sprite) continue;
+        ++skinned;
+        const Texture& sprite = *image->sprite;
+        if (sprite.Name().rfind("ui_gradient_", 0) == 0) continue;
+        const glm::vec2 size = LaidOutSize(image->Owner());
+        SCOPED_TRACE(image->Owner().Name() + " (" + sprite.Name() + ")");
+        EXPECT_EQ(sprite.Width(), std::max(4, static_cast<int>(std::lround(size.x * 0.5f))));
+        EXPECT_EQ(sprite.Height(), std::max(4, static_cast<int>(std::lround(size.y * 0.5f))));
+    }
+    EXPECT_GE(skinned, 40);
 }
 
 }  // namespace

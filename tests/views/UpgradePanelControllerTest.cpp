@@ -1,4 +1,5 @@
 // The upgrade panel inside the in-game screen: affordability, prices, gauges, blinking and the hand-over.
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -259,5 +260,53 @@ TEST_F(UpgradePanelTest, EveryShowingBlinksFromTheTemplateColourWhereverTheLastO
         scene.Tick(2);
     }
 }
+
+// One upgrade row as a player meets it: its button, gauge and level text, the stat it raises, its
+// price, and its gauge at level 1 and level 2.
+struct UpgradeRowCase {
+    const char* name;
+    platform::Ref<platform::UiButton> UpgradePanelController::*button;
+    platform::Ref<platform::UiImage> UpgradePanelController::*gauge;
+    platform::Ref<platform::UiLabel> UpgradePanelController::*levelText;
+    int (*level)();
+    int price;
+    float fillAtStart;
+    float fillAfterOneStep;
+};
+
+const UpgradeRowCase kUpgradeRows[] = {
+    {"FireRate", &UpgradePanelController::upgradeFireRateButton, &UpgradePanelController::fireRateLevelSlider,
+     &UpgradePanelController::fireRateLevelText, DataManager::FireRateLevel, 5, 1.0f / 50.0f, 2.0f / 50.0f},
+    {"FirePower", &UpgradePanelController::upgradeFirePowerButton, &UpgradePanelController::firePowerLevelSlider,
+     &UpgradePanelController::firePowerLevelText, DataManager::FirePowerLevel, 15, 1.0f / 50.0f, 2.0f / 50.0f},
+    {"FireDistance", &UpgradePanelController::upgradeFireDistanceButton,
+     &UpgradePanelController::fireDistanceLevelSlider, &UpgradePanelController::fireDistanceLevelText,
+     DataManager::FireDistanceLevel, 10, 13.0f / 160.0f, 16.0f / 160.0f},
+};
+
+void PrintTo(const UpgradeRowCase& row, std::ostream* os) { *os << row.name; }
+
+class UpgradeRowTest : public UpgradePanelTest, public ::testing::WithParamInterface<UpgradeRowCase> {};
+
+// The three buttons share one purchase body; each must reach its own stat, price, gauge and text.
+TEST_P(UpgradeRowTest, AStepChargesItsOwnPriceAndMovesOnlyItsOwnRow) {
+    const UpgradeRowCase& row = GetParam();
+    Open(100);
+    (panel->*row.button)->Click();
+    EXPECT_EQ(player->CurrentPoint(), 100 - row.price);
+    EXPECT_EQ(row.level(), 2);
+    EXPECT_EQ((panel->*row.levelText)->Text(), "Level: 2");
+    EXPECT_FLOAT_EQ((panel->*row.gauge)->FillAmount(), row.fillAfterOneStep);
+    for (const UpgradeRowCase& other : kUpgradeRows) {
+        if (std::string(other.name) == row.name) continue;
+        SCOPED_TRACE(other.name);
+        EXPECT_EQ(other.level(), 1);
+        EXPECT_EQ((panel->*other.levelText)->Text(), "Level: 1");
+        EXPECT_FLOAT_EQ((panel->*other.gauge)->FillAmount(), other.fillAtStart);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachRow, UpgradeRowTest, ::testing::ValuesIn(kUpgradeRows),
+                         [](const ::testing::TestParamInfo<UpgradeRowCase>& p) { return p.param.name; });
 
 }  // namespace

@@ -166,9 +166,9 @@ int LayLineOneByOne(Engine& engine, PhysicsWorld& world, int count) {
     RaycastHit hit;
     for (int i = 0; i < count; ++i) {
         GameObject* o = engine.CreateObject("b" + std::to_string(i));
-        o->transform().SetPosition({0, 0, 2.0f * i});
+        o->transform().SetPosition({0, 0, 2.0f * static_cast<float>(i)});
         o->AddComponent<BoxCollider>();
-        world.Raycast({0, 5, 2.0f * i}, {0, -1, 0}, 10, LayerMask::Everything(), hit);
+        world.Raycast({0, 5, 2.0f * static_cast<float>(i)}, {0, -1, 0}, 10, LayerMask::Everything(), hit);
     }
     return world.BroadphaseDepth();
 }
@@ -180,11 +180,12 @@ TEST_F(PhysicsFixture, BroadphaseStaysShallowWhenBoxesArriveOneByOneAlongALine) 
 
     // Every box is still found where it is after the rebuilds.
     for (int i : {0, 1, 1234, kBoxes - 1}) {
-        EXPECT_EQ(Overlap({0, 0, 2.0f * i}, glm::vec3(0.1f)), (Names{"b" + std::to_string(i)}));
-        EXPECT_EQ(RayName({0, 5, 2.0f * i + 0.4f}, {0, -1, 0}), "b" + std::to_string(i));
+        const float z = 2.0f * static_cast<float>(i);
+        EXPECT_EQ(Overlap({0, 0, z}, glm::vec3(0.1f)), (Names{"b" + std::to_string(i)}));
+        EXPECT_EQ(RayName({0, 5, z + 0.4f}, {0, -1, 0}), "b" + std::to_string(i));
     }
     EXPECT_EQ(RayName({0, 0, -10}, {0, 0, 1}), "b0");
-    EXPECT_EQ(RayName({0, 0, 2.0f * kBoxes + 10}, {0, 0, -1}), "b" + std::to_string(kBoxes - 1));
+    EXPECT_EQ(RayName({0, 0, 2.0f * static_cast<float>(kBoxes) + 10}, {0, 0, -1}), "b" + std::to_string(kBoxes - 1));
 
     // The same arrivals in a world left to Bullet alone make the chain the balancing exists to prevent.
     Engine other;
@@ -194,7 +195,7 @@ TEST_F(PhysicsFixture, BroadphaseStaysShallowWhenBoxesArriveOneByOneAlongALine) 
 }
 
 TEST_F(PhysicsFixture, BulkRegistrationOfALineStaysShallowToo) {
-    for (int i = 0; i < 4000; ++i) Box("b" + std::to_string(i), {0, 0, 2.0f * i});
+    for (int i = 0; i < 4000; ++i) Box("b" + std::to_string(i), {0, 0, 2.0f * static_cast<float>(i)});
     EXPECT_LE(world.BroadphaseDepth(), 26);  // about twice log2(4000)
     engine.Tick(0.02f);  // a step moves settled boxes into Bullet's other tree
     engine.Tick(0.02f);

@@ -268,7 +268,8 @@ TEST(RigidbodyDeterminism, SameInputsGiveBitIdenticalResults) {
         std::vector<Rigidbody*> bodies;
         for (int i = 0; i < 6; ++i) {
             GameObject* o = engine.CreateObject("brick");
-            o->transform().SetPosition({0.1f * i, 0.5f + 1.01f * i, 0.05f * i});
+            const float f = static_cast<float>(i);
+            o->transform().SetPosition({0.1f * f, 0.5f + 1.01f * f, 0.05f * f});
             o->AddComponent<BoxCollider>();
             last = o->AddComponent<Rigidbody>();
             bodies.push_back(last);

@@ -28,23 +28,23 @@ class CurrentEngine : public ::testing::TestWithParam<EndOrder> {};
 TEST_P(CurrentEngine, IsTheNewestEngineStillAlive) {
     ASSERT_FALSE(Engine::HasCurrent());
     std::array<std::unique_ptr<Engine>, 3> engines;
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < engines.size(); ++i) {
         engines[i] = std::make_unique<Engine>();
         // Each engine ticks a different number of frames, so the clock tells which one answers.
-        for (int f = 0; f <= i; ++f) engines[i]->Tick(0.01f);
+        for (size_t f = 0; f <= i; ++f) engines[i]->Tick(0.01f);
         EXPECT_EQ(&Engine::Current(), engines[i].get());
     }
     for (const int victim : GetParam().order) {
-        engines[victim].reset();
+        engines[static_cast<size_t>(victim)].reset();
         int newest = -1;
-        for (int i = 0; i < 3; ++i)
-            if (engines[i]) newest = i;
+        for (size_t i = 0; i < engines.size(); ++i)
+            if (engines[i]) newest = static_cast<int>(i);
         if (newest < 0) {
             EXPECT_FALSE(Engine::HasCurrent());
             continue;
         }
         ASSERT_TRUE(Engine::HasCurrent()) << "after destroying " << victim;
-        EXPECT_EQ(&Engine::Current(), engines[newest].get()) << "after destroying " << victim;
+        EXPECT_EQ(&Engine::Current(), engines[static_cast<size_t>(newest)].get()) << "after destroying " << victim;
         EXPECT_EQ(Time::FrameCount(), newest + 1) << "after destroying " << victim;
         EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.01f);
     }
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(AnyOrder, CurrentEngine,
                                            EndOrder{"MiddleFirst", {1, 0, 2}}, EndOrder{"MiddleThenNewest", {1, 2, 0}},
                                            EndOrder{"OldestThenNewest", {0, 2, 1}},
                                            EndOrder{"NewestThenOldest", {2, 0, 1}}),
-                         [](const ::testing::TestParamInfo<EndOrder>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<EndOrder>& p) { return std::string(p.param.name); });
 
 // Records the current engine as its object is torn down.
 class TeardownWitness : public Behaviour<TeardownWitness> {
