@@ -5,6 +5,8 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${KOMBRIX_BUILD_DIR:-$ROOT/build}"
+# The clang build with AddressSanitizer and UBSan.
+SANITIZE_BUILD_DIR="${KOMBRIX_SANITIZE_BUILD_DIR:-$ROOT/build-sanitize}"
 
 # Every Debian package the build, the game and the tests need.
 KOMBRIX_PACKAGES=(
@@ -13,6 +15,7 @@ KOMBRIX_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libfontconfig-dev fonts-dejavu-core
   libegl1 libegl-mesa0 libgl1-mesa-dri libgl1
+  clang-14 libclang-rt-14-dev
 )
 
 kombrix_install_missing() {
@@ -35,11 +38,19 @@ kombrix_install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Configures and builds BUILD_DIR; extra arguments go to CMake's configure step.
 kombrix_build() {
   local werror=OFF
   if [ "${CI:-}" = "true" ]; then
     werror=ON
   fi
-  cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOMBRIX_WERROR="$werror" >/dev/null
+  cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOMBRIX_WERROR="$werror" "$@" >/dev/null
   cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+}
+
+# Builds SANITIZE_BUILD_DIR: clang, address and undefined-behaviour sanitizers, no
+# benchmarks. Warnings stay warnings here: the g++ build is the one that judges them.
+kombrix_build_sanitize() {
+  BUILD_DIR="$SANITIZE_BUILD_DIR" kombrix_build -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DKOMBRIX_SANITIZE=address,undefined -DKOMBRIX_BUILD_BENCH=OFF -DKOMBRIX_WERROR=OFF
 }
