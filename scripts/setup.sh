@@ -5,7 +5,7 @@ set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${KOMBRIX_BUILD_DIR:-$ROOT/build}"
-# The clang build with AddressSanitizer and UBSan.
+# The clang build with AddressSanitizer and UBSan that also holds the fuzz targets.
 SANITIZE_BUILD_DIR="${KOMBRIX_SANITIZE_BUILD_DIR:-$ROOT/build-sanitize}"
 
 # Every Debian package the build, the game and the tests need.
@@ -48,7 +48,7 @@ kombrix_build() {
   cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 }
 
-# Builds SANITIZE_BUILD_DIR: clang, address and undefined-behaviour sanitizers, no
+# Builds SANITIZE_BUILD_DIR: clang, address and undefined-behaviour sanitizers, the fuzz targets, no
 # benchmarks. Warnings stay warnings here: the g++ build is the one that judges them.
 kombrix_build_sanitize() {
   BUILD_DIR="$SANITIZE_BUILD_DIR" kombrix_build -DCMAKE_CXX_COMPILER=clang++-14 \
