@@ -74,10 +74,7 @@ BENCHMARK(BM_HeadlessLevelPerBand)->Unit(benchmark::kMillisecond)->Iterations(1)
 // same machine load. Triangles are counted by the GL itself.
 void BM_ReplayedLevelRenderedVsBare(benchmark::State& state) {
     kxgl::GlTestContext gl(540, 960);
-    if (!gl.Ok()) {
-        state.SkipWithError("no offscreen OpenGL 3.3 context");
-        return;
-    }
+    if (!kxbench::GlReady(gl, state)) return;
     platform::MemoryProgressStore store;
     platform::PlayerPrefs::Install(&store);
     const Data data = ShippedData();

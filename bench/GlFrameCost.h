@@ -1,6 +1,7 @@
 // What one GL frame costs in wall time, main-thread CPU and whole-process CPU, and the bare frame to compare it with.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include "bench/BenchClocks.h"
@@ -32,6 +33,12 @@ inline FrameCost BareGlFrame(kxgl::GlTestContext& gl) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         gl.Swap();
     });
+}
+
+// True when `gl` has a context; otherwise marks the benchmark skipped.
+inline bool GlReady(const kxgl::GlTestContext& gl, benchmark::State& state) {
+    if (!gl.Ok()) state.SkipWithError("no offscreen OpenGL 3.3 context");
+    return gl.Ok();
 }
 
 }  // namespace kxbench

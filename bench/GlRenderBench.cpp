@@ -29,10 +29,7 @@ namespace {
 
 void BM_GlPlaySceneFrame(benchmark::State& state) {
     kxgl::GlTestContext gl(540, 960);
-    if (!gl.Ok()) {
-        state.SkipWithError("no offscreen OpenGL 3.3 context");
-        return;
-    }
+    if (!kxbench::GlReady(gl, state)) return;
     platform::MemoryProgressStore store;
     platform::PlayerPrefs::Install(&store);
     {
@@ -97,10 +94,7 @@ double BareFrameMs(kxgl::GlTestContext& gl) { return kxbench::BareGlFrame(gl).wa
 // run so both see the same machine load; the ratio is what drawing the game costs over the floor.
 void BM_RenderedFrameVsBareLoop(benchmark::State& state) {
     kxgl::GlTestContext gl(540, 960);
-    if (!gl.Ok()) {
-        state.SkipWithError("no offscreen OpenGL 3.3 context");
-        return;
-    }
+    if (!kxbench::GlReady(gl, state)) return;
     RenderedPlay play(gl);
     for (int i = 0; i < 300; ++i) play.FrameMs();
     std::vector<double> rendered;
@@ -123,10 +117,7 @@ BENCHMARK(BM_RenderedFrameVsBareLoop)->Unit(benchmark::kMillisecond)->Iterations
 // platform, no pickups but points), so both windows see the same kind of picture.
 void BM_FrameCostOverTime(benchmark::State& state) {
     kxgl::GlTestContext gl(540, 960);
-    if (!gl.Ok()) {
-        state.SkipWithError("no offscreen OpenGL 3.3 context");
-        return;
-    }
+    if (!kxbench::GlReady(gl, state)) return;
     for (auto _ : state) {
         RenderedPlay play(gl, kxbench::UniformLevel());
         std::vector<double> early;

@@ -74,11 +74,7 @@ void CheckCoursePlans(const std::vector<LevelConfiguration>& bands) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::filesystem::path dir = [] {
-        const std::filesystem::path d = kxfuzz::ScratchDir() / "data";
-        kxfuzz::CopyShippedData(GameData::DefaultDataDir(), d);
-        return d;
-    }();
+    const std::filesystem::path& dir = kxfuzz::DataCopy(GameData::DefaultDataDir());
     const std::filesystem::path file = dir / KOMBRIX_FUZZ_DATA_FILE;
     kxfuzz::WriteFile(file, data, size);
 

@@ -52,11 +52,17 @@ inline void WriteFile(const std::filesystem::path& file, const uint8_t* data, si
     Check(out.good(), "a scratch file can be written", file.string());
 }
 
-// The shipped designer data copied into `dir`, so one file at a time can be swapped for the input.
-inline void CopyShippedData(const std::filesystem::path& from, const std::filesystem::path& dir) {
-    std::filesystem::create_directories(dir);
-    for (const char* name : {"levels.json", "tanks.json", "ground_colors.json", "characters.json"})
-        std::filesystem::copy_file(from / name, dir / name, std::filesystem::copy_options::overwrite_existing);
+// A scratch copy of the designer data in `shipped`, made once per process, so one file at a time can
+// be swapped for the input.
+inline const std::filesystem::path& DataCopy(const std::filesystem::path& shipped) {
+    static const std::filesystem::path dir = [&] {
+        const std::filesystem::path d = ScratchDir() / "data";
+        std::filesystem::create_directories(d);
+        for (const char* name : {"levels.json", "tanks.json", "ground_colors.json", "characters.json"})
+            std::filesystem::copy_file(shipped / name, d / name, std::filesystem::copy_options::overwrite_existing);
+        return d;
+    }();
+    return dir;
 }
 
 // True when `text` is one line: not empty, no line break.

@@ -49,11 +49,7 @@ bool ParseHeader(std::string_view line, int& level, uint64_t& seed) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::filesystem::path dir = [] {
-        const std::filesystem::path d = kxfuzz::ScratchDir() / "data";
-        kxfuzz::CopyShippedData(GameData::DefaultDataDir(), d);
-        return d;
-    }();
+    const std::filesystem::path& dir = kxfuzz::DataCopy(GameData::DefaultDataDir());
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const size_t newline = input.find('\n');
     if (newline == std::string_view::npos) return 0;
