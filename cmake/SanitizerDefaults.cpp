@@ -2,8 +2,11 @@
 extern "C" {
 
 // Leaks are checked at exit; the rest of ASan's defaults stay (its fast unwinder among them: the slow
-// one can deadlock inside the GL driver's JIT compiler).
-const char* __asan_default_options() { return "detect_leaks=1:strict_init_order=1"; }
+// one can deadlock inside the GL driver's JIT compiler). Dynamic TLS is not tracked: only modules
+// loaded at run time have it, and this runtime's leak check crashes now and then ("Tracer caught
+// signal 11") reading it from the GL driver's worker threads as they exit. The game's own
+// thread-locals are static TLS and stay roots of the leak check.
+const char* __asan_default_options() { return "detect_leaks=1:strict_init_order=1:intercept_tls_get_addr=0"; }
 
 // Only leaks whose allocation stack runs through a third-party module are forgiven (the file names modules).
 const char* __lsan_default_options() { return "suppressions=" KOMBRIX_LSAN_SUPPRESSIONS ":print_suppressions=0"; }
