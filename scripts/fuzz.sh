@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a sanitizer build for SECONDS each (default 30), from the committed seeds in
-# tests/fuzz/corpus/NAME plus whatever it finds on the way (kept in a scratch folder, not committed).
+# tests/fuzz/corpus/NAME and the build's fuzz-seeds/NAME (the shipped data files), plus whatever it
+# finds on the way (kept in a scratch folder, not committed).
 # Any crash, leak, UB report, broken invariant, timeout or out-of-memory fails the run; the reproducer
 # lands in tests/fuzz/findings/NAME/ and is replayed by passing it to the target binary.
 #
@@ -12,7 +13,7 @@ BUILD_DIR="${KOMBRIX_SANITIZE_BUILD_DIR:-$ROOT/build-sanitize}"
 seconds="${1:-30}"
 shift || true
 if [ "$#" -eq 0 ]; then
-  set -- $(ls "$ROOT/tests/fuzz/corpus")
+  set -- $(cd "$BUILD_DIR" && ls kombrix_fuzz_* | sed 's/^kombrix_fuzz_//')
 fi
 
 # A single input may take this long (a level played to its end under the sanitizers is the slowest).
@@ -30,9 +31,13 @@ for name in "$@"; do
   findings="$ROOT/tests/fuzz/findings/$name"
   mkdir -p "$findings" "$work/$name"
   echo "fuzz: $name for ${seconds} s"
-  # Seed corpus read-only at the end: new inputs go to the scratch folder only.
+  # New inputs go to the scratch folder, the first one named; the seed folders are only read.
+  seeds=()
+  for dir in "$ROOT/tests/fuzz/corpus/$name" "$BUILD_DIR/fuzz-seeds/$name"; do
+    if [ -d "$dir" ]; then seeds+=("$dir"); fi
+  done
   if ! "$binary" -max_total_time="$seconds" -timeout="$(unit_timeout "$name")" -rss_limit_mb=2048 \
-       -print_final_stats=1 -artifact_prefix="$findings/" "$work/$name" "$ROOT/tests/fuzz/corpus/$name" \
+       -print_final_stats=1 -artifact_prefix="$findings/" "$work/$name" "${seeds[@]}" \
        >"$work/$name.log" 2>&1; then
     failed+=("$name")
     tail -n 60 "$work/$name.log" >&2

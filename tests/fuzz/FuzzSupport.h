@@ -52,14 +52,16 @@ inline void WriteFile(const std::filesystem::path& file, const uint8_t* data, si
     Check(out.good(), "a scratch file can be written", file.string());
 }
 
-// A scratch copy of the designer data in `shipped`, made once per process, so one file at a time can
-// be swapped for the input.
+// A scratch copy of every file of the designer data in `shipped`, made once per process, so one file at
+// a time can be swapped for the input.
 inline const std::filesystem::path& DataCopy(const std::filesystem::path& shipped) {
     static const std::filesystem::path dir = [&] {
         const std::filesystem::path d = ScratchDir() / "data";
         std::filesystem::create_directories(d);
-        for (const char* name : {"levels.json", "tanks.json", "ground_colors.json", "characters.json"})
-            std::filesystem::copy_file(shipped / name, d / name, std::filesystem::copy_options::overwrite_existing);
+        for (const auto& entry : std::filesystem::directory_iterator(shipped))
+            if (entry.is_regular_file())
+                std::filesystem::copy_file(entry.path(), d / entry.path().filename(),
+                                           std::filesystem::copy_options::overwrite_existing);
         return d;
     }();
     return dir;
