@@ -1,7 +1,7 @@
-// Heap allocations counted by the benchmark binary's global operator new.
+// Heap allocations counted by the benchmark binary at malloc level (new, malloc, calloc, realloc, aligned).
 #pragma once
 
 namespace kxbench {
-// Allocations made by the process so far.
+// Allocations made by the process so far, on every thread (a GL driver's worker threads included).
 long long AllocationCount();
 }

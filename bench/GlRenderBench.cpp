@@ -4,12 +4,12 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <vector>
 
 #include "bench/AllocationCounter.h"
 #include "bench/EndlessLevel.h"
+#include "bench/GlFrameCost.h"
 #include "content/GameData.h"
 #include "content/Scenes.h"
 #include "core/IngameManager.h"
@@ -21,16 +21,15 @@
 #include "tests/gl/GlTestContext.h"
 
 using namespace Drovane;
+using kxbench::Mean;
+using kxbench::Median;
 
 namespace {
 
 
 void BM_GlPlaySceneFrame(benchmark::State& state) {
     kxgl::GlTestContext gl(540, 960);
-    if (!gl.Ok()) {
-        state.SkipWithError("no offscreen OpenGL 3.3 context");
-        return;
-    }
+    if (!kxbench::GlReady(gl, state)) return;
     platform::MemoryProgressStore store;
     platform::PlayerPrefs::Install(&store);
     {
@@ -61,18 +60,6 @@ void BM_GlPlaySceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GlPlaySceneFrame)->Unit(benchmark::kMicrosecond);
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double Mean(const std::vector<double>& v) {
-    double sum = 0.0;
-    for (double x : v) sum += x;
-    return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
-}
-
 // The play scene on the long course, drawn by the GL renderer into a test context.
 struct RenderedPlay {
     platform::MemoryProgressStore store;
@@ -97,32 +84,17 @@ struct RenderedPlay {
     }
     // One whole frame, waited for until the GL has finished drawing it.
     double FrameMs() {
-        const auto start = std::chrono::steady_clock::now();
-        engine->Tick(1.0f / 60.0f);
-        glFinish();
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        return kxbench::MeasureGlFrame([this] { engine->Tick(1.0f / 60.0f); }).wallMs;
     }
 };
 
-// The least a frame can cost on this surface: clear, swap, finish.
-double BareFrameMs(kxgl::GlTestContext& gl) {
-    const auto start = std::chrono::steady_clock::now();
-    glViewport(0, 0, 540, 960);
-    glClearColor(0.5f, 0.8f, 1.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    gl.Swap();
-    glFinish();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
+double BareFrameMs(kxgl::GlTestContext& gl) { return kxbench::BareGlFrame(gl).wallMs; }
 
 // Rendered play frames against bare clear-and-swap frames on the same surface, interleaved in one
 // run so both see the same machine load; the ratio is what drawing the game costs over the floor.
 void BM_RenderedFrameVsBareLoop(benchmark::State& state) {
     kxgl::GlTestContext gl(540, 960);
-    if (!gl.Ok()) {
-        state.SkipWithError("no offscreen OpenGL 3.3 context");
-        return;
-    }
+    if (!kxbench::GlReady(gl, state)) return;
     RenderedPlay play(gl);
     for (int i = 0; i < 300; ++i) play.FrameMs();
     std::vector<double> rendered;
@@ -145,10 +117,7 @@ BENCHMARK(BM_RenderedFrameVsBareLoop)->Unit(benchmark::kMillisecond)->Iterations
 // platform, no pickups but points), so both windows see the same kind of picture.
 void BM_FrameCostOverTime(benchmark::State& state) {
     kxgl::GlTestContext gl(540, 960);
-    if (!gl.Ok()) {
-        state.SkipWithError("no offscreen OpenGL 3.3 context");
-        return;
-    }
+    if (!kxbench::GlReady(gl, state)) return;
     for (auto _ : state) {
         RenderedPlay play(gl, kxbench::UniformLevel());
         std::vector<double> early;

@@ -1,0 +1,115 @@
+// A level played once by the autoplay bot, headless, with the pointer as it stood after every frame,
+// so the same level can be replayed frame for frame elsewhere (drawn, say) without the bot's cost.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AutoplayBot.h"
+#include "app/AutoplayRun.h"
+#include "bench/BenchClocks.h"
+#include "content/GameData.h"
+#include "content/Scenes.h"
+#include "core/IngameManager.h"
+#include "core/PlayerPrefsKeys.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Engine.h"
+#include "platform/store/PlayerPrefs.h"
+#include "views/EndGameViewController.h"
+#include "views/ViewManager.h"
+
+namespace kxbench {
+
+// One recorded level: its engine seed, the pointer after each frame, and what one frame cost headless.
+struct BotRecording {
+    int level = 0;
+    uint64_t engineSeed = 0;
+    std::vector<platform::PointerState> pointer;  // after frame i
+    std::vector<double> tickCpuMs;                 // thread CPU of frame i's Tick (the bot not included)
+    std::string result = "unfinished";             // completed, failed or unfinished
+};
+
+// "completed" or "failed" once the level's end screen shows, else "unfinished".
+inline std::string LevelEnd(bool played) {
+    using namespace Drovane;
+    const IngameManager* ingame = IngameManager::Instance();
+    const ViewManager* views = ViewManager::Instance();
+    const EndGameViewController* end = views ? views->EndGameViewController() : nullptr;
+    if (!played || !ingame || !end || !end->Owner().ActiveInHierarchy()) return "unfinished";
+    if (ingame->GetIngameState() == IngameState::Ingame_CompleteLevel) return "completed";
+    if (ingame->GetIngameState() == IngameState::Ingame_GameOver) return "failed";
+    return "unfinished";
+}
+
+// True once the play scene has reached its playing state.
+inline bool Playing() {
+    const Drovane::IngameManager* ingame = Drovane::IngameManager::Instance();
+    return ingame && ingame->GetIngameState() == Drovane::IngameState::Ingame_Playing;
+}
+
+// A fresh engine on the play scene of `level`, seeded as the autoplay run seeds it; the installed
+// store receives the saved level. `beforeScene` (if any) sees the engine before the scene is built.
+inline std::unique_ptr<platform::Engine> LevelEngine(const std::shared_ptr<const Drovane::GameData>& data, int level,
+                                                     uint64_t engineSeed,
+                                                     const std::function<void(platform::Engine&)>& beforeScene = {}) {
+    auto engine = std::make_unique<platform::Engine>(platform::EngineConfig{.seed = engineSeed});
+    engine->SetScreenSize(540, 960);
+    if (beforeScene) beforeScene(*engine);
+    Drovane::RegisterGameScenes(*engine, data);
+    platform::PlayerPrefs::SetInt(Drovane::PlayerPrefsKeys::PPK_SAVED_LEVEL, level);
+    engine->LoadScene(Drovane::kFirstScene);
+    return engine;
+}
+
+// Plays `level` with the bot until its end screen shows (or `frameLimit` frames).
+inline BotRecording RecordBotLevel(const std::shared_ptr<const Drovane::GameData>& data, int level, uint64_t seed = 1,
+                                   long long frameLimit = kombrix::AutoplayRun::kDefaultFrameLimit) {
+    BotRecording rec;
+    rec.level = level;
+    rec.engineSeed = kombrix::AutoplayRun::LevelSeed(seed, level);
+    auto engine = LevelEngine(data, level, rec.engineSeed);
+    kombrix::AutoplayBot bot(*engine);
+    bool played = false;
+    for (long long frame = 0; frame < frameLimit; ++frame) {
+        bot.BeforeTick();
+        const double start = ThreadCpuMs();
+        engine->Tick(1.0f / 60.0f);
+        rec.tickCpuMs.push_back(ThreadCpuMs() - start);
+        rec.pointer.push_back(engine->Pointer());
+        played = played || Playing();
+        rec.result = LevelEnd(played);
+        if (rec.result != "unfinished") break;
+    }
+    return rec;
+}
+
+// Queues the events that take the pointer from `before` to `after` (the state after the next frame).
+inline void PushRecordedFrame(platform::Engine& engine, const platform::PointerState& before,
+                              const platform::PointerState& after) {
+    using Type = platform::PointerEvent::Type;
+    glm::vec2 at = before.position;  // where the queued events leave the pointer
+    auto push = [&](Type type, glm::vec2 position) {
+        engine.PushPointerEvent({type, position});
+        at = position;
+    };
+    if (after.pressed && after.released) {
+        if (after.down) {  // up, then down again
+            push(Type::Release, after.releasePosition);
+            push(Type::Press, after.pressPosition);
+        } else {  // a tap
+            push(Type::Press, after.pressPosition);
+            push(Type::Release, after.releasePosition);
+        }
+    } else if (after.pressed) {
+        push(Type::Press, after.pressPosition);
+    } else if (after.released) {
+        if (after.releasePosition != at) push(Type::Move, after.releasePosition);
+        push(Type::Release, after.releasePosition);
+    }
+    if (after.position != at) push(Type::Move, after.position);
+}
+
+}  // namespace kxbench

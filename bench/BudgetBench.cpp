@@ -1,0 +1,160 @@
+// The figures bench/report sets against the budgets: level frames per band headless, a recorded level
+// drawn against a bare loop, and resident memory over a hundred levels.
+#include <benchmark/benchmark.h>
+
+#include <epoxy/gl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/BenchClocks.h"
+#include "bench/BotRecording.h"
+#include "bench/GlFrameCost.h"
+#include "content/GameData.h"
+#include "platform/gl/GlRenderBackend.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/store/MemoryProgressStore.h"
+#include "platform/store/PlayerPrefs.h"
+#include "tests/gl/GlTestContext.h"
+
+namespace {
+
+using Data = std::shared_ptr<const Drovane::GameData>;
+
+Data ShippedData() { return std::make_shared<const Drovane::GameData>(Drovane::GameData::Load().Value()); }
+
+// The level a rendered replay plays: a middle band with obstacles, traps and ten walls.
+constexpr int kRenderedLevel = 30;
+
+// Resident memory of this process, in KiB.
+double ResidentKiB() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
+}
+
+// The first level of every shipped band played by the bot headless: each level's mean frame (the
+// Tick alone, not the bot), the worst band, and the last band against the first.
+void BM_HeadlessLevelPerBand(benchmark::State& state) {
+    platform::MemoryProgressStore store;
+    platform::PlayerPrefs::Install(&store);
+    const Data data = ShippedData();
+    for (auto _ : state) {
+        std::vector<double> means;
+        std::vector<double> all;
+        int completed = 0;
+        for (const auto& band : data->Levels()) {
+            const kxbench::BotRecording rec = kxbench::RecordBotLevel(data, band.configuration.minLevel);
+            means.push_back(kxbench::Mean(rec.tickCpuMs) * 1e3);
+            all.insert(all.end(), rec.tickCpuMs.begin(), rec.tickCpuMs.end());
+            completed += rec.result == "completed" ? 1 : 0;
+        }
+        double worst = 0.0;
+        for (double m : means) worst = std::max(worst, m);
+        state.counters["bands"] = static_cast<double>(means.size());
+        state.counters["completed"] = completed;
+        state.counters["first_band_mean_us"] = means.front();
+        state.counters["last_band_mean_us"] = means.back();
+        state.counters["worst_band_mean_us"] = worst;
+        state.counters["growth_last_vs_first"] = means.front() > 0.0 ? means.back() / means.front() : 0.0;
+        state.counters["median_frame_us"] = kxbench::Median(all) * 1e3;
+    }
+    platform::PlayerPrefs::Install(nullptr);
+}
+BENCHMARK(BM_HeadlessLevelPerBand)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A level recorded from the bot headless, replayed frame for frame through the GL renderer, both
+// phases; every 30 frames 30 bare clear-and-swap frames run on the same surface, so both see the
+// same machine load. Triangles are counted by the GL itself.
+void BM_ReplayedLevelRenderedVsBare(benchmark::State& state) {
+    kxgl::GlTestContext gl(540, 960);
+    if (!kxbench::GlReady(gl, state)) return;
+    platform::MemoryProgressStore store;
+    platform::PlayerPrefs::Install(&store);
+    const Data data = ShippedData();
+    const kxbench::BotRecording rec = kxbench::RecordBotLevel(data, kRenderedLevel);
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    for (auto _ : state) {
+        platform::GlRenderBackend* backend = nullptr;
+        auto engine = kxbench::LevelEngine(data, rec.level, rec.engineSeed, [&](platform::Engine&) {
+            auto owned = std::make_unique<platform::GlRenderBackend>([&gl] { gl.Swap(); });
+            backend = owned.get();
+            platform::RenderWorld::Get().SetBackend(std::move(owned));
+        });
+        std::vector<double> wall, thread, process, bareWall, bareThread, bareProcess, calls, triangles;
+        platform::PointerState before;
+        bool played = false;
+        std::string result = "unfinished";
+        for (size_t frame = 0; frame < rec.pointer.size(); ++frame) {
+            kxbench::PushRecordedFrame(*engine, before, rec.pointer[frame]);
+            before = rec.pointer[frame];
+            glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+            const kxbench::FrameCost cost = kxbench::MeasureGlFrame([&] { engine->Tick(1.0f / 60.0f); });
+            glEndQuery(GL_PRIMITIVES_GENERATED);
+            GLuint primitives = 0;
+            glGetQueryObjectuiv(query, GL_QUERY_RESULT, &primitives);
+            wall.push_back(cost.wallMs);
+            thread.push_back(cost.threadCpuMs);
+            process.push_back(cost.processCpuMs);
+            calls.push_back(backend->DrawCallsLastFrame());
+            triangles.push_back(primitives);
+            played = played || kxbench::Playing();
+            result = kxbench::LevelEnd(played);
+            if (frame % 30 == 29)
+                for (int i = 0; i < 30; ++i) {
+                    const kxbench::FrameCost bare = kxbench::BareGlFrame(gl);
+                    bareWall.push_back(bare.wallMs);
+                    bareThread.push_back(bare.threadCpuMs);
+                    bareProcess.push_back(bare.processCpuMs);
+                }
+        }
+        const double w = kxbench::Median(wall), bw = kxbench::Median(bareWall);
+        const double p = kxbench::Median(process), bp = kxbench::Median(bareProcess);
+        state.counters["frames"] = static_cast<double>(wall.size());
+        state.counters["replay_ends_alike"] = result == rec.result ? 1 : 0;
+        state.counters["wall_ms"] = w;
+        state.counters["bare_wall_ms"] = bw;
+        state.counters["wall_ratio"] = bw > 0.0 ? w / bw : 0.0;
+        state.counters["process_cpu_ms"] = p;
+        state.counters["bare_process_cpu_ms"] = bp;
+        state.counters["process_cpu_ratio"] = bp > 0.0 ? p / bp : 0.0;
+        state.counters["main_thread_cpu_ms"] = kxbench::Median(thread);
+        state.counters["bare_main_thread_cpu_ms"] = kxbench::Median(bareThread);
+        state.counters["draw_calls_mean"] = kxbench::Mean(calls);
+        state.counters["triangles_mean"] = kxbench::Mean(triangles);
+        platform::RenderWorld::Get().SetBackend(nullptr);  // its GL objects go while the context lives
+        engine.reset();
+    }
+    glDeleteQueries(1, &query);
+    platform::PlayerPrefs::Install(nullptr);
+}
+BENCHMARK(BM_ReplayedLevelRenderedVsBare)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Levels 1 to 101 played by the bot in a row, each in its own engine as the app plays them: resident
+// memory after the 101st against after the 1st.
+void BM_ResidentGrowthOver100Levels(benchmark::State& state) {
+    platform::MemoryProgressStore store;
+    platform::PlayerPrefs::Install(&store);
+    const Data data = ShippedData();
+    const kombrix::AutoplayRun run(data, 1);
+    for (auto _ : state) {
+        run.PlayLevel(1);
+        const double first = ResidentKiB();
+        for (int level = 2; level <= 101; ++level) run.PlayLevel(level);
+        const double last = ResidentKiB();
+        state.counters["rss_after_first_KiB"] = first;
+        state.counters["rss_after_101_KiB"] = last;
+        state.counters["growth_KiB"] = last - first;
+    }
+    platform::PlayerPrefs::Install(nullptr);
+}
+BENCHMARK(BM_ResidentGrowthOver100Levels)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
