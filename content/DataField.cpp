@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 
 namespace Drovane {
@@ -33,8 +34,30 @@ const std::string& DataField::Path() const { return path_; }
 
 bool DataField::Has(std::string_view key) const { return node_->is_object() && node_->contains(key); }
 
+namespace {
+
+// A key as an error line may show it: control characters (a line break in an unknown field's name)
+// are written as JSON escapes, so the error stays one line whatever the file holds.
+std::string PrintableKey(std::string_view key) {
+    std::string shown;
+    shown.reserve(key.size());
+    for (const char c : key) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(byte));
+            shown += escaped;
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+}  // namespace
+
 std::string DataField::ChildPath(std::string_view key) const {
-    return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
+    return path_.empty() ? PrintableKey(key) : path_ + "." + PrintableKey(key);
 }
 
 DataField DataField::Member(std::string_view key) const {

@@ -16,6 +16,7 @@ KOMBRIX_PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libasound2-dev libepoxy-dev libfontconfig-dev fonts-dejavu-core
   libegl1 libegl-mesa0 libgl1-mesa-dri libgl1
   clang-14 libclang-rt-14-dev
+  python3
 )
 
 kombrix_install_missing() {
