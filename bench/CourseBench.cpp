@@ -147,7 +147,7 @@ void BM_CourseFrame(benchmark::State& state) {
     platform::GameObject* playerObj = world.engine.CreateObject("Player");
     PlayerController* player = playerObj->AddComponent<PlayerController>();
     world.engine.Tick(1.0f / 60);
-    IngameManager::IngameStateChanged().Raise(Ingame_Playing);
+    IngameManager::IngameStateChanged(world.engine).Raise(Ingame_Playing);
     player->StopAllRoutines();  // held in Player_Living; the bench moves it by hand
     float nextZ = 0.0f;
     for (int i = 0; i < 10; ++i, nextZ += 10.0f) world.PlacePlatform({0, 0, nextZ});

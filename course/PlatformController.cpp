@@ -6,7 +6,7 @@
 
 #include "core/IngameManager.h"
 #include "course/GroundController.h"
-#include "course/LeftBehind.h"
+#include "core/LeftBehind.h"
 #include "course/PoolManager.h"
 #include "platform/Random.h"
 #include "platform/Time.h"

@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "course/PoolManager.h"
+#include "tank/TankPoolManager.h"
 #include "platform/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -44,7 +44,7 @@ platform::Routine BulletController::CRMoveForward() {
                 co_await platform::WaitFrame{};
             }
             WallController* wall = nullptr;
-            PoolManager* pool = PoolManager::Instance();
+            TankPoolManager* pool = TankPoolManager::Instance();
             if (platform::BoxCollider* collider = hitCollider.Get(); collider && pool)
                 wall = pool->FindWallController(&collider->transform().Root()->Owner());
             if (wall) {

@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "core/IngameManager.h"
-#include "course/LeftBehind.h"
+#include "core/LeftBehind.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/physics/BoxCollider.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "course/PoolManager.h"
+#include "tank/TankPoolManager.h"
 #include "platform/Random.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/GameObject.h"
@@ -62,7 +62,7 @@ int WallController::DrawFreeItemPoint(std::vector<int>& used) const {
 }
 
 void WallController::PlaceItem(ItemType itemType, int pointIndex) const {
-    PoolManager* pool = PoolManager::Instance();
+    TankPoolManager* pool = TankPoolManager::Instance();
     ItemController* item = pool ? pool->GetItemController(itemType) : nullptr;
     const platform::GameObject* point = itemPointTrans[static_cast<size_t>(pointIndex)].Get();
     if (!item || !point) return;

@@ -61,7 +61,7 @@ public:
     Drovane::PlayerController* SpawnLivingPlayer(const glm::vec3& pos) {
         Drovane::PlayerController* player = SpawnPlayer(pos);
         Tick();  // its first frame puts it in Player_Prepare
-        Drovane::IngameManager::IngameStateChanged().Raise(Drovane::IngameState::Ingame_Playing);
+        Drovane::IngameManager::IngameStateChanged(engine).Raise(Drovane::IngameState::Ingame_Playing);
         player->StopAllRoutines();
         return player;
     }

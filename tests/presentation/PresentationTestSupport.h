@@ -39,7 +39,7 @@ public:
         return player;
     }
     // The level enters play: the character starts living and bouncing from inside the event.
-    void StartPlaying() { Drovane::IngameManager::IngameStateChanged().Raise(Drovane::IngameState::Ingame_Playing); }
+    void StartPlaying() { Drovane::IngameManager::IngameStateChanged(engine).Raise(Drovane::IngameState::Ingame_Playing); }
 
 private:
     float dt_;
