@@ -52,6 +52,8 @@ bool IsPulled(const glm::vec3& itemPos) {
 
 }  // namespace
 
+void ItemController::OnCreated() { hits_.reserve(4); }
+
 void ItemController::OnStarted() {
     rotatingSpeed = platform::Random::Range(minRotatingSpeed, maxRotatingSpeed);
     if (itemType == ItemType::COIN) StartRoutine(CRMoveToPlayer());
@@ -70,9 +72,8 @@ bool ItemController::TouchesPlayer() const {
     const platform::MeshRenderer* model = meshRenderer.Get();
     if (!model) return false;
     const platform::Bounds bounds = model->WorldBounds();
-    static thread_local std::vector<platform::BoxCollider*> hits;
     return platform::Physics::OverlapBox(bounds.Center(), bounds.Extents(), transform().Rotation(),
-                                         playerLayerMask, hits) > 0;
+                                         playerLayerMask, hits_) > 0;
 }
 
 void ItemController::Collect() {
