@@ -1,6 +1,7 @@
 // The pooling rule shared by every pool of the play scene: the oldest free instance wins, a clone only when none is free.
 #pragma once
 
+#include <cstdio>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -35,16 +36,18 @@ T* TakeOrClone(std::vector<platform::Ref<T>>& list, const platform::Ref<T>& orig
 }
 
 // As TakeOrClone for a list of several kinds: the oldest free instance whose `kindOf` is `kind`,
-// else a clone of the first template of that kind; nullptr when no template has it.
+// else a clone of the first template of that kind. A kind no template has is a fault of the scene's
+// content, not of play: one stderr line "<pool>: no <what> template of type <kind>", and nullptr.
 template <class T, class Kind, class KindOf>
 T* TakeOrCloneOfKind(std::vector<platform::Ref<T>>& list, const std::vector<platform::Ref<T>>& templates, Kind kind,
-                     KindOf kindOf) {
+                     KindOf kindOf, const char* pool, const char* what) {
     for (const platform::Ref<T>& ref : list)
         if (T* item = ref.Get())
             if (!item->Owner().ActiveSelf() && kindOf(*item) == kind) return item;
     for (const platform::Ref<T>& tmpl : templates)
         if (const T* source = tmpl.Get())
             if (kindOf(*source) == kind) return CloneInto(list, *source);
+    std::fprintf(stderr, "%s: no %s template of type %d\n", pool, what, static_cast<int>(kind));
     return nullptr;
 }
 

@@ -1,8 +1,6 @@
 // Linear scans over lists that only grow: the oldest free instance wins, a clone only when none is free.
 #include "course/PoolManager.h"
 
-#include <cstdio>
-
 #include "course/ComponentPool.h"
 
 namespace Drovane {
@@ -38,13 +36,9 @@ BoosterController* PoolManager::GetBoosterController() {
 TrapController* PoolManager::GetTrapController() { return TakeOrClone(listTrapController, trapControllerTemplate); }
 
 ObstacleController* PoolManager::GetObstacleController(ObstacleType obstacleType) {
-    if (ObstacleController* obstacle = ComponentPool::TakeOrCloneOfKind(
-            listObstacleController, obstacleControllerTemplates, obstacleType,
-            [](const ObstacleController& o) { return o.GetObstacleType(); }))
-        return obstacle;
-    // Authored content is missing a kind the level asks for: a fault of the scene, not of play.
-    std::fprintf(stderr, "PoolManager: no obstacle template of type %d\n", static_cast<int>(obstacleType));
-    return nullptr;
+    return ComponentPool::TakeOrCloneOfKind(
+        listObstacleController, obstacleControllerTemplates, obstacleType,
+        [](const ObstacleController& o) { return o.GetObstacleType(); }, "PoolManager", "obstacle");
 }
 
 GroundController* PoolManager::FindGroundController(const platform::GameObject* platformTrans) const {

@@ -1,8 +1,6 @@
 // The tank phase's pools, by the course's pooling rule.
 #include "tank/TankPoolManager.h"
 
-#include <cstdio>
-
 #include "course/ComponentPool.h"
 
 namespace Drovane {
@@ -25,12 +23,9 @@ WallController* TankPoolManager::GetWallController() {
 }
 
 ItemController* TankPoolManager::GetItemController(ItemType itemType) {
-    if (ItemController* item = ComponentPool::TakeOrCloneOfKind(listItemController, itemControllerTemplates, itemType,
-                                                                [](const ItemController& i) { return i.GetItemType(); }))
-        return item;
-    // Authored content is missing a kind a wall asks for: a fault of the scene, not of play.
-    std::fprintf(stderr, "TankPoolManager: no item template of type %d\n", static_cast<int>(itemType));
-    return nullptr;
+    return ComponentPool::TakeOrCloneOfKind(
+        listItemController, itemControllerTemplates, itemType, [](const ItemController& i) { return i.GetItemType(); },
+        "TankPoolManager", "item");
 }
 
 WallController* TankPoolManager::FindWallController(const platform::GameObject* wallTrans) const {
