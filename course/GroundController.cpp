@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "core/Character.h"
-#include "core/Utilities.h"
 #include "core/LeftBehind.h"
+#include "core/Utilities.h"
 #include "course/PoolManager.h"
 #include "platform/Time.h"
 #include "presentation/EffectManager.h"

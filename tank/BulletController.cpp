@@ -5,13 +5,13 @@
 
 #include <glm/glm.hpp>
 
-#include "tank/TankPoolManager.h"
 #include "platform/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "presentation/EffectManager.h"
+#include "tank/TankPoolManager.h"
 #include "tank/WallController.h"
 
 namespace Drovane {

@@ -7,7 +7,6 @@
 #include "core/GameScreens.h"
 #include "core/IngameManager.h"
 #include "core/TankParamsConfiguration.h"
-#include "tank/TankPoolManager.h"
 #include "platform/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
@@ -18,6 +17,7 @@
 #include "player/PlayerController.h"
 #include "presentation/EffectManager.h"
 #include "tank/BulletController.h"
+#include "tank/TankPoolManager.h"
 
 namespace Drovane {
 

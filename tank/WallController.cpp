@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "tank/TankPoolManager.h"
 #include "platform/Random.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/GameObject.h"
@@ -12,6 +11,7 @@
 #include "services/ServicesManager.h"
 #include "services/SoundManager.h"
 #include "tank/ItemController.h"
+#include "tank/TankPoolManager.h"
 
 namespace Drovane {
 
