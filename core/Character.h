@@ -4,7 +4,7 @@
 #include "core/GameEnums.h"
 #include "core/PlayerParams.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Singleton.h"
+#include "platform/scene/Engine.h"
 
 namespace Drovane {
 
@@ -12,8 +12,8 @@ namespace Drovane {
 // character through it every frame, so they never name the player folder.
 class Character : public platform::Component {
 public:
-    // The scene's character (the player's controller registers itself), or nullptr.
-    static Character* Find() { return platform::CurrentInstance<Character>(); }
+    // The scene's character in `engine` (the player's controller registers itself), or nullptr.
+    static Character* Find(platform::Engine& engine) { return engine.Instances().Get<Character>(); }
 
     // The level's point score.
     int CurrentPoint() const { return currentPoint_; }

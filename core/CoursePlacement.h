@@ -8,15 +8,15 @@
 #include "core/PlatformParams.h"
 #include "platform/render/Material.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Singleton.h"
+#include "platform/scene/Engine.h"
 
 namespace Drovane {
 
 // Implemented by the course's pool, which hands the platforms out.
 class CoursePlacement : public platform::Component {
 public:
-    // The scene's course pool, or nullptr.
-    static CoursePlacement* Find() { return platform::CurrentInstance<CoursePlacement>(); }
+    // The course pool of `engine`'s scene, or nullptr.
+    static CoursePlacement* Find(platform::Engine& engine) { return engine.Instances().Get<CoursePlacement>(); }
 
     // Takes a free platform, puts it at `position`, switches it on, gives it its own copy of
     // `groundMaterial` on its first use and `color` (when given), then sets it up from `plan`.

@@ -3,7 +3,7 @@
 
 #include "core/GameEnums.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Singleton.h"
+#include "platform/scene/Engine.h"
 
 namespace Drovane {
 
@@ -11,8 +11,8 @@ namespace Drovane {
 // screen has to poll the game for these moments.
 class GameScreens : public platform::Component {
 public:
-    // The app's screens, or nullptr.
-    static GameScreens* Find() { return platform::CurrentInstance<GameScreens>(); }
+    // The screens of `engine`'s app, or nullptr.
+    static GameScreens* Find(platform::Engine& engine) { return engine.Instances().Get<GameScreens>(); }
 
     // Closes the current screen and shows the one of `viewType`.
     virtual void OnShowView(ViewType viewType) = 0;

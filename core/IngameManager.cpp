@@ -41,13 +41,13 @@ const LevelConfiguration* IngameManager::ChooseLevelConfiguration(const std::vec
 void IngameManager::OnStarted() {
     platform::Time::SetTargetFrameRate(60);
     DataManager::ResetDatas();
-    if (LevelServices* services = LevelServices::Find()) services->ResetCollectedCoins();
+    if (LevelServices* services = LevelServices::Find(Owner().GetEngine())) services->ResetCollectedCoins();
     StartRoutine(CRShowViewWithDelay(ViewType::INGAME_VIEW, 0.0f));
     isRevived_ = false;
     if (platform::GameObject* finish = finishPlatformTrans.Get()) finish->SetActive(false);
     if (TankSection* tank = tankController.Get()) tank->Owner().SetActive(false);
 
-    Character* player = Character::Find();
+    Character* player = Character::Find(Owner().GetEngine());
     nextPlatformPos_ = player ? player->transform().Position() : glm::vec3(0.0f);
     platformParamsIndex_ = 0;
     groundColorsIndex_ = platform::Random::Range(0, static_cast<int>(listGroundColors.size()));
@@ -107,7 +107,7 @@ void IngameManager::PlanCourse(const LevelConfiguration& config, PlayerParams& p
 void IngameManager::CreateNextPlatform() {
     if (platformParamsIndex_ < static_cast<int>(listPlatformParams_.size())) {
         const PlatformParams& plan = listPlatformParams_[static_cast<size_t>(platformParamsIndex_)];
-        if (CoursePlacement* course = CoursePlacement::Find()) {
+        if (CoursePlacement* course = CoursePlacement::Find(Owner().GetEngine())) {
             const glm::vec4* color =
                 listGroundColors.empty() ? nullptr : &listGroundColors[static_cast<size_t>(groundColorsIndex_)];
             course->PlacePlatform(plan, nextPlatformPos_, groundMaterial, color);
@@ -125,7 +125,7 @@ void IngameManager::CreateNextPlatform() {
         tank->UpdateTankModel();
         tank->transform().SetPosition(nextPlatformPos_ - glm::vec3(0.0f, 0.0f, 5.0f));
     }
-    WallPlacement* walls = WallPlacement::Find();
+    WallPlacement* walls = WallPlacement::Find(Owner().GetEngine());
     for (const WallParams& plan : listWallParams_) {
         glm::vec3 placedAt;
         if (!walls || !walls->PlaceWall(plan, nextPlatformPos_, placedAt)) {
@@ -149,12 +149,12 @@ void IngameManager::CountPlayerJump() {
     if (listGroundColors.empty()) return;
     groundColorsIndex_ = (groundColorsIndex_ + 1) % static_cast<int>(listGroundColors.size());
     const glm::vec4 color = listGroundColors[static_cast<size_t>(groundColorsIndex_)];
-    if (CoursePlacement* course = CoursePlacement::Find()) course->ChangeGroundColor(color);
+    if (CoursePlacement* course = CoursePlacement::Find(Owner().GetEngine())) course->ChangeGroundColor(color);
 }
 
 void IngameManager::PlayingGame() {
     SetIngameState(IngameState::Ingame_Playing);
-    LevelServices* services = LevelServices::Find();
+    LevelServices* services = LevelServices::Find(Owner().GetEngine());
     if (!isRevived_) {
         if (services) services->PlayMusic(backgroundMusic_, 0.5f);
     } else {
@@ -165,7 +165,7 @@ void IngameManager::PlayingGame() {
 
 void IngameManager::HandlePlayerDied() {
     if (!isRevived_) {
-        const LevelServices* services = LevelServices::Find();
+        const LevelServices* services = LevelServices::Find(Owner().GetEngine());
         if (services && services->IsRewardedVideoAdReady()) {
             Revive();
             return;
@@ -173,13 +173,13 @@ void IngameManager::HandlePlayerDied() {
     }
     SetIngameState(IngameState::Ingame_GameOver);
     StartRoutine(CRShowViewWithDelay(ViewType::ENDGAME_VIEW, 1.0f));
-    if (LevelServices* services = LevelServices::Find()) services->EndLevelMusic(0.5f, false);
+    if (LevelServices* services = LevelServices::Find(Owner().GetEngine())) services->EndLevelMusic(0.5f, false);
 }
 
 void IngameManager::Revive() {
     SetIngameState(IngameState::Ingame_Revive);
     StartRoutine(CRShowViewWithDelay(ViewType::REVIVE_VIEW, 1.0f));
-    if (LevelServices* services = LevelServices::Find()) services->PauseMusic(0.5f);
+    if (LevelServices* services = LevelServices::Find(Owner().GetEngine())) services->PauseMusic(0.5f);
 }
 
 void IngameManager::SetContinueGame() {
@@ -190,13 +190,13 @@ void IngameManager::SetContinueGame() {
 void IngameManager::GameOver() {
     SetIngameState(IngameState::Ingame_GameOver);
     StartRoutine(CRShowViewWithDelay(ViewType::ENDGAME_VIEW, 0.25f));
-    if (LevelServices* services = LevelServices::Find()) services->EndLevelMusic(0.5f, false);
+    if (LevelServices* services = LevelServices::Find(Owner().GetEngine())) services->EndLevelMusic(0.5f, false);
 }
 
 void IngameManager::CompletedLevel() {
     SetIngameState(IngameState::Ingame_CompleteLevel);
     StartRoutine(CRShowViewWithDelay(ViewType::ENDGAME_VIEW, 1.0f));
-    if (LevelServices* services = LevelServices::Find()) services->EndLevelMusic(0.5f, true);
+    if (LevelServices* services = LevelServices::Find(Owner().GetEngine())) services->EndLevelMusic(0.5f, true);
     for (const auto& effect : confettiEffects)
         if (platform::ParticleEffect* e = effect.Get()) e->Play();
     if (testingLevel == 0) {
@@ -214,7 +214,7 @@ const TankParamsConfiguration* IngameManager::GetTankParamsConfiguration() const
 
 platform::Routine IngameManager::CRShowViewWithDelay(ViewType viewType, float delay) {
     co_await platform::WaitSeconds(delay);
-    if (GameScreens* screens = GameScreens::Find()) screens->OnShowView(viewType);
+    if (GameScreens* screens = GameScreens::Find(Owner().GetEngine())) screens->OnShowView(viewType);
 }
 
 }  // namespace Drovane

@@ -2,11 +2,12 @@
 #include "core/LeftBehind.h"
 
 #include "core/Character.h"
+#include "platform/scene/GameObject.h"
 
 namespace Drovane {
 
 bool IsLeftBehind(const platform::Transform& object) {
-    const Character* player = Character::Find();
+    const Character* player = Character::Find(object.Owner().GetEngine());
     if (!player || player->GetPlayerState() != PlayerState::Player_Living) return false;
     return object.Position().z < player->transform().Position().z - kLeftBehindDistance;
 }

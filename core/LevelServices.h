@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/scene/Component.h"
-#include "platform/scene/Singleton.h"
+#include "platform/scene/Engine.h"
 
 namespace platform {
 class AudioClip;
@@ -15,8 +15,8 @@ namespace Drovane {
 // Implemented by the services registry; each call does nothing when its service is missing.
 class LevelServices : public platform::Component {
 public:
-    // The app's services registry, or nullptr.
-    static LevelServices* Find() { return platform::CurrentInstance<LevelServices>(); }
+    // The services registry of `engine`'s app, or nullptr.
+    static LevelServices* Find(platform::Engine& engine) { return engine.Instances().Get<LevelServices>(); }
 
     // The level's collected coins start again at 0.
     virtual void ResetCollectedCoins() = 0;

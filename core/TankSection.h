@@ -4,15 +4,15 @@
 #include <glm/glm.hpp>
 
 #include "platform/scene/Component.h"
-#include "platform/scene/Singleton.h"
+#include "platform/scene/Engine.h"
 
 namespace Drovane {
 
 // Base of the tank's controller, so the folders below the tank can place it and seat the character.
 class TankSection : public platform::Component {
 public:
-    // The scene's tank (the tank's controller registers itself), or nullptr.
-    static TankSection* Find() { return platform::CurrentInstance<TankSection>(); }
+    // The tank of `engine`'s scene (the tank's controller registers itself), or nullptr.
+    static TankSection* Find(platform::Engine& engine) { return engine.Instances().Get<TankSection>(); }
 
     // World position of the seat the character jumps to and rides on.
     virtual glm::vec3 PlayerPosition() const = 0;

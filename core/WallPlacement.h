@@ -5,15 +5,15 @@
 
 #include "core/WallParams.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Singleton.h"
+#include "platform/scene/Engine.h"
 
 namespace Drovane {
 
 // Implemented by the tank's pool, which hands the walls out.
 class WallPlacement : public platform::Component {
 public:
-    // The scene's wall pool, or nullptr.
-    static WallPlacement* Find() { return platform::CurrentInstance<WallPlacement>(); }
+    // The wall pool of `engine`'s scene, or nullptr.
+    static WallPlacement* Find(platform::Engine& engine) { return engine.Instances().Get<WallPlacement>(); }
 
     // Takes a free wall, puts it at `position` facing +z, switches it on and sets it up from `plan`;
     // returns its position, or nothing when no wall can be had.

@@ -77,7 +77,7 @@ void GroundController::OnPlayerJumped() {
         effects->CreateSquarefadeEffect(transform().Position(), &transform());
     StartRoutine(CRBounce());
     if (isEmptyGround_) return;
-    Character* player = Character::Find();
+    Character* player = Character::Find(Owner().GetEngine());
     if (!player) return;
     const int current = player->CurrentPoint();
     if (const BoosterController* booster = boosterController.Get()) {

@@ -269,7 +269,7 @@ void PlayerController::PlayerCompletedLevel() {
 }
 
 platform::Routine PlayerController::CRJumpToTank() {
-    TankSection* tank = TankSection::Find();
+    TankSection* tank = TankSection::Find(Owner().GetEngine());
     if (!tank) co_return;  // a scene without a tank ends the level's play at the last platform
     std::vector<glm::vec3> points;
     const glm::vec3 s = transform().Position();
@@ -298,10 +298,10 @@ platform::Routine PlayerController::CRJumpToTank() {
         vt.SetLocalPosition(vt.LocalPosition() + glm::vec3(0.0f, 1.5f, 0.0f));
         vt.SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
     }
-    if (TankSection* seated = TankSection::Find()) transform().SetParent(&seated->transform(), true);
+    if (TankSection* seated = TankSection::Find(Owner().GetEngine())) transform().SetParent(&seated->transform(), true);
 
     co_await platform::WaitSeconds(0.5f);
-    if (GameScreens* screens = GameScreens::Find()) screens->EnableUpgradePanel();
+    if (GameScreens* screens = GameScreens::Find(Owner().GetEngine())) screens->EnableUpgradePanel();
 }
 
 platform::Routine PlayerController::CRHandleActionsAfterRevived() {

@@ -65,12 +65,12 @@ platform::Routine CameraController::CRShake() {
 void CameraController::OnStarted() {
     if (platform::Camera* camera = Owner().GetComponent<platform::Camera>())
         if (!camera->DepthTextureEnabled()) camera->SetDepthTextureEnabled(true);
-    if (Character* player = Character::Find())
+    if (Character* player = Character::Find(Owner().GetEngine()))
         offset = transform().Position() - player->transform().Position();
 }
 
 void CameraController::OnUpdate() {
-    Character* player = Character::Find();
+    Character* player = Character::Find(Owner().GetEngine());
     if (!player || player->GetPlayerState() != PlayerState::Player_Living) return;
     const glm::vec3 position = transform().Position();
     const glm::vec3 target = FollowTarget(position, player->transform().Position(), offset);

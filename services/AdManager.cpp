@@ -87,7 +87,7 @@ void AdManager::OnUpdate() {
 }
 
 void AdManager::HandleRewardedVideoClosed(bool isRewarded) {
-    const GameScreens* views = GameScreens::Find();
+    const GameScreens* views = GameScreens::Find(Owner().GetEngine());
     const bool hasView = views != nullptr;
     const ViewType activeView = hasView ? views->ActiveViewType() : ViewType::HOME_VIEW;
     IngameManager* ingame = IngameManager::Instance();

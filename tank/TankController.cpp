@@ -197,12 +197,12 @@ platform::Routine TankController::CRCountDownMagnetMode() {
     PlayerController* player = PlayerController::Instance();
     const float max = static_cast<float>(player ? player->MagnetModeActiveTime() : 0);
     float left = max;
-    if (GameScreens* screens = GameScreens::Find()) screens->UpdateMagnetModeActiveTime(max, max);
+    if (GameScreens* screens = GameScreens::Find(Owner().GetEngine())) screens->UpdateMagnetModeActiveTime(max, max);
     if (left > 0.0f) {
         co_await platform::WaitFrame{};
         for (;;) {
             left -= platform::Time::DeltaTime();
-            if (GameScreens* screens = GameScreens::Find()) screens->UpdateMagnetModeActiveTime(max, left);
+            if (GameScreens* screens = GameScreens::Find(Owner().GetEngine())) screens->UpdateMagnetModeActiveTime(max, left);
             IngameManager* ingame = IngameManager::Instance();
             if (!ingame || ingame->GetIngameState() != IngameState::Ingame_Playing) break;
             if (left <= 0.0f) break;
@@ -210,7 +210,7 @@ platform::Routine TankController::CRCountDownMagnetMode() {
         }
     }
     isActiveMagnetMode_ = false;
-    if (GameScreens* screens = GameScreens::Find()) screens->DisableMagnetModePanel();
+    if (GameScreens* screens = GameScreens::Find(Owner().GetEngine())) screens->DisableMagnetModePanel();
 }
 
 }  // namespace Drovane
