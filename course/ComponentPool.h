@@ -1,4 +1,4 @@
-// The pooling rule shared by every pool of the play scene: the oldest free instance wins, a clone only when none is free.
+// The pooling rule every pool of the play scene shares: the oldest free instance wins, else a clone.
 #pragma once
 
 #include <cstdio>

@@ -41,8 +41,9 @@ void AdManager::OnRewardedVideoClosed(bool isFinishedVideo) {
 }
 
 void AdManager::OnEnabled() {
-    stateChangedToken_ =
-        IngameManager::IngameStateChanged(Owner().GetEngine()).Subscribe([this](IngameState state) { OnIngameStateChanged(state); });
+    stateChangedToken_ = IngameManager::IngameStateChanged(Owner().GetEngine()).Subscribe([this](IngameState state) {
+        OnIngameStateChanged(state);
+    });
 }
 
 void AdManager::OnDisabled() { IngameManager::IngameStateChanged(Owner().GetEngine()).Unsubscribe(stateChangedToken_); }
