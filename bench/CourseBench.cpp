@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "content/InterfaceLinks.h"
 #include "core/IngameManager.h"
 #include "course/BoosterController.h"
 #include "course/FireObstacleController.h"
@@ -53,6 +54,7 @@ struct CourseWorld {
 
     CourseWorld() {
         platform::Engine& e = engine;
+        LinkGameInterfaces(e);
         auto labelled = [&](const char* name) {
             platform::GameObject* o = e.CreateTemplate(name);
             return std::make_pair(o, o->AddComponent<platform::UiLabel>());

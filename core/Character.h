@@ -12,8 +12,8 @@ namespace Drovane {
 // character through it every frame, so they never name the player folder.
 class Character : public platform::Component {
 public:
-    // The scene's character in `engine` (the player's controller registers itself), or nullptr.
-    static Character* Find(platform::Engine& engine) { return engine.Instances().Get<Character>(); }
+    // The character of `engine`'s scene (content links the player's controller here), or nullptr.
+    static Character* Find(platform::Engine& engine) { return engine.Instances().Find<Character>(); }
 
     // The level's point score.
     int CurrentPoint() const { return currentPoint_; }

@@ -12,11 +12,11 @@
 
 namespace Drovane {
 
-// Implemented by the course's pool, which hands the platforms out.
+// Implemented by the course's pool, which hands the platforms out; content links the two.
 class CoursePlacement : public platform::Component {
 public:
     // The course pool of `engine`'s scene, or nullptr.
-    static CoursePlacement* Find(platform::Engine& engine) { return engine.Instances().Get<CoursePlacement>(); }
+    static CoursePlacement* Find(platform::Engine& engine) { return engine.Instances().Find<CoursePlacement>(); }
 
     // Takes a free platform, puts it at `position`, switches it on, gives it its own copy of
     // `groundMaterial` on its first use and `color` (when given), then sets it up from `plan`.

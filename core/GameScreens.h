@@ -7,12 +7,12 @@
 
 namespace Drovane {
 
-// Implemented by the view manager. The game calls it at the very step a screen must change, so no
-// screen has to poll the game for these moments.
+// Implemented by the view manager (content links the two). The game calls it at the very step a
+// screen must change, so no screen has to poll the game for these moments.
 class GameScreens : public platform::Component {
 public:
     // The screens of `engine`'s app, or nullptr.
-    static GameScreens* Find(platform::Engine& engine) { return engine.Instances().Get<GameScreens>(); }
+    static GameScreens* Find(platform::Engine& engine) { return engine.Instances().Find<GameScreens>(); }
 
     // Closes the current screen and shows the one of `viewType`.
     virtual void OnShowView(ViewType viewType) = 0;

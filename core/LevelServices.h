@@ -12,11 +12,12 @@ class AudioClip;
 
 namespace Drovane {
 
-// Implemented by the services registry; each call does nothing when its service is missing.
+// Implemented by the services registry (content links the two); each call does nothing when its
+// service is missing.
 class LevelServices : public platform::Component {
 public:
     // The services registry of `engine`'s app, or nullptr.
-    static LevelServices* Find(platform::Engine& engine) { return engine.Instances().Get<LevelServices>(); }
+    static LevelServices* Find(platform::Engine& engine) { return engine.Instances().Find<LevelServices>(); }
 
     // The level's collected coins start again at 0.
     virtual void ResetCollectedCoins() = 0;

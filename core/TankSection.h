@@ -11,8 +11,8 @@ namespace Drovane {
 // Base of the tank's controller, so the folders below the tank can place it and seat the character.
 class TankSection : public platform::Component {
 public:
-    // The tank of `engine`'s scene (the tank's controller registers itself), or nullptr.
-    static TankSection* Find(platform::Engine& engine) { return engine.Instances().Get<TankSection>(); }
+    // The tank of `engine`'s scene (content links the tank's controller here), or nullptr.
+    static TankSection* Find(platform::Engine& engine) { return engine.Instances().Find<TankSection>(); }
 
     // World position of the seat the character jumps to and rides on.
     virtual glm::vec3 PlayerPosition() const = 0;

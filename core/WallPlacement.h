@@ -9,11 +9,11 @@
 
 namespace Drovane {
 
-// Implemented by the tank's pool, which hands the walls out.
+// Implemented by the tank's pool, which hands the walls out; content links the two.
 class WallPlacement : public platform::Component {
 public:
     // The wall pool of `engine`'s scene, or nullptr.
-    static WallPlacement* Find(platform::Engine& engine) { return engine.Instances().Get<WallPlacement>(); }
+    static WallPlacement* Find(platform::Engine& engine) { return engine.Instances().Find<WallPlacement>(); }
 
     // Takes a free wall, puts it at `position` facing +z, switches it on and sets it up from `plan`;
     // returns its position, or nothing when no wall can be had.

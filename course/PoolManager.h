@@ -26,7 +26,7 @@ namespace Drovane {
 // The tank phase's kinds (bullets, walls, items) have their own pool in the tank folder, by the same rule.
 // Places the platforms for the in-game manager (CoursePlacement).
 class PoolManager : public platform::Behaviour<PoolManager, CoursePlacement>,
-                    public platform::SceneSingleton<PoolManager, CoursePlacement> {
+                    public platform::SceneSingleton<PoolManager> {
 public:
     // --- Authored templates ---
     platform::Ref<PlatformController> platformControllerTemplate;

@@ -31,7 +31,7 @@ class GroundController;
 // The one character of the play scene (scene singleton). Its state, points and arc record live in
 // Character, through which the course, the camera and the in-game manager read it.
 class PlayerController : public platform::Behaviour<PlayerController, Character>,
-                         public platform::SceneSingleton<PlayerController, Character> {
+                         public platform::SceneSingleton<PlayerController> {
 public:
     // Raised with the new state on every change of PlayerState (no subscriber in the game itself);
     // one per engine.

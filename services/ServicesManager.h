@@ -18,7 +18,7 @@ class AdManager;
 // object (and the services on it) when it is created. Services live on its object or below it.
 // Implements LevelServices, through which the in-game manager reaches coins, ads and music.
 class ServicesManager : public platform::Behaviour<ServicesManager, LevelServices>,
-                        public platform::AppSingleton<ServicesManager, LevelServices> {
+                        public platform::AppSingleton<ServicesManager> {
 public:
     // Authored references to the service components, in the registry's order.
     platform::Ref<SoundManager> soundManager;

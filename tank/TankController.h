@@ -25,7 +25,7 @@ namespace Drovane {
 // TankParams; then drives, steers, tests for walls and the finish and fires, every frame.
 // Implements TankSection, through which the in-game manager places it and the character sits in it.
 class TankController : public platform::Behaviour<TankController, TankSection>,
-                       public platform::SceneSingleton<TankController, TankSection> {
+                       public platform::SceneSingleton<TankController> {
 public:
     // Half-extents of the box that finds walls and the finish line around the model.
     static constexpr glm::vec3 kCollisionHalfExtents{1.75f, 1.0f, 2.5f};

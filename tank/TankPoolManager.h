@@ -17,7 +17,7 @@ namespace Drovane {
 // active flag is off; a request takes the oldest free instance of its kind, or clones the kind's
 // template at the origin and switches it off. Places the walls for the in-game manager (WallPlacement).
 class TankPoolManager : public platform::Behaviour<TankPoolManager, WallPlacement>,
-                        public platform::SceneSingleton<TankPoolManager, WallPlacement> {
+                        public platform::SceneSingleton<TankPoolManager> {
 public:
     // --- Authored templates ---
     platform::Ref<BulletController> bulletControllerTemplate;

@@ -1,8 +1,9 @@
-// The engine's table of instances by type: singletons, the interfaces they provide, and app-lived values.
+// The engine's table of instances by type: singletons, the links from interfaces to them, and app-lived values.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "platform/scene/Handle.h"
@@ -37,6 +38,27 @@ public:
         if (!current || current == instance) Set<T>(nullptr);
     }
 
+    // Answers Interface with whatever instance is registered under Impl (a class deriving from it),
+    // now and later: the link names the class, not one instance of it.
+    // Interfaces are abstract components, so the entry's component is cast to the interface directly.
+    template <class Interface, class Impl>
+    void Link() {
+        static_assert(std::is_base_of_v<Component, Interface>, "an interface is an abstract component");
+        static_assert(std::is_base_of_v<Interface, Impl>, "the implementer derives from the interface");
+        const uint32_t slot = SlotOf<Interface>();
+        if (slot >= links_.size()) links_.resize(slot + 1, 0);
+        links_[slot] = SlotOf<Impl>() + 1;
+    }
+    // The instance that answers Interface through its link, or nullptr (no link, or none registered).
+    template <class Interface>
+    Interface* Find() const {
+        const uint32_t slot = SlotOf<Interface>();
+        if (slot >= links_.size() || links_[slot] == 0) return nullptr;
+        const uint32_t impl = links_[slot] - 1;
+        if (impl >= ids_.size()) return nullptr;
+        return static_cast<Interface*>(static_cast<Component*>(HandleTable::Resolve(ids_[impl])));
+    }
+
     // The engine's own value of type T, default-made on first use and kept until the engine goes.
     template <class T>
     T& Value() {
@@ -57,6 +79,7 @@ private:
     }
 
     std::vector<HandleId> ids_;
+    std::vector<uint32_t> links_;  // per interface: the implementer's slot + 1, 0 when unlinked
     std::vector<std::shared_ptr<void>> values_;
 };
 

@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/InterfaceLinks.h"
 #include "core/GameEnums.h"
 #include "core/IngameManager.h"
 #include "course/BoosterController.h"
@@ -37,6 +38,7 @@ class CourseScene {
 public:
     explicit CourseScene(float dt = 1.0f / 64.0f, bool withObstacles = true) : dt_(dt) {
         platform::PlayerPrefs::Install(&store_);
+        Drovane::LinkGameInterfaces(engine);
         fireFrames = {platform::Mesh::Box(), platform::Mesh::Box(), platform::Mesh::Box()};
         iceFrames = {platform::Mesh::Box()};
         BuildTemplates(withObstacles);

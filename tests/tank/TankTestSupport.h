@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/InterfaceLinks.h"
 #include "core/IngameManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
@@ -49,6 +50,7 @@ class TankScene {
 public:
     explicit TankScene(float dt = 1.0f / 64.0f, WallShape shape = {}) : dt_(dt) {
         platform::PlayerPrefs::Install(&store_);
+        Drovane::LinkGameInterfaces(engine);
         BuildServices();
         BuildTemplates(shape);
     }

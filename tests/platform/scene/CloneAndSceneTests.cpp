@@ -221,7 +221,7 @@ public:
     virtual int Answer() const = 0;
 };
 
-class FacedBoss : public Behaviour<FacedBoss, BossFace>, public SceneSingleton<FacedBoss, BossFace> {
+class FacedBoss : public Behaviour<FacedBoss, BossFace>, public SceneSingleton<FacedBoss> {
 public:
     int answer = 0;
     int Answer() const override { return answer; }
@@ -229,16 +229,20 @@ public:
     void OnDestroyed() override { UnregisterInstance(this); }
 };
 
-TEST(Singletons, TheInterfaceAClassProvidesFollowsItsInstanceAndGoesWithIt) {
+TEST(Singletons, ALinkedInterfaceAnswersWithTheImplementersInstanceOfTheMoment) {
     Engine engine;
     auto* first = engine.CreateObject("a")->AddComponent<FacedBoss>([](FacedBoss& b) { b.answer = 1; });
-    EXPECT_EQ(CurrentInstance<BossFace>(), first);
+    EXPECT_EQ(engine.Instances().Find<BossFace>(), nullptr) << "nothing answers before the link";
+    engine.Instances().Link<BossFace, FacedBoss>();
+    EXPECT_EQ(engine.Instances().Find<BossFace>(), first) << "an instance made before the link answers too";
     auto* second = engine.CreateObject("b")->AddComponent<FacedBoss>([](FacedBoss& b) { b.answer = 2; });
-    ASSERT_NE(CurrentInstance<BossFace>(), nullptr);
-    EXPECT_EQ(CurrentInstance<BossFace>()->Answer(), 2) << "the newer instance took the interface with it";
+    ASSERT_NE(engine.Instances().Find<BossFace>(), nullptr);
+    EXPECT_EQ(engine.Instances().Find<BossFace>()->Answer(), 2) << "the newer instance answers";
     engine.Destroy(&second->Owner());
-    EXPECT_EQ(CurrentInstance<BossFace>(), nullptr);
-    EXPECT_EQ(FacedBoss::Instance(), nullptr);
+    EXPECT_EQ(engine.Instances().Find<BossFace>(), nullptr);
+    Engine other;
+    other.CreateObject("c")->AddComponent<FacedBoss>();
+    EXPECT_EQ(other.Instances().Find<BossFace>(), nullptr) << "links belong to the engine that made them";
 }
 
 // Each engine keeps its own singletons: two engines alive at once do not see, or destroy, each other's.
