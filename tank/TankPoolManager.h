@@ -5,11 +5,16 @@
 
 #include "core/GameEnums.h"
 #include "core/WallPlacement.h"
-#include "platform/scene/Engine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
 #include "platform/scene/Singleton.h"
 #include "tank/BulletController.h"
 #include "tank/ItemController.h"
 #include "tank/WallController.h"
+
+namespace platform {
+class GameObject;
+}  // namespace platform
 
 namespace Drovane {
 
