@@ -1,6 +1,6 @@
 # The game's folders as layers, lowest first. Each folder builds into a library of its own that links
 # only the layer below it, and compiles against an include tree that holds only the folders at or
-# below it, so an include that runs upwards does not compile ("No such file or directory").
+# below it, so an include that runs upwards does not compile (its header is not found).
 # The same order is written in docs/ARCHITECTURE.md; the LayerIncludes test holds the two together.
 set(KOMBRIX_GAME_LAYERS core services presentation course player tank views content app)
 
