@@ -18,6 +18,7 @@
 #include "platform/ui/UiScaler.h"
 #include "player/PlayerController.h"
 #include "tank/TankController.h"
+#include "tank/TankPoolManager.h"
 #include "tank/UpgradePanelController.h"
 #include "views/IngameViewController.h"
 #include "views/ViewManager.h"
@@ -272,7 +273,7 @@ void AutoplayBot::BuyUpgrades() {
             runway.tankZ = tank->transform().Position().z;
             runway.movementSpeed = static_cast<float>(config->TankMovementSpeed());
             std::vector<std::pair<float, int>> walls;
-            if (PoolManager* pool = PoolManager::Instance())
+            if (TankPoolManager* pool = TankPoolManager::Instance())
                 for (const auto& ref : pool->listWallController)
                     if (const WallController* w = ref.Get();
                         w && w->Owner().ActiveInHierarchy() && w->currentHealth > 0 && w->transform().Position().z > runway.tankZ)
@@ -323,7 +324,7 @@ void AutoplayBot::SteerTank() {
     // tank's width can take two neighbours at once); with none ahead, the middle of the road.
     std::vector<glm::vec3> items;
     float nearest = 1e9f;
-    if (PoolManager* pool = PoolManager::Instance())
+    if (TankPoolManager* pool = TankPoolManager::Instance())
         for (const auto& ref : pool->listItemController)
             if (const ItemController* item = ref.Get(); item && item->Owner().ActiveInHierarchy()) {
                 const glm::vec3 q = item->transform().Position();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "content/InterfaceLinks.h"
 #include "core/IngameManager.h"
 #include "course/BoosterController.h"
 #include "course/FireObstacleController.h"
@@ -53,6 +54,7 @@ struct CourseWorld {
 
     CourseWorld() {
         platform::Engine& e = engine;
+        LinkGameInterfaces(e);
         auto labelled = [&](const char* name) {
             platform::GameObject* o = e.CreateTemplate(name);
             return std::make_pair(o, o->AddComponent<platform::UiLabel>());
@@ -147,7 +149,7 @@ void BM_CourseFrame(benchmark::State& state) {
     platform::GameObject* playerObj = world.engine.CreateObject("Player");
     PlayerController* player = playerObj->AddComponent<PlayerController>();
     world.engine.Tick(1.0f / 60);
-    IngameManager::IngameStateChanged().Raise(Ingame_Playing);
+    IngameManager::IngameStateChanged(world.engine).Raise(Ingame_Playing);
     player->StopAllRoutines();  // held in Player_Living; the bench moves it by hand
     float nextZ = 0.0f;
     for (int i = 0; i < 10; ++i, nextZ += 10.0f) world.PlacePlatform({0, 0, nextZ});

@@ -27,6 +27,7 @@
 #include "presentation/EffectManager.h"
 #include "presentation/SquareFadeController.h"
 #include "tank/TankController.h"
+#include "tank/TankPoolManager.h"
 
 namespace Drovane {
 
@@ -291,8 +292,9 @@ void BuildIngameScene(Engine& engine, const GameData& data) {
 
     GameObject* poolObject = engine.CreateObject("PoolManager");
     PoolManager* pool = poolObject->AddComponent<PoolManager>();
+    TankPoolManager* tankPool = poolObject->AddComponent<TankPoolManager>();
     BuildCourseTemplates(engine, *pool);
-    TankController* tank = BuildTankPhase(engine, *pool);
+    TankController* tank = BuildTankPhase(engine, *tankPool);
 
     std::vector<platform::Ref<ParticleEffect>> confetti;
     BurstLook paper;

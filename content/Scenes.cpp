@@ -3,6 +3,7 @@
 #include "content/Scenes.h"
 
 #include "content/IngameScene.h"
+#include "content/InterfaceLinks.h"
 #include "content/ServicesContent.h"
 #include "platform/scene/Engine.h"
 #include "views/ViewFactory.h"
@@ -10,6 +11,7 @@
 namespace Drovane {
 
 void RegisterGameScenes(platform::Engine& engine, std::shared_ptr<const GameData> data) {
+    LinkGameInterfaces(engine);
     engine.RegisterScene("Ingame", [data](platform::Engine& e) {
         BuildServicesObject(e, *data);
         ViewFactory::BuildViewManager(e);

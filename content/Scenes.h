@@ -14,7 +14,7 @@ namespace Drovane {
 // The scene the app opens first (a build setting; never "Loading").
 inline constexpr const char* kFirstScene = "Ingame";
 
-// Registers every scene the game has; the data stays alive with the builders.
+// Registers every scene the game has and links the layers' interfaces; the data stays alive with the builders.
 void RegisterGameScenes(platform::Engine& engine, std::shared_ptr<const GameData> data);
 
 }  // namespace Drovane

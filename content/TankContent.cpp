@@ -8,7 +8,6 @@
 #include "content/LookBounds.h"
 #include "content/ProceduralMeshes.h"
 #include "content/ProceduralTextures.h"
-#include "course/PoolManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
@@ -19,6 +18,7 @@
 #include "tank/BulletController.h"
 #include "tank/ItemController.h"
 #include "tank/TankController.h"
+#include "tank/TankPoolManager.h"
 #include "tank/WallController.h"
 
 namespace Drovane {
@@ -69,7 +69,7 @@ std::shared_ptr<platform::Texture> PillTexture() {
 
 const LayerMask kRiders = LayerMask::Of(Layers::kTank) | LayerMask::Of(Layers::kPlayer);
 
-void BuildWallTemplate(platform::Engine& engine, PoolManager& pool) {
+void BuildWallTemplate(platform::Engine& engine, TankPoolManager& pool) {
     GameObject* wall = engine.CreateTemplate("Wall");
     GameObject* colliderObject = engine.CreateTemplate("WallCollider", wall);
     BoxCollider* wallCollider = AddBox(colliderObject, Layers::kWall, LookBounds::WallColliderCenter(), LookBounds::WallColliderSize());
@@ -140,7 +140,7 @@ void BuildWallTemplate(platform::Engine& engine, PoolManager& pool) {
     });
 }
 
-void BuildItemTemplates(platform::Engine& engine, PoolManager& pool) {
+void BuildItemTemplates(platform::Engine& engine, TankPoolManager& pool) {
     // The item's own renderer gives its pickup box; where the drawn shape differs from that box it
     // sits on a child and the box renderer stays switched off.
     struct Look {
@@ -169,7 +169,7 @@ void BuildItemTemplates(platform::Engine& engine, PoolManager& pool) {
 
 }  // namespace
 
-TankController* BuildTankPhase(platform::Engine& engine, PoolManager& pool) {
+TankController* BuildTankPhase(platform::Engine& engine, TankPoolManager& pool) {
     GameObject* bullet = engine.CreateTemplate("Bullet");
     AddRenderer(bullet, "bullet", std::make_shared<platform::Material>(platform::ShaderKind::Unlit, glm::vec4(1.0f, 0.85f, 0.3f, 1.0f)));
     pool.bulletControllerTemplate =

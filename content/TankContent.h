@@ -10,12 +10,12 @@ class GameObject;
 
 namespace Drovane {
 
-class PoolManager;
+class TankPoolManager;
 class TankController;
 
 // Builds the tank (live, hidden by the in-game manager until the course is placed) and fills the
 // pool's bullet, wall and item templates.
-TankController* BuildTankPhase(platform::Engine& engine, PoolManager& pool);
+TankController* BuildTankPhase(platform::Engine& engine, TankPoolManager& pool);
 
 // Puts the finish line's collider on the finish platform.
 void AddFinishLine(platform::Engine& engine, platform::GameObject& finishPlatform);

@@ -3,7 +3,13 @@
 
 #include <cstdint>
 
+#include "platform/scene/Engine.h"
+
 namespace Drovane {
+
+DataManager::UpgradeLevels& DataManager::Levels() {
+    return platform::Engine::Current().Instances().Value<UpgradeLevels>();
+}
 
 // Game integers wrap on overflow; unsigned arithmetic gives exactly that without undefined behaviour,
 // and the conversion back to int is modular since C++20.
@@ -14,10 +20,10 @@ int DataManager::CurrentValue(UpgradeStat stat) {
 }
 
 void DataManager::Upgrade(UpgradeStat stat) {
-    int& level = levels[StatIndex(stat)];
+    int& level = Levels().levels[StatIndex(stat)];
     if (CurrentValue(stat) < Rule(stat).maximum) level = static_cast<int>(static_cast<uint32_t>(level) + 1u);
 }
 
-void DataManager::ResetDatas() { levels.fill(1); }
+void DataManager::ResetDatas() { Levels().levels.fill(1); }
 
 }  // namespace Drovane

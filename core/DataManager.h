@@ -12,8 +12,8 @@ enum class UpgradeStat { FireRate, FirePower, FireDistance };
 // A stat's position in tables indexed by UpgradeStat.
 constexpr std::size_t StatIndex(UpgradeStat stat) { return static_cast<std::size_t>(stat); }
 
-// Levels live in memory only and start again at 1 with every play-scene start; all arithmetic wraps
-// like 32-bit game integers instead of overflowing.
+// Levels live in memory only, kept by the current engine (one per app), and start again at 1 with
+// every play-scene start; all arithmetic wraps like 32-bit game integers instead of overflowing.
 class DataManager {
 public:
     DataManager() = delete;
@@ -49,9 +49,9 @@ public:
     static constexpr int FireDistanceIncreaseAmount = kRules[StatIndex(UpgradeStat::FireDistance)].increase;
 
     // One stat's level (0 before the first reset).
-    static int Level(UpgradeStat stat) { return levels[StatIndex(stat)]; }
+    static int Level(UpgradeStat stat) { return Levels().levels[StatIndex(stat)]; }
     // Sets one stat's level as given.
-    static void SetLevel(UpgradeStat stat, int level) { levels[StatIndex(stat)] = level; }
+    static void SetLevel(UpgradeStat stat, int level) { Levels().levels[StatIndex(stat)] = level; }
     // One stat's value at its current level.
     static int CurrentValue(UpgradeStat stat);
     // Raises one stat's level by one while its current value is below its maximum.
@@ -87,8 +87,14 @@ public:
     // Puts all three levels back to 1, as every play-scene start does.
     static void ResetDatas();
 
+    // The three levels as an engine keeps them (0 until the first reset), indexed by UpgradeStat.
+    struct UpgradeLevels {
+        std::array<int, kStats.size()> levels{};
+    };
+
 private:
-    static inline std::array<int, kStats.size()> levels{};
+    // The current engine's levels.
+    static UpgradeLevels& Levels();
 };
 
 }  // namespace Drovane

@@ -1,29 +1,24 @@
 // The play scene's controller: plans the course, places it piece by piece and runs the level's states.
 #include "core/IngameManager.h"
 
+#include "core/Character.h"
+#include "core/CoursePlacement.h"
 #include "core/DataManager.h"
+#include "core/GameScreens.h"
+#include "core/LevelServices.h"
 #include "core/SavedProgress.h"
-#include "course/PlatformController.h"
-#include "course/PoolManager.h"
+#include "core/TankSection.h"
+#include "core/WallPlacement.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
-#include "player/PlayerController.h"
-#include "services/AdManager.h"
-#include "services/CoinManager.h"
-#include "services/ServicesManager.h"
-#include "services/SoundManager.h"
-#include "tank/TankController.h"
-#include "tank/WallController.h"
-#include "views/ViewManager.h"
 
 namespace Drovane {
 
 using platform::Engine;
 
-platform::Event<IngameState>& IngameManager::IngameStateChanged() {
-    // Outlives every scene: subscribers from surviving objects keep their place.
-    static platform::Event<IngameState> event;
-    return event;
+platform::Event<IngameState>& IngameManager::IngameStateChanged(Engine& engine) {
+    // Kept by the engine, not the scene: subscribers from surviving objects keep their place.
+    return engine.Instances().Value<platform::Event<IngameState>>();
 }
 
 void IngameManager::OnCreated() { RegisterInstance(this); }
@@ -33,7 +28,7 @@ void IngameManager::OnDestroyed() { UnregisterInstance(this); }
 void IngameManager::SetIngameState(IngameState state) {
     if (state == ingameState_) return;
     ingameState_ = state;
-    IngameStateChanged().Raise(state);
+    IngameStateChanged(Owner().GetEngine()).Raise(state);
 }
 
 const LevelConfiguration* IngameManager::ChooseLevelConfiguration(const std::vector<LevelConfiguration>& list, int level) {
@@ -46,14 +41,13 @@ const LevelConfiguration* IngameManager::ChooseLevelConfiguration(const std::vec
 void IngameManager::OnStarted() {
     platform::Time::SetTargetFrameRate(60);
     DataManager::ResetDatas();
-    if (ServicesManager* services = ServicesManager::Instance())
-        if (CoinManager* coins = services->GetCoinManager()) coins->SetCollectedCoins(0);
+    if (LevelServices* services = LevelServices::Find(Owner().GetEngine())) services->ResetCollectedCoins();
     StartRoutine(CRShowViewWithDelay(ViewType::INGAME_VIEW, 0.0f));
     isRevived_ = false;
     if (platform::GameObject* finish = finishPlatformTrans.Get()) finish->SetActive(false);
-    if (TankController* tank = tankController.Get()) tank->Owner().SetActive(false);
+    if (TankSection* tank = tankController.Get()) tank->Owner().SetActive(false);
 
-    PlayerController* player = PlayerController::Instance();
+    Character* player = Character::Find(Owner().GetEngine());
     nextPlatformPos_ = player ? player->transform().Position() : glm::vec3(0.0f);
     platformParamsIndex_ = 0;
     groundColorsIndex_ = platform::Random::Range(0, static_cast<int>(listGroundColors.size()));
@@ -113,17 +107,10 @@ void IngameManager::PlanCourse(const LevelConfiguration& config, PlayerParams& p
 void IngameManager::CreateNextPlatform() {
     if (platformParamsIndex_ < static_cast<int>(listPlatformParams_.size())) {
         const PlatformParams& plan = listPlatformParams_[static_cast<size_t>(platformParamsIndex_)];
-        PoolManager* pool = PoolManager::Instance();
-        PlatformController* platformController = pool ? pool->GetPlatformController() : nullptr;
-        if (platformController) {
-            platformController->transform().SetPosition(nextPlatformPos_);
-            platformController->Owner().SetActive(true);
-            // A platform keeps the material it got on its first use for all its later reuses.
-            if (!platformController->Material() && groundMaterial)
-                platformController->SetMaterial(std::make_shared<platform::Material>(*groundMaterial));
-            if (platformController->Material() && !listGroundColors.empty())
-                platformController->Material()->color = listGroundColors[static_cast<size_t>(groundColorsIndex_)];
-            platformController->OnSetup(plan);
+        if (CoursePlacement* course = CoursePlacement::Find(Owner().GetEngine())) {
+            const glm::vec4* color =
+                listGroundColors.empty() ? nullptr : &listGroundColors[static_cast<size_t>(groundColorsIndex_)];
+            course->PlacePlatform(plan, nextPlatformPos_, groundMaterial, color);
         }
         ++platformParamsIndex_;
         nextPlatformPos_ += glm::vec3(0.0f, 0.0f, 10.0f);
@@ -133,24 +120,20 @@ void IngameManager::CreateNextPlatform() {
     if (tankSectionPlaced_ || (finish && finish->ActiveSelf())) return;
     tankSectionPlaced_ = true;
     nextPlatformPos_ += glm::vec3(0.0f, 0.0f, 7.0f);
-    if (TankController* tank = tankController.Get()) {
+    if (TankSection* tank = tankController.Get()) {
         tank->Owner().SetActive(true);
         tank->UpdateTankModel();
         tank->transform().SetPosition(nextPlatformPos_ - glm::vec3(0.0f, 0.0f, 5.0f));
     }
-    PoolManager* pool = PoolManager::Instance();
+    WallPlacement* walls = WallPlacement::Find(Owner().GetEngine());
     for (const WallParams& plan : listWallParams_) {
-        WallController* wall = pool ? pool->GetWallController() : nullptr;
-        if (!wall) {
+        glm::vec3 placedAt;
+        if (!walls || !walls->PlaceWall(plan, nextPlatformPos_, placedAt)) {
             // Without a wall template the course still keeps its spacing up to the finish.
             nextPlatformPos_ += glm::vec3(0.0f, 0.0f, 30.0f);
             continue;
         }
-        wall->transform().SetPosition(nextPlatformPos_);
-        wall->transform().SetForward({0.0f, 0.0f, 1.0f});
-        wall->Owner().SetActive(true);
-        wall->OnSetup(plan);
-        nextPlatformPos_ = wall->transform().Position() + glm::vec3(0.0f, 0.0f, 30.0f);
+        nextPlatformPos_ = placedAt + glm::vec3(0.0f, 0.0f, 30.0f);
     }
     if (finish) {
         finish->transform().SetPosition(nextPlatformPos_ - glm::vec3(0.0f, 0.0f, 15.0f));
@@ -166,64 +149,37 @@ void IngameManager::CountPlayerJump() {
     if (listGroundColors.empty()) return;
     groundColorsIndex_ = (groundColorsIndex_ + 1) % static_cast<int>(listGroundColors.size());
     const glm::vec4 color = listGroundColors[static_cast<size_t>(groundColorsIndex_)];
-
-    std::vector<PlatformController*>& shown = shownPlatforms_;
-    shown.clear();
-    Engine::Current().FindObjectsOfType(shown);
-    // Repeated search for the smallest z not taken yet; strictly smaller wins, so of equal z the one met
-    // first comes first.
-    std::vector<char>& taken = takenPlatforms_;
-    taken.assign(shown.size(), 0);
-    for (size_t k = 0; k < shown.size(); ++k) {
-        float best = 10000.0f;
-        int bestIndex = -1;
-        for (size_t i = 0; i < shown.size(); ++i) {
-            if (taken[i]) continue;
-            const float z = shown[i]->transform().Position().z;
-            if (z < best) {
-                best = z;
-                bestIndex = static_cast<int>(i);
-            }
-        }
-        if (bestIndex < 0) break;
-        taken[static_cast<size_t>(bestIndex)] = 1;
-        shown[static_cast<size_t>(bestIndex)]->ChangeColor(color, static_cast<float>(k) * 0.1f);
-    }
+    if (CoursePlacement* course = CoursePlacement::Find(Owner().GetEngine())) course->ChangeGroundColor(color);
 }
 
 void IngameManager::PlayingGame() {
     SetIngameState(IngameState::Ingame_Playing);
-    SoundManager* sound = ServicesManager::Instance() ? ServicesManager::Instance()->GetSoundManager() : nullptr;
+    LevelServices* services = LevelServices::Find(Owner().GetEngine());
     if (!isRevived_) {
-        if (sound) sound->PlayMusic(backgroundMusic_, 0.5f);
+        if (services) services->PlayMusic(backgroundMusic_, 0.5f);
     } else {
         StartRoutine(CRShowViewWithDelay(ViewType::INGAME_VIEW, 0.0f));
-        if (sound) sound->ResumeMusic(0.5f);
+        if (services) services->ResumeMusic(0.5f);
     }
 }
 
 void IngameManager::HandlePlayerDied() {
     if (!isRevived_) {
-        AdManager* ads = ServicesManager::Instance() ? ServicesManager::Instance()->GetAdManager() : nullptr;
-        if (ads && ads->IsRewardedVideoAdReady()) {
+        const LevelServices* services = LevelServices::Find(Owner().GetEngine());
+        if (services && services->IsRewardedVideoAdReady()) {
             Revive();
             return;
         }
     }
     SetIngameState(IngameState::Ingame_GameOver);
     StartRoutine(CRShowViewWithDelay(ViewType::ENDGAME_VIEW, 1.0f));
-    if (ServicesManager* services = ServicesManager::Instance())
-        if (SoundManager* sound = services->GetSoundManager()) {
-            sound->StopMusic(0.5f);
-            sound->PlaySound(SoundId::LevelFailed);
-        }
+    if (LevelServices* services = LevelServices::Find(Owner().GetEngine())) services->EndLevelMusic(0.5f, false);
 }
 
 void IngameManager::Revive() {
     SetIngameState(IngameState::Ingame_Revive);
     StartRoutine(CRShowViewWithDelay(ViewType::REVIVE_VIEW, 1.0f));
-    if (ServicesManager* services = ServicesManager::Instance())
-        if (SoundManager* sound = services->GetSoundManager()) sound->PauseMusic(0.5f);
+    if (LevelServices* services = LevelServices::Find(Owner().GetEngine())) services->PauseMusic(0.5f);
 }
 
 void IngameManager::SetContinueGame() {
@@ -234,21 +190,13 @@ void IngameManager::SetContinueGame() {
 void IngameManager::GameOver() {
     SetIngameState(IngameState::Ingame_GameOver);
     StartRoutine(CRShowViewWithDelay(ViewType::ENDGAME_VIEW, 0.25f));
-    if (ServicesManager* services = ServicesManager::Instance())
-        if (SoundManager* sound = services->GetSoundManager()) {
-            sound->StopMusic(0.5f);
-            sound->PlaySound(SoundId::LevelFailed);
-        }
+    if (LevelServices* services = LevelServices::Find(Owner().GetEngine())) services->EndLevelMusic(0.5f, false);
 }
 
 void IngameManager::CompletedLevel() {
     SetIngameState(IngameState::Ingame_CompleteLevel);
     StartRoutine(CRShowViewWithDelay(ViewType::ENDGAME_VIEW, 1.0f));
-    if (ServicesManager* services = ServicesManager::Instance())
-        if (SoundManager* sound = services->GetSoundManager()) {
-            sound->StopMusic(0.5f);
-            sound->PlaySound(SoundId::LevelCompleted);
-        }
+    if (LevelServices* services = LevelServices::Find(Owner().GetEngine())) services->EndLevelMusic(0.5f, true);
     for (const auto& effect : confettiEffects)
         if (platform::ParticleEffect* e = effect.Get()) e->Play();
     if (testingLevel == 0) {
@@ -266,7 +214,7 @@ const TankParamsConfiguration* IngameManager::GetTankParamsConfiguration() const
 
 platform::Routine IngameManager::CRShowViewWithDelay(ViewType viewType, float delay) {
     co_await platform::WaitSeconds(delay);
-    if (ViewManager* views = ViewManager::Instance()) views->OnShowView(viewType);
+    if (GameScreens* screens = GameScreens::Find(Owner().GetEngine())) screens->OnShowView(viewType);
 }
 
 }  // namespace Drovane

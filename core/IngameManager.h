@@ -26,15 +26,15 @@ class AudioClip;
 
 namespace Drovane {
 
-class PlatformController;
-class TankController;
+class TankSection;
 
 // One per play scene (scene singleton). Plans the whole course at its first frame, places the
 // platforms ahead of the character, owns IngameState and ends the level.
 class IngameManager : public platform::Behaviour<IngameManager>, public platform::SceneSingleton<IngameManager> {
 public:
-    // Raised with the new state on every change of IngameState; outlives every scene.
-    static platform::Event<IngameState>& IngameStateChanged();
+    // Raised with the new state on every change of IngameState; one per engine, so it outlives every
+    // scene and keeps its handlers' order across them.
+    static platform::Event<IngameState>& IngameStateChanged(platform::Engine& engine);
 
     // --- Authored fields (set by the scene's builder) ---
     int testingLevel = 0;
@@ -46,7 +46,7 @@ public:
     std::vector<TankParamsConfiguration> listTankParamsConfiguration;
     std::shared_ptr<platform::Material> backgroundMaterial;
     std::shared_ptr<platform::Material> groundMaterial;
-    platform::Ref<TankController> tankController;  // hidden until the course is fully placed
+    platform::Ref<TankSection> tankController;  // hidden until the course is fully placed
     platform::ObjectRef finishPlatformTrans;
     std::vector<platform::Ref<platform::ParticleEffect>> confettiEffects;
 
@@ -120,8 +120,6 @@ private:
     int groundColorsIndex_ = 0;
     int currentJumpCount_ = 0;
     bool tankSectionPlaced_ = false;
-    std::vector<PlatformController*> shownPlatforms_;  // scratch of the colour sweep, reused
-    std::vector<char> takenPlatforms_;
 };
 
 }  // namespace Drovane

@@ -7,7 +7,7 @@ namespace Drovane {
 
 // Stateless. Point values are game integers: every result wraps in two's complement like a 32-bit
 // signed integer, never saturates and never fails. The point operations are pure: the tile passes the
-// score it read from PlayerController::Instance()->CurrentPoint() and stores the result itself.
+// score it read from the character's CurrentPoint() and stores the result itself.
 class Utilities {
 public:
     Utilities() = delete;

@@ -1,7 +1,7 @@
 // Booster pickup set-up, text and multiplier.
 #include "course/BoosterController.h"
 
-#include "course/LeftBehind.h"
+#include "core/LeftBehind.h"
 #include "platform/scene/GameObject.h"
 
 namespace Drovane {

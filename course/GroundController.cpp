@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/Character.h"
+#include "core/LeftBehind.h"
 #include "core/Utilities.h"
-#include "course/LeftBehind.h"
 #include "course/PoolManager.h"
 #include "platform/Time.h"
-#include "player/PlayerController.h"
 #include "presentation/EffectManager.h"
 
 namespace Drovane {
@@ -77,7 +77,7 @@ void GroundController::OnPlayerJumped() {
         effects->CreateSquarefadeEffect(transform().Position(), &transform());
     StartRoutine(CRBounce());
     if (isEmptyGround_) return;
-    PlayerController* player = PlayerController::Instance();
+    Character* player = Character::Find(Owner().GetEngine());
     if (!player) return;
     const int current = player->CurrentPoint();
     if (const BoosterController* booster = boosterController.Get()) {

@@ -1,7 +1,7 @@
 // Obstacles leave the course by the common left-behind rule; kinds add their own set-up.
 #include "course/ObstacleController.h"
 
-#include "course/LeftBehind.h"
+#include "core/LeftBehind.h"
 #include "platform/scene/GameObject.h"
 
 namespace Drovane {

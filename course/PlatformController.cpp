@@ -5,8 +5,8 @@
 #include <array>
 
 #include "core/IngameManager.h"
+#include "core/LeftBehind.h"
 #include "course/GroundController.h"
-#include "course/LeftBehind.h"
 #include "course/PoolManager.h"
 #include "platform/Random.h"
 #include "platform/Time.h"

@@ -1,7 +1,7 @@
 // Point pickup set-up and text.
 #include "course/PointController.h"
 
-#include "course/LeftBehind.h"
+#include "core/LeftBehind.h"
 #include "platform/scene/GameObject.h"
 
 namespace Drovane {

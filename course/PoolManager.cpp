@@ -1,37 +1,11 @@
 // Linear scans over lists that only grow: the oldest free instance wins, a clone only when none is free.
 #include "course/PoolManager.h"
 
-#include <cstdio>
+#include "course/ComponentPool.h"
 
 namespace Drovane {
 
-namespace {
-
-const glm::quat kNoRotation{1.0f, 0.0f, 0.0f, 0.0f};
-
-// Clones the template's object at the origin, unparented, switches it off and appends it.
-template <class T>
-T* CloneInto(std::vector<platform::Ref<T>>& list, const T& original) {
-    platform::GameObject* clone =
-        platform::Engine::Current().Instantiate(original.Owner(), glm::vec3(0.0f), kNoRotation);
-    if (!clone) return nullptr;
-    clone->SetActive(false);
-    T* item = clone->GetComponent<T>();
-    list.emplace_back(item);
-    return item;
-}
-
-// The oldest instance whose own flag is off (a switched-off parent does not make a child free).
-template <class T>
-T* TakeOrClone(std::vector<platform::Ref<T>>& list, const platform::Ref<T>& original) {
-    for (const platform::Ref<T>& ref : list)
-        if (T* item = ref.Get())
-            if (!item->Owner().ActiveSelf()) return item;
-    const T* source = original.Get();
-    return source ? CloneInto(list, *source) : nullptr;
-}
-
-}  // namespace
+using ComponentPool::TakeOrClone;
 
 void PoolManager::OnCreated() {
     RegisterInstance(this);
@@ -40,9 +14,6 @@ void PoolManager::OnCreated() {
     listPointController.clear();
     listBoosterController.clear();
     listTrapController.clear();
-    listBulletController.clear();
-    listWallController.clear();
-    listItemController.clear();
     listObstacleController.clear();
 }
 
@@ -64,50 +35,52 @@ BoosterController* PoolManager::GetBoosterController() {
 
 TrapController* PoolManager::GetTrapController() { return TakeOrClone(listTrapController, trapControllerTemplate); }
 
-BulletController* PoolManager::GetBulletController() {
-    return TakeOrClone(listBulletController, bulletControllerTemplate);
-}
-
-WallController* PoolManager::GetWallController() { return TakeOrClone(listWallController, wallControllerTemplate); }
-
-ItemController* PoolManager::GetItemController(ItemType itemType) {
-    for (const platform::Ref<ItemController>& ref : listItemController)
-        if (ItemController* item = ref.Get())
-            if (!item->Owner().ActiveSelf() && item->GetItemType() == itemType) return item;
-    for (const platform::Ref<ItemController>& tmpl : itemControllerTemplates)
-        if (const ItemController* source = tmpl.Get())
-            if (source->GetItemType() == itemType) return CloneInto(listItemController, *source);
-    // Authored content is missing a kind a wall asks for: a fault of the scene, not of play.
-    std::fprintf(stderr, "PoolManager: no item template of type %d\n", static_cast<int>(itemType));
-    return nullptr;
-}
-
 ObstacleController* PoolManager::GetObstacleController(ObstacleType obstacleType) {
-    for (const platform::Ref<ObstacleController>& ref : listObstacleController)
-        if (ObstacleController* item = ref.Get())
-            if (!item->Owner().ActiveSelf() && item->GetObstacleType() == obstacleType) return item;
-    for (const platform::Ref<ObstacleController>& tmpl : obstacleControllerTemplates)
-        if (const ObstacleController* source = tmpl.Get())
-            if (source->GetObstacleType() == obstacleType) return CloneInto(listObstacleController, *source);
-    // Authored content is missing a kind the level asks for: a fault of the scene, not of play.
-    std::fprintf(stderr, "PoolManager: no obstacle template of type %d\n", static_cast<int>(obstacleType));
-    return nullptr;
+    return ComponentPool::TakeOrCloneOfKind(
+        listObstacleController, obstacleControllerTemplates, obstacleType,
+        [](const ObstacleController& o) { return o.GetObstacleType(); }, "PoolManager", "obstacle");
 }
 
 GroundController* PoolManager::FindGroundController(const platform::GameObject* platformTrans) const {
-    if (!platformTrans) return nullptr;
-    for (const platform::Ref<GroundController>& ref : listGroundController)
-        if (GroundController* tile = ref.Get())
-            if (&tile->Owner() == platformTrans) return tile;
-    return nullptr;
+    return ComponentPool::FindByObject(listGroundController, platformTrans);
 }
 
-WallController* PoolManager::FindWallController(const platform::GameObject* wallTrans) const {
-    if (!wallTrans) return nullptr;
-    for (const platform::Ref<WallController>& ref : listWallController)
-        if (WallController* wall = ref.Get())
-            if (&wall->Owner() == wallTrans) return wall;
-    return nullptr;
+void PoolManager::PlacePlatform(const PlatformParams& plan, const glm::vec3& position,
+                                const std::shared_ptr<platform::Material>& groundMaterial, const glm::vec4* color) {
+    PlatformController* platformController = GetPlatformController();
+    if (!platformController) return;
+    platformController->transform().SetPosition(position);
+    platformController->Owner().SetActive(true);
+    // A platform keeps the material it got on its first use for all its later reuses.
+    if (!platformController->Material() && groundMaterial)
+        platformController->SetMaterial(std::make_shared<platform::Material>(*groundMaterial));
+    if (platformController->Material() && color) platformController->Material()->color = *color;
+    platformController->OnSetup(plan);
+}
+
+void PoolManager::ChangeGroundColor(const glm::vec4& color) {
+    std::vector<PlatformController*>& shown = shownPlatforms_;
+    shown.clear();
+    Owner().GetEngine().FindObjectsOfType(shown);
+    // Repeated search for the smallest z not taken yet; strictly smaller wins, so of equal z the one met
+    // first comes first.
+    std::vector<char>& taken = takenPlatforms_;
+    taken.assign(shown.size(), 0);
+    for (size_t k = 0; k < shown.size(); ++k) {
+        float best = 10000.0f;
+        int bestIndex = -1;
+        for (size_t i = 0; i < shown.size(); ++i) {
+            if (taken[i]) continue;
+            const float z = shown[i]->transform().Position().z;
+            if (z < best) {
+                best = z;
+                bestIndex = static_cast<int>(i);
+            }
+        }
+        if (bestIndex < 0) break;
+        taken[static_cast<size_t>(bestIndex)] = 1;
+        shown[static_cast<size_t>(bestIndex)]->ChangeColor(color, static_cast<float>(k) * 0.1f);
+    }
 }
 
 }  // namespace Drovane

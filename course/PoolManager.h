@@ -1,8 +1,9 @@
-// The play scene's recycler for platforms, tiles, pickups, obstacles, bullets, walls and items: nothing pooled is destroyed.
+// The play scene's recycler for platforms, tiles, pickups and obstacles: nothing pooled is destroyed.
 #pragma once
 
 #include <vector>
 
+#include "core/CoursePlacement.h"
 #include "core/GameEnums.h"
 #include "course/BoosterController.h"
 #include "course/GroundController.h"
@@ -10,9 +11,6 @@
 #include "course/PlatformController.h"
 #include "course/PointController.h"
 #include "course/TrapController.h"
-#include "tank/BulletController.h"
-#include "tank/ItemController.h"
-#include "tank/WallController.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 #include "platform/scene/Singleton.h"
@@ -25,7 +23,10 @@ namespace Drovane {
 
 // Scene singleton. A free instance is one whose own active flag is off; a request takes the oldest
 // free instance of its kind, or clones the kind's template at the origin and switches it off.
-class PoolManager : public platform::Behaviour<PoolManager>, public platform::SceneSingleton<PoolManager> {
+// The tank phase's kinds (bullets, walls, items) have their own pool in the tank folder, by the same rule.
+// Places the platforms for the in-game manager (CoursePlacement).
+class PoolManager : public platform::Behaviour<PoolManager, CoursePlacement>,
+                    public platform::SceneSingleton<PoolManager> {
 public:
     // --- Authored templates ---
     platform::Ref<PlatformController> platformControllerTemplate;
@@ -33,10 +34,6 @@ public:
     platform::Ref<PointController> pointControllerTemplate;
     platform::Ref<BoosterController> boosterControllerTemplate;
     platform::Ref<TrapController> trapControllerTemplate;
-    platform::Ref<BulletController> bulletControllerTemplate;
-    platform::Ref<WallController> wallControllerTemplate;
-    // One template per item kind, each carrying its own itemType.
-    std::vector<platform::Ref<ItemController>> itemControllerTemplates;
     // One template per obstacle kind, each carrying its own obstacleType.
     std::vector<platform::Ref<ObstacleController>> obstacleControllerTemplates;
 
@@ -46,10 +43,6 @@ public:
     std::vector<platform::Ref<PointController>> listPointController;
     std::vector<platform::Ref<BoosterController>> listBoosterController;
     std::vector<platform::Ref<TrapController>> listTrapController;
-    std::vector<platform::Ref<BulletController>> listBulletController;
-    std::vector<platform::Ref<WallController>> listWallController;
-    // Coins and magnets together.
-    std::vector<platform::Ref<ItemController>> listItemController;
     // All four obstacle kinds together.
     std::vector<platform::Ref<ObstacleController>> listObstacleController;
 
@@ -63,23 +56,23 @@ public:
     BoosterController* GetBoosterController();
     // A switched-off trap pickup, reused or cloned; nullptr without a template.
     TrapController* GetTrapController();
-    // A switched-off bullet, reused or cloned; nullptr without a template.
-    BulletController* GetBulletController();
-    // A switched-off wall, reused or cloned; nullptr without a template.
-    WallController* GetWallController();
-    // A switched-off item of that kind; a kind without a template is reported and gives nullptr.
-    ItemController* GetItemController(ItemType itemType);
     // A switched-off obstacle of that kind; a kind without a template is reported and gives nullptr.
     ObstacleController* GetObstacleController(ObstacleType obstacleType);
     // The pooled tile whose own scene object is `platformTrans` (busy or free), or nullptr.
     GroundController* FindGroundController(const platform::GameObject* platformTrans) const;
-    // The pooled wall whose own scene object is `wallTrans` (busy or free), or nullptr.
-    WallController* FindWallController(const platform::GameObject* wallTrans) const;
+
+    void PlacePlatform(const PlatformParams& plan, const glm::vec3& position,
+                       const std::shared_ptr<platform::Material>& groundMaterial, const glm::vec4* color) override;
+    void ChangeGroundColor(const glm::vec4& color) override;
 
     // Registers as the scene's pool and starts with empty lists.
     void OnCreated() override;
     // Clears Instance if it is this one.
     void OnDestroyed() override;
+
+private:
+    std::vector<PlatformController*> shownPlatforms_;  // scratch of the colour sweep, reused
+    std::vector<char> takenPlatforms_;
 };
 
 }  // namespace Drovane

@@ -1,7 +1,7 @@
 // Trap pickup set-up and text.
 #include "course/TrapController.h"
 
-#include "course/LeftBehind.h"
+#include "core/LeftBehind.h"
 #include "platform/scene/GameObject.h"
 
 namespace Drovane {

@@ -3,8 +3,10 @@
 
 #include <cmath>
 
+#include "core/GameScreens.h"
 #include "core/IngameManager.h"
 #include "core/PlayerPrefsKeys.h"
+#include "core/TankSection.h"
 #include "course/GroundController.h"
 #include "course/ObstacleController.h"
 #include "course/PoolManager.h"
@@ -23,9 +25,6 @@
 #include "services/ServicesManager.h"
 #include "services/ShareManager.h"
 #include "services/SoundManager.h"
-#include "tank/TankController.h"
-#include "views/IngameViewController.h"
-#include "views/ViewManager.h"
 
 namespace Drovane {
 
@@ -54,9 +53,8 @@ void TakeScreenshot() {
 
 }  // namespace
 
-platform::Event<PlayerState>& PlayerController::PlayerStateChanged() {
-    static platform::Event<PlayerState> event;
-    return event;
+platform::Event<PlayerState>& PlayerController::PlayerStateChanged(platform::Engine& engine) {
+    return engine.Instances().Value<platform::Event<PlayerState>>();
 }
 
 glm::vec3 PlayerController::CalculateQuadraticBezierPoint(float t, const glm::vec3& from, const glm::vec3& middle,
@@ -70,15 +68,19 @@ void PlayerController::OnCreated() { RegisterInstance(this); }
 void PlayerController::OnDestroyed() { UnregisterInstance(this); }
 
 void PlayerController::OnEnabled() {
-    ingameSubscription_ = IngameManager::IngameStateChanged().Subscribe([this](IngameState s) { OnIngameStateChanged(s); });
+    ingameSubscription_ = IngameManager::IngameStateChanged(Owner().GetEngine()).Subscribe([this](IngameState s) {
+        OnIngameStateChanged(s);
+    });
 }
 
-void PlayerController::OnDisabled() { IngameManager::IngameStateChanged().Unsubscribe(ingameSubscription_); }
+void PlayerController::OnDisabled() {
+    IngameManager::IngameStateChanged(Owner().GetEngine()).Unsubscribe(ingameSubscription_);
+}
 
 void PlayerController::SetPlayerState(PlayerState state) {
     if (state == playerState_) return;
     playerState_ = state;
-    PlayerStateChanged().Raise(state);
+    PlayerStateChanged(Owner().GetEngine()).Raise(state);
 }
 
 void PlayerController::OnStarted() {
@@ -267,7 +269,7 @@ void PlayerController::PlayerCompletedLevel() {
 }
 
 platform::Routine PlayerController::CRJumpToTank() {
-    TankController* tank = TankController::Instance();
+    TankSection* tank = TankSection::Find(Owner().GetEngine());
     if (!tank) co_return;  // a scene without a tank ends the level's play at the last platform
     std::vector<glm::vec3> points;
     const glm::vec3 s = transform().Position();
@@ -296,11 +298,10 @@ platform::Routine PlayerController::CRJumpToTank() {
         vt.SetLocalPosition(vt.LocalPosition() + glm::vec3(0.0f, 1.5f, 0.0f));
         vt.SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
     }
-    if (TankController* seated = TankController::Instance()) transform().SetParent(&seated->transform(), true);
+    if (TankSection* seated = TankSection::Find(Owner().GetEngine())) transform().SetParent(&seated->transform(), true);
 
     co_await platform::WaitSeconds(0.5f);
-    if (ViewManager* views = ViewManager::Instance())
-        if (IngameViewController* view = views->IngameViewController()) view->EnableUpgradePanel();
+    if (GameScreens* screens = GameScreens::Find(Owner().GetEngine())) screens->EnableUpgradePanel();
 }
 
 platform::Routine PlayerController::CRHandleActionsAfterRevived() {

@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "core/Character.h"
 #include "core/GameEnums.h"
 #include "core/PlayerParams.h"
 #include "platform/scene/Component.h"
@@ -27,11 +28,14 @@ namespace Drovane {
 class CameraController;
 class GroundController;
 
-// The one character of the play scene (scene singleton).
-class PlayerController : public platform::Behaviour<PlayerController>, public platform::SceneSingleton<PlayerController> {
+// The one character of the play scene (scene singleton). Its state, points and arc record live in
+// Character, through which the course, the camera and the in-game manager read it.
+class PlayerController : public platform::Behaviour<PlayerController, Character>,
+                         public platform::SceneSingleton<PlayerController> {
 public:
-    // Raised with the new state on every change of PlayerState (no subscriber in the game itself).
-    static platform::Event<PlayerState>& PlayerStateChanged();
+    // Raised with the new state on every change of PlayerState (no subscriber in the game itself);
+    // one per engine.
+    static platform::Event<PlayerState>& PlayerStateChanged(platform::Engine& engine);
 
     // --- Authored fields ---
     int bouncingHeight = 15;
@@ -48,20 +52,8 @@ public:
     uint32_t groundLayerMask = 0;
     uint32_t obstacleLayerMask = 0;
 
-    // The level's point score.
-    int CurrentPoint() const { return currentPoint_; }
-    void SetCurrentPoint(int points) { currentPoint_ = points; }
-    // Current state.
-    PlayerState GetPlayerState() const { return playerState_; }
     // Seconds the tank's magnet mode lasts.
     int MagnetModeActiveTime() const { return magnetModeActiveTime; }
-    // Stores the level's arc point count holder (given at scene start).
-    void SetPlayerParams(const PlayerParams& params) {
-        playerParams_ = params;
-        hasPlayerParams_ = true;
-    }
-    // The level's arc point count holder, or nullptr before the in-game manager gave one.
-    const PlayerParams* GetPlayerParams() const { return hasPlayerParams_ ? &playerParams_ : nullptr; }
     // Position of the last tile landed on.
     const glm::vec3& SavedLastPos() const { return savedLastPos_; }
     // True while dragging has no effect.
@@ -98,10 +90,6 @@ private:
     platform::Routine CRJumpToTank();
     float PointerWorldX() const;
 
-    int currentPoint_ = 0;
-    PlayerState playerState_ = PlayerState::Player_Prepare;
-    PlayerParams playerParams_;
-    bool hasPlayerParams_ = false;
     glm::vec3 savedLastPos_{0.0f};
     glm::vec4 originalColor_{1.0f};
     float firstInputX_ = 0.0f;

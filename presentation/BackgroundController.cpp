@@ -1,7 +1,7 @@
 // Backdrop pieces retire by the same left-behind rule as the course objects.
 #include "presentation/BackgroundController.h"
 
-#include "course/LeftBehind.h"
+#include "core/LeftBehind.h"
 #include "platform/scene/GameObject.h"
 
 namespace Drovane {

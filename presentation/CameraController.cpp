@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Character.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/render/Camera.h"
-#include "player/PlayerController.h"
 
 namespace Drovane {
 
@@ -65,12 +65,12 @@ platform::Routine CameraController::CRShake() {
 void CameraController::OnStarted() {
     if (platform::Camera* camera = Owner().GetComponent<platform::Camera>())
         if (!camera->DepthTextureEnabled()) camera->SetDepthTextureEnabled(true);
-    if (PlayerController* player = PlayerController::Instance())
+    if (Character* player = Character::Find(Owner().GetEngine()))
         offset = transform().Position() - player->transform().Position();
 }
 
 void CameraController::OnUpdate() {
-    PlayerController* player = PlayerController::Instance();
+    Character* player = Character::Find(Owner().GetEngine());
     if (!player || player->GetPlayerState() != PlayerState::Player_Living) return;
     const glm::vec3 position = transform().Position();
     const glm::vec3 target = FollowTarget(position, player->transform().Position(), offset);

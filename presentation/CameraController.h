@@ -8,7 +8,7 @@
 
 namespace Drovane {
 
-// Component on the play scene's camera. Reads the character through PlayerController::Instance().
+// Component on the play scene's camera. Reads the character through Character::Find(engine).
 class CameraController : public platform::Behaviour<CameraController> {
 public:
     // Smoothing time of the follow, in seconds.

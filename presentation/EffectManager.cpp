@@ -22,7 +22,7 @@ T* CloneInto(std::vector<platform::Ref<T>>& list, const platform::Ref<T>& origin
              const glm::quat& rot) {
     const T* source = original.Get();
     if (!source) return nullptr;
-    platform::GameObject* clone = platform::Engine::Current().Instantiate(source->Owner(), pos, rot);
+    platform::GameObject* clone = source->Owner().GetEngine().Instantiate(source->Owner(), pos, rot);
     if (!clone) return nullptr;
     T* item = clone->GetComponent<T>();
     clone->SetActive(false);

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/GameScreens.h"
 #include "core/IngameManager.h"
 #include "services/CoinManager.h"
 #include "services/ServicesManager.h"
-#include "views/ViewManager.h"
 
 namespace Drovane {
 
@@ -41,11 +41,12 @@ void AdManager::OnRewardedVideoClosed(bool isFinishedVideo) {
 }
 
 void AdManager::OnEnabled() {
-    stateChangedToken_ =
-        IngameManager::IngameStateChanged().Subscribe([this](IngameState state) { OnIngameStateChanged(state); });
+    stateChangedToken_ = IngameManager::IngameStateChanged(Owner().GetEngine()).Subscribe([this](IngameState state) {
+        OnIngameStateChanged(state);
+    });
 }
 
-void AdManager::OnDisabled() { IngameManager::IngameStateChanged().Unsubscribe(stateChangedToken_); }
+void AdManager::OnDisabled() { IngameManager::IngameStateChanged(Owner().GetEngine()).Unsubscribe(stateChangedToken_); }
 
 void AdManager::OnStarted() {
     for (const InterstitialAdConfiguration& rule : listInterstitialAdConfiguration)
@@ -87,7 +88,7 @@ void AdManager::OnUpdate() {
 }
 
 void AdManager::HandleRewardedVideoClosed(bool isRewarded) {
-    const ViewManager* views = ViewManager::Instance();
+    const GameScreens* views = GameScreens::Find(Owner().GetEngine());
     const bool hasView = views != nullptr;
     const ViewType activeView = hasView ? views->ActiveViewType() : ViewType::HOME_VIEW;
     IngameManager* ingame = IngameManager::Instance();

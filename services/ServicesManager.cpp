@@ -19,6 +19,34 @@ CharacterContainer* ServicesManager::GetCharacterContainer() const { return char
 
 AdManager* ServicesManager::GetAdManager() const { return adManager.Get(); }
 
+void ServicesManager::ResetCollectedCoins() {
+    if (CoinManager* coins = GetCoinManager()) coins->SetCollectedCoins(0);
+}
+
+bool ServicesManager::IsRewardedVideoAdReady() const {
+    const AdManager* ads = GetAdManager();
+    return ads && ads->IsRewardedVideoAdReady();
+}
+
+void ServicesManager::PlayMusic(const std::shared_ptr<platform::AudioClip>& clip, float fade) {
+    if (SoundManager* sound = GetSoundManager()) sound->PlayMusic(clip, fade);
+}
+
+void ServicesManager::ResumeMusic(float fade) {
+    if (SoundManager* sound = GetSoundManager()) sound->ResumeMusic(fade);
+}
+
+void ServicesManager::PauseMusic(float fade) {
+    if (SoundManager* sound = GetSoundManager()) sound->PauseMusic(fade);
+}
+
+void ServicesManager::EndLevelMusic(float fade, bool completed) {
+    SoundManager* sound = GetSoundManager();
+    if (!sound) return;
+    sound->StopMusic(fade);
+    sound->PlaySound(completed ? SoundId::LevelCompleted : SoundId::LevelFailed);
+}
+
 void ServicesManager::OnCreated() {
     // The loser's object is destroyed inside the claim, services and all. The winner never
     // gives Instance up: its handle simply reads as none once the app tears the engine down.

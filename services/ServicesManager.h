@@ -1,6 +1,7 @@
 // The registry of the long-lived services: one object that survives every scene and holds them all.
 #pragma once
 
+#include "core/LevelServices.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 #include "platform/scene/Singleton.h"
@@ -15,7 +16,9 @@ class AdManager;
 
 // App singleton: the first registry wins and survives scene loads; a later copy destroys its own
 // object (and the services on it) when it is created. Services live on its object or below it.
-class ServicesManager : public platform::Behaviour<ServicesManager>, public platform::AppSingleton<ServicesManager> {
+// Implements LevelServices, through which the in-game manager reaches coins, ads and music.
+class ServicesManager : public platform::Behaviour<ServicesManager, LevelServices>,
+                        public platform::AppSingleton<ServicesManager> {
 public:
     // Authored references to the service components, in the registry's order.
     platform::Ref<SoundManager> soundManager;
@@ -34,6 +37,13 @@ public:
     CharacterContainer* GetCharacterContainer() const;
     // The advertising policy, or nullptr when none is set.
     AdManager* GetAdManager() const;
+
+    void ResetCollectedCoins() override;
+    bool IsRewardedVideoAdReady() const override;
+    void PlayMusic(const std::shared_ptr<platform::AudioClip>& clip, float fade) override;
+    void ResumeMusic(float fade) override;
+    void PauseMusic(float fade) override;
+    void EndLevelMusic(float fade, bool completed) override;
 
     // Claims the registry or, losing to an older one, destroys this object at once.
     void OnCreated() override;

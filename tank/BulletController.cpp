@@ -5,13 +5,13 @@
 
 #include <glm/glm.hpp>
 
-#include "course/PoolManager.h"
 #include "platform/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "presentation/EffectManager.h"
+#include "tank/TankPoolManager.h"
 #include "tank/WallController.h"
 
 namespace Drovane {
@@ -44,7 +44,7 @@ platform::Routine BulletController::CRMoveForward() {
                 co_await platform::WaitFrame{};
             }
             WallController* wall = nullptr;
-            PoolManager* pool = PoolManager::Instance();
+            TankPoolManager* pool = TankPoolManager::Instance();
             if (platform::BoxCollider* collider = hitCollider.Get(); collider && pool)
                 wall = pool->FindWallController(&collider->transform().Root()->Owner());
             if (wall) {

@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "core/IngameManager.h"
-#include "course/LeftBehind.h"
+#include "core/LeftBehind.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/physics/BoxCollider.h"
@@ -52,6 +52,8 @@ bool IsPulled(const glm::vec3& itemPos) {
 
 }  // namespace
 
+void ItemController::OnCreated() { hits_.reserve(4); }
+
 void ItemController::OnStarted() {
     rotatingSpeed = platform::Random::Range(minRotatingSpeed, maxRotatingSpeed);
     if (itemType == ItemType::COIN) StartRoutine(CRMoveToPlayer());
@@ -70,9 +72,8 @@ bool ItemController::TouchesPlayer() const {
     const platform::MeshRenderer* model = meshRenderer.Get();
     if (!model) return false;
     const platform::Bounds bounds = model->WorldBounds();
-    static thread_local std::vector<platform::BoxCollider*> hits;
     return platform::Physics::OverlapBox(bounds.Center(), bounds.Extents(), transform().Rotation(),
-                                         playerLayerMask, hits) > 0;
+                                         playerLayerMask, hits_) > 0;
 }
 
 void ItemController::Collect() {

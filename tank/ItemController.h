@@ -1,11 +1,17 @@
 // A coin or magnet that a destroyed wall frees: spins, is picked up by touch, coins fly to a magnet.
 #pragma once
 
+#include <vector>
+
 #include "core/GameEnums.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Routine.h"
+
+namespace platform {
+class BoxCollider;
+}
 
 namespace Drovane {
 
@@ -33,6 +39,8 @@ public:
     // The kind of this item.
     ItemType GetItemType() const { return itemType; }
 
+    // Sizes the pick-up test's result list once, so pick-ups during play allocate nothing.
+    void OnCreated() override;
     // Draws the spin speed; a coin starts watching for magnet mode.
     void OnStarted() override;
     // Spins, tests for pick-up, then switches off once left behind.
@@ -44,6 +52,8 @@ private:
     bool TouchesPlayer() const;
     // Plays, shows and applies the pick-up, then detaches and switches off.
     void Collect();
+
+    mutable std::vector<platform::BoxCollider*> hits_;  // reused query results
 };
 
 }  // namespace Drovane

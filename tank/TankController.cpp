@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "core/DataManager.h"
+#include "core/GameScreens.h"
 #include "core/IngameManager.h"
 #include "core/TankParamsConfiguration.h"
-#include "course/PoolManager.h"
 #include "platform/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
@@ -17,8 +17,7 @@
 #include "player/PlayerController.h"
 #include "presentation/EffectManager.h"
 #include "tank/BulletController.h"
-#include "views/IngameViewController.h"
-#include "views/ViewManager.h"
+#include "tank/TankPoolManager.h"
 
 namespace Drovane {
 
@@ -36,11 +35,6 @@ glm::vec3 UnitOrZero(const glm::vec3& v) {
 glm::vec3 Straightened(const glm::vec3& forward, float dt, float steeringSpeed) {
     const float t = std::clamp(dt * steeringSpeed, 0.0f, 1.0f);
     return forward + (kStraightAhead - forward) * t;
-}
-
-IngameViewController* IngameView() {
-    ViewManager* views = ViewManager::Instance();
-    return views ? views->IngameViewController() : nullptr;
 }
 
 }  // namespace
@@ -171,7 +165,7 @@ void TankController::Fire(float dt) {
 }
 
 void TankController::CreateBullet(const glm::vec3& pos, const glm::vec3& forward) {
-    PoolManager* pool = PoolManager::Instance();
+    TankPoolManager* pool = TankPoolManager::Instance();
     BulletController* bullet = pool ? pool->GetBulletController() : nullptr;
     if (!bullet) return;
     bullet->transform().SetPosition(pos);
@@ -203,12 +197,12 @@ platform::Routine TankController::CRCountDownMagnetMode() {
     PlayerController* player = PlayerController::Instance();
     const float max = static_cast<float>(player ? player->MagnetModeActiveTime() : 0);
     float left = max;
-    if (IngameViewController* view = IngameView()) view->UpdateMagnetModeActiveTime(max, max);
+    if (GameScreens* screens = GameScreens::Find(Owner().GetEngine())) screens->UpdateMagnetModeActiveTime(max, max);
     if (left > 0.0f) {
         co_await platform::WaitFrame{};
         for (;;) {
             left -= platform::Time::DeltaTime();
-            if (IngameViewController* view = IngameView()) view->UpdateMagnetModeActiveTime(max, left);
+            if (GameScreens* screens = GameScreens::Find(Owner().GetEngine())) screens->UpdateMagnetModeActiveTime(max, left);
             IngameManager* ingame = IngameManager::Instance();
             if (!ingame || ingame->GetIngameState() != IngameState::Ingame_Playing) break;
             if (left <= 0.0f) break;
@@ -216,7 +210,7 @@ platform::Routine TankController::CRCountDownMagnetMode() {
         }
     }
     isActiveMagnetMode_ = false;
-    if (IngameViewController* view = IngameView()) view->DisableMagnetModePanel();
+    if (GameScreens* screens = GameScreens::Find(Owner().GetEngine())) screens->DisableMagnetModePanel();
 }
 
 }  // namespace Drovane

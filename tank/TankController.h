@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "core/TankParams.h"
+#include "core/TankSection.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
@@ -22,7 +23,9 @@ namespace Drovane {
 
 // The one tank of the play scene (scene singleton). Idle until the upgrade panel hands it its
 // TankParams; then drives, steers, tests for walls and the finish and fires, every frame.
-class TankController : public platform::Behaviour<TankController>, public platform::SceneSingleton<TankController> {
+// Implements TankSection, through which the in-game manager places it and the character sits in it.
+class TankController : public platform::Behaviour<TankController, TankSection>,
+                       public platform::SceneSingleton<TankController> {
 public:
     // Half-extents of the box that finds walls and the finish line around the model.
     static constexpr glm::vec3 kCollisionHalfExtents{1.75f, 1.0f, 2.5f};
@@ -45,7 +48,7 @@ public:
     platform::LayerMask finishLayerMask;                     // layers whose colliders are the finish line
 
     // World position of the seat point.
-    glm::vec3 PlayerPosition() const;
+    glm::vec3 PlayerPosition() const override;
     // True while magnet mode runs (items fly to the tank).
     bool IsActiveMagnetMode() const { return isActiveMagnetMode_; }
     // True while the tank drives, steers, tests and fires.
@@ -58,7 +61,7 @@ public:
     // Keeps the upgrade panel's stats and starts driving; called once per level when the panel closes.
     void OnSetup(const TankParams& tParams);
     // Dresses the model with the current level's tank mesh and texture (empty ones are left alone).
-    void UpdateTankModel();
+    void UpdateTankModel() override;
     // Starts magnet mode unless it already runs (a second magnet neither restarts nor lengthens it).
     void ActiveMagnetMode();
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "course/PoolManager.h"
 #include "platform/Random.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/GameObject.h"
@@ -12,6 +11,7 @@
 #include "services/ServicesManager.h"
 #include "services/SoundManager.h"
 #include "tank/ItemController.h"
+#include "tank/TankPoolManager.h"
 
 namespace Drovane {
 
@@ -62,7 +62,7 @@ int WallController::DrawFreeItemPoint(std::vector<int>& used) const {
 }
 
 void WallController::PlaceItem(ItemType itemType, int pointIndex) const {
-    PoolManager* pool = PoolManager::Instance();
+    TankPoolManager* pool = TankPoolManager::Instance();
     ItemController* item = pool ? pool->GetItemController(itemType) : nullptr;
     const platform::GameObject* point = itemPointTrans[static_cast<size_t>(pointIndex)].Get();
     if (!item || !point) return;

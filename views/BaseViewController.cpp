@@ -111,7 +111,7 @@ platform::Routine BaseViewController::CRFadeOutCanvasGroup(platform::Ref<platfor
 
 platform::Routine BaseViewController::CRLoadScene(std::string sceneName, float delay) {
     co_await platform::WaitSeconds(delay);
-    LoadingManager::SetTargetScene(sceneName);
+    LoadingManager::SetTargetScene(Owner().GetEngine(), sceneName);
     Owner().GetEngine().LoadScene(kLoadingSceneName);
 }
 

@@ -10,9 +10,11 @@
 
 namespace Drovane {
 
-void LoadingManager::SetTargetScene(std::string_view sceneName) { targetScene = sceneName; }
+void LoadingManager::SetTargetScene(platform::Engine& engine, std::string_view sceneName) {
+    engine.Instances().Value<Target>().scene = sceneName;
+}
 
-const std::string& LoadingManager::TargetScene() { return targetScene; }
+const std::string& LoadingManager::TargetScene(platform::Engine& engine) { return engine.Instances().Value<Target>().scene; }
 
 void LoadingManager::OnStarted() {
     if (ViewManager* views = ViewManager::Instance()) views->OnShowView(LOADING_VIEW);
@@ -31,7 +33,7 @@ platform::Routine LoadingManager::CRLoadScene() {
         co_await platform::WaitSeconds(kStepWait);
     }
     // The bar stays at 96 % while the target builds; this scene and so this routine go with the swap.
-    const std::shared_ptr<platform::AsyncSceneLoad> load = Owner().GetEngine().LoadSceneAsync(targetScene);
+    const std::shared_ptr<platform::AsyncSceneLoad> load = Owner().GetEngine().LoadSceneAsync(TargetScene(Owner().GetEngine()));
     while (load && !load->IsDone()) co_await platform::WaitFrame{};
 }
 

@@ -19,10 +19,10 @@ public:
     // Seconds between two steps (each lasts at least a frame).
     static constexpr float kStepWait = 0.01f;
 
-    // Records the scene "Loading" loads next.
-    static void SetTargetScene(std::string_view sceneName);
+    // Records the scene "Loading" loads next; the engine keeps it across scene changes.
+    static void SetTargetScene(platform::Engine& engine, std::string_view sceneName);
     // The scene "Loading" loads next; empty until the first change.
-    static const std::string& TargetScene();
+    static const std::string& TargetScene(platform::Engine& engine);
 
     // Shows the loading screen and starts CRLoadScene.
     void OnStarted() override;
@@ -30,7 +30,10 @@ public:
 private:
     platform::Routine CRLoadScene();
 
-    static inline std::string targetScene;
+    // The target's one place: a value of the engine, so it outlives every scene.
+    struct Target {
+        std::string scene;
+    };
 };
 
 }  // namespace Drovane

@@ -58,6 +58,19 @@ void ViewManager::OnCreated() {
 
 void ViewManager::OnDestroyed() { ReleaseInstance(this); }
 
+void ViewManager::EnableUpgradePanel() {
+    if (Drovane::IngameViewController* view = IngameViewController()) view->EnableUpgradePanel();
+}
+
+void ViewManager::UpdateMagnetModeActiveTime(float maxActiveTime, float currentActiveTime) {
+    if (Drovane::IngameViewController* view = IngameViewController())
+        view->UpdateMagnetModeActiveTime(maxActiveTime, currentActiveTime);
+}
+
+void ViewManager::DisableMagnetModePanel() {
+    if (Drovane::IngameViewController* view = IngameViewController()) view->DisableMagnetModePanel();
+}
+
 BaseViewController* ViewManager::ViewOfType(Drovane::ViewType viewType) const {
     switch (viewType) {
         case LOADING_VIEW: return loadingViewController_.Get();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/GameEnums.h"
+#include "core/GameScreens.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 #include "platform/scene/Singleton.h"
@@ -16,7 +17,9 @@ class EndGameViewController;
 
 // App singleton: the first manager wins and survives scene changes, a later one removes its own
 // object as it is created. Builds the screens from their templates as children of its object.
-class ViewManager : public platform::Behaviour<ViewManager>, public platform::AppSingleton<ViewManager> {
+// Implements GameScreens, through which the game below tells the screens what happened.
+class ViewManager : public platform::Behaviour<ViewManager, GameScreens>,
+                    public platform::AppSingleton<ViewManager> {
 public:
     // --- Authored fields: the template of each screen that exists so far, in build order ---
     platform::Ref<Drovane::LoadingViewController> loadingViewTemplate;
@@ -35,13 +38,17 @@ public:
     Drovane::EndGameViewController* EndGameViewController() const;
 
     // The type of the screen shown last; HOME_VIEW before any was shown.
-    Drovane::ViewType ActiveViewType() const { return activeViewType_; }
+    Drovane::ViewType ActiveViewType() const override { return activeViewType_; }
     // The screen shown last, or nullptr.
     BaseViewController* CurrentViewController() const;
 
     // Closes the current screen and shows the one of `viewType` (the same type closes and reopens
     // it); a type with no built screen does nothing at all.
-    void OnShowView(Drovane::ViewType viewType);
+    void OnShowView(Drovane::ViewType viewType) override;
+    // Forwarded to the in-game screen when it is built.
+    void EnableUpgradePanel() override;
+    void UpdateMagnetModeActiveTime(float maxActiveTime, float currentActiveTime) override;
+    void DisableMagnetModePanel() override;
 
     // Claims the singleton and builds the screens when its object carries exactly one child.
     void OnCreated() override;

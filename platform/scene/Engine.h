@@ -13,6 +13,7 @@
 #include "platform/Random.h"
 #include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/InstanceRegistry.h"
 #include "platform/scene/RoutineScheduler.h"
 
 namespace platform {
@@ -198,6 +199,9 @@ public:
 
     // The routine scheduler (routines and delayed calls).
     RoutineScheduler& Scheduler() { return scheduler_; }
+    // This engine's singletons, the interfaces they provide, and its app-lived values.
+    InstanceRegistry& Instances() { return instances_; }
+    const InstanceRegistry& Instances() const { return instances_; }
 
     // Opens a creation batch: created and enabled hooks of components attached meanwhile run when the
     // outermost batch closes (all created steps first, then the enabled ones), as a scene build does.
@@ -249,6 +253,7 @@ private:
     int batchDepth_ = 0;
 
     RoutineScheduler scheduler_;
+    InstanceRegistry instances_;
 
     std::unordered_map<std::string, std::function<void(Engine&)>> sceneBuilders_;
     std::string activeScene_;

@@ -12,6 +12,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "tank/ItemController.h"
 #include "tank/TankController.h"
+#include "tank/TankPoolManager.h"
 #include "tank/WallController.h"
 #include "tests/play/PlaySceneFixture.h"
 
@@ -141,7 +142,9 @@ TEST_F(LookColliders, TemplatesKeepTheGameplayBoxes) {
     ASSERT_NE(tank, nullptr);
     ExpectCollider(tank->meshCollider.Get(), {{-1.6f, -0.45f, -2.3f}, {1.6f, 1.35f, 2.3f}}, "tank");
 
-    Drovane::WallController* wall = pool->wallControllerTemplate.Get();
+    Drovane::TankPoolManager* tankPool = Drovane::TankPoolManager::Instance();
+    ASSERT_NE(tankPool, nullptr);
+    Drovane::WallController* wall = tankPool->wallControllerTemplate.Get();
     ASSERT_NE(wall, nullptr);
     ExpectCollider(wall->wallCollider.Get(), {{-7.0f, -0.45f, -0.5f}, {7.0f, 5.55f, 0.5f}}, "wall");
     ASSERT_FALSE(wall->brickRigidbodies.empty());
@@ -150,8 +153,8 @@ TEST_F(LookColliders, TemplatesKeepTheGameplayBoxes) {
                        "brick");
 
     // Items are picked up where their renderer's box touches the rider.
-    ASSERT_EQ(pool->itemControllerTemplates.size(), 2u);
-    for (const auto& item : pool->itemControllerTemplates) {
+    ASSERT_EQ(tankPool->itemControllerTemplates.size(), 2u);
+    for (const auto& item : tankPool->itemControllerTemplates) {
         const bool coin = item->itemType == Drovane::ItemType::COIN;
         ExpectBox(item->meshRenderer->LocalBounds(),
                   coin ? Box{{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}} : Box{{-0.45f, -0.45f, -0.15f}, {0.45f, 0.45f, 0.15f}},

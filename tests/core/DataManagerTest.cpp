@@ -4,26 +4,32 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdlib>
+
+#include "platform/scene/Engine.h"
 
 namespace Drovane {
 namespace {
 
-// The levels are process-wide, so only a freshly started process can show them before any reset.
-TEST(DataManagerDeathTest, LevelsAreZeroBeforeTheFirstReset) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");  // re-runs this binary, so the statics start untouched
-    EXPECT_EXIT(
-        {
-            const bool zero = DataManager::FireRateLevel() == 0 && DataManager::FirePowerLevel() == 0 &&
-                              DataManager::FireDistanceLevel() == 0;
-            std::_Exit(zero ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+// The levels belong to the engine: a fresh one has none until the first reset, and each engine keeps its own.
+TEST(DataManagerEngineTest, LevelsAreZeroInAFreshEngineAndEachEngineKeepsItsOwn) {
+    platform::Engine first;
+    EXPECT_EQ(DataManager::FireRateLevel(), 0);
+    EXPECT_EQ(DataManager::FirePowerLevel(), 0);
+    EXPECT_EQ(DataManager::FireDistanceLevel(), 0);
+    DataManager::ResetDatas();
+    DataManager::UpgradeFireDistanceLevel();
+    {
+        platform::Engine second;
+        EXPECT_EQ(DataManager::FireDistanceLevel(), 0) << "a second engine starts without the first one's levels";
+        DataManager::ResetDatas();
+    }
+    EXPECT_EQ(DataManager::FireDistanceLevel(), 2) << "the first engine's levels are untouched";
 }
 
 class DataManagerTest : public ::testing::Test {
 protected:
     void SetUp() override { DataManager::ResetDatas(); }
+    platform::Engine engine;
 };
 
 TEST_F(DataManagerTest, ResetGivesLevelOneEverywhere) {

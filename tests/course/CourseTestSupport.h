@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/InterfaceLinks.h"
 #include "core/GameEnums.h"
 #include "core/IngameManager.h"
 #include "course/BoosterController.h"
@@ -37,6 +38,7 @@ class CourseScene {
 public:
     explicit CourseScene(float dt = 1.0f / 64.0f, bool withObstacles = true) : dt_(dt) {
         platform::PlayerPrefs::Install(&store_);
+        Drovane::LinkGameInterfaces(engine);
         fireFrames = {platform::Mesh::Box(), platform::Mesh::Box(), platform::Mesh::Box()};
         iceFrames = {platform::Mesh::Box()};
         BuildTemplates(withObstacles);
@@ -61,7 +63,7 @@ public:
     Drovane::PlayerController* SpawnLivingPlayer(const glm::vec3& pos) {
         Drovane::PlayerController* player = SpawnPlayer(pos);
         Tick();  // its first frame puts it in Player_Prepare
-        Drovane::IngameManager::IngameStateChanged().Raise(Drovane::IngameState::Ingame_Playing);
+        Drovane::IngameManager::IngameStateChanged(engine).Raise(Drovane::IngameState::Ingame_Playing);
         player->StopAllRoutines();
         return player;
     }

@@ -207,8 +207,8 @@ std::vector<std::string> PlayOnce(uint64_t seed, int level) {
         platform::Engine engine(platform::EngineConfig{.seed = seed});
         auto data = std::make_shared<const GameData>(GameData::Load().Value());
         RegisterGameScenes(engine, data);
-        auto a = IngameManager::IngameStateChanged().Subscribe([&](IngameState s) { log.push_back("ingame " + std::to_string(int(s))); });
-        auto b = PlayerController::PlayerStateChanged().Subscribe([&](PlayerState s) { log.push_back("player " + std::to_string(int(s))); });
+        auto a = IngameManager::IngameStateChanged(engine).Subscribe([&](IngameState s) { log.push_back("ingame " + std::to_string(int(s))); });
+        auto b = PlayerController::PlayerStateChanged(engine).Subscribe([&](PlayerState s) { log.push_back("player " + std::to_string(int(s))); });
         engine.LoadScene("Ingame");
         for (int i = 0; i < 3000; ++i) {
             engine.Tick(1.0f / 60.0f);
@@ -224,8 +224,8 @@ std::vector<std::string> PlayOnce(uint64_t seed, int level) {
                 if (p->GetPlayerState() == PlayerState::Player_Died || p->LandedOnLastPlatform()) break;
             }
         }
-        IngameManager::IngameStateChanged().Unsubscribe(a);
-        PlayerController::PlayerStateChanged().Unsubscribe(b);
+        IngameManager::IngameStateChanged(engine).Unsubscribe(a);
+        PlayerController::PlayerStateChanged(engine).Unsubscribe(b);
     }
     platform::PlayerPrefs::Install(nullptr);
     return log;

@@ -61,7 +61,7 @@ TEST_F(IngameFlow, ATestingLevelPlaysThatLevelAndSavesNothing) {
 
 TEST_F(IngameFlow, AFreshInstallPlaysLevelOneAndAStateWrittenTwiceRaisesOnce) {
     int raised = 0;
-    auto token = IngameManager::IngameStateChanged().Subscribe([&](IngameState) { ++raised; });
+    auto token = IngameManager::IngameStateChanged(engine).Subscribe([&](IngameState) { ++raised; });
     StartPlaying(PlainLevel(12));
     EXPECT_EQ(Ingame().CurrentLevel(), 1);
     EXPECT_EQ(raised, 1);
@@ -69,7 +69,7 @@ TEST_F(IngameFlow, AFreshInstallPlaysLevelOneAndAStateWrittenTwiceRaisesOnce) {
     Ingame().GameOver();  // the sound and the screen still follow, the event does not
     EXPECT_EQ(raised, 2);
     EXPECT_EQ(Audio().CountOf(platform::AudioEvent::Type::OneShot, "levelFailed"), 2u);
-    IngameManager::IngameStateChanged().Unsubscribe(token);
+    IngameManager::IngameStateChanged(engine).Unsubscribe(token);
 }
 
 // What the store holds when the play scene starts, the level it plays and what completing it stores.
@@ -160,13 +160,13 @@ TEST_F(IngameFlow, SteeringPastTheTilesMakesTheCharacterFall) {
 }
 
 TEST_F(IngameFlow, TheCharacterLeavesTheStateEventWithItsSceneWhileTheSurvivingAdPolicyStays) {
-    const size_t before = IngameManager::IngameStateChanged().Count();
+    const size_t before = IngameManager::IngameStateChanged(engine).Count();
     StartPlaying(PlainLevel(12));
-    EXPECT_EQ(IngameManager::IngameStateChanged().Count(), before + 2) << "the character and the ad policy";
+    EXPECT_EQ(IngameManager::IngameStateChanged(engine).Count(), before + 2) << "the character and the ad policy";
     engine.LoadScene("Ingame");  // a replay builds the scene anew
-    EXPECT_EQ(IngameManager::IngameStateChanged().Count(), before + 2);
+    EXPECT_EQ(IngameManager::IngameStateChanged(engine).Count(), before + 2);
     Player().Owner().SetActive(false);
-    EXPECT_EQ(IngameManager::IngameStateChanged().Count(), before + 1);
+    EXPECT_EQ(IngameManager::IngameStateChanged(engine).Count(), before + 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/InterfaceLinks.h"
 #include "core/GameEnums.h"
 #include "core/IngameManager.h"
 #include "core/PlayerParams.h"
@@ -17,7 +18,10 @@ namespace kxtest {
 // under them, so each run is one arc forward, half a second of falling (still living), then death.
 class PresentationScene {
 public:
-    explicit PresentationScene(float dt = 1.0f / 64.0f) : dt_(dt) { platform::PlayerPrefs::Install(&store_); }
+    explicit PresentationScene(float dt = 1.0f / 64.0f) : dt_(dt) {
+        platform::PlayerPrefs::Install(&store_);
+        Drovane::LinkGameInterfaces(engine);
+    }
     ~PresentationScene() { platform::PlayerPrefs::Install(nullptr); }
 
     platform::Engine engine;
@@ -39,7 +43,7 @@ public:
         return player;
     }
     // The level enters play: the character starts living and bouncing from inside the event.
-    void StartPlaying() { Drovane::IngameManager::IngameStateChanged().Raise(Drovane::IngameState::Ingame_Playing); }
+    void StartPlaying() { Drovane::IngameManager::IngameStateChanged(engine).Raise(Drovane::IngameState::Ingame_Playing); }
 
 private:
     float dt_;

@@ -102,7 +102,7 @@ TEST(AdManagerTest, InterstitialsFallDueOnEveryNthEntryOfTheirState) {
     });
     rig.Tick();
     rig.provider->calls.clear();
-    auto& changed = IngameManager::IngameStateChanged();
+    auto& changed = IngameManager::IngameStateChanged(rig.engine);
     Strings due;
     for (int level = 1; level <= 6; ++level) {
         changed.Raise(IngameState::Ingame_Playing);
@@ -131,32 +131,31 @@ TEST(AdManagerTest, DueInterstitialIsShownOnlyByAReadyAdmobProviderAndOnlyOnce) 
     rig.Tick();
     rig.provider->calls.clear();
     rig.provider->interstitialReady = false;
-    IngameManager::IngameStateChanged().Raise(IngameState::Ingame_CompleteLevel);
+    IngameManager::IngameStateChanged(rig.engine).Raise(IngameState::Ingame_CompleteLevel);
     EXPECT_TRUE(rig.provider->calls.empty());
     rig.provider->interstitialReady = true;
-    IngameManager::IngameStateChanged().Raise(IngameState::Ingame_CompleteLevel);
+    IngameManager::IngameStateChanged(rig.engine).Raise(IngameState::Ingame_CompleteLevel);
     EXPECT_EQ(rig.provider->calls, (Strings{"Interstitial 2"}));
 }
 
 TEST(AdManagerTest, SubscribedOnlyWhileEnabled) {
-    auto& changed = IngameManager::IngameStateChanged();
+    AdRig rig;
+    auto& changed = IngameManager::IngameStateChanged(rig.engine);
     const size_t baseline = changed.Count();
-    {
-        AdRig rig;
-        rig.BuildWith([](AdManager& ads) {
-            ads.listInterstitialAdConfiguration = {Rule(IngameState::Ingame_CompleteLevel, 10, 2.0f)};
-        });
-        rig.Tick();
-        EXPECT_EQ(changed.Count(), baseline + 1);
-        rig.object->SetActive(false);
-        EXPECT_EQ(changed.Count(), baseline);
-        changed.Raise(IngameState::Ingame_CompleteLevel);
-        EXPECT_EQ(rig.Ads().ListIngameStateNumber(), (std::vector<int>{10}));
-        rig.object->SetActive(true);
-        changed.Raise(IngameState::Ingame_CompleteLevel);
-        EXPECT_EQ(rig.Ads().ListIngameStateNumber(), (std::vector<int>{9}));
-    }
-    EXPECT_EQ(changed.Count(), baseline) << "tearing the app down unsubscribes";
+    rig.BuildWith([](AdManager& ads) {
+        ads.listInterstitialAdConfiguration = {Rule(IngameState::Ingame_CompleteLevel, 10, 2.0f)};
+    });
+    rig.Tick();
+    EXPECT_EQ(changed.Count(), baseline + 1);
+    rig.object->SetActive(false);
+    EXPECT_EQ(changed.Count(), baseline);
+    changed.Raise(IngameState::Ingame_CompleteLevel);
+    EXPECT_EQ(rig.Ads().ListIngameStateNumber(), (std::vector<int>{10}));
+    rig.object->SetActive(true);
+    changed.Raise(IngameState::Ingame_CompleteLevel);
+    EXPECT_EQ(rig.Ads().ListIngameStateNumber(), (std::vector<int>{9}));
+    rig.engine.Destroy(rig.object);
+    EXPECT_EQ(changed.Count(), baseline) << "tearing the services down unsubscribes";
 }
 
 TEST(AdManagerTest, RewardedReadinessAsksOnlyAdmobEntriesAndShowUsesTheConfiguredDelay) {
@@ -282,7 +281,7 @@ TEST(AdManagerTest, PlaceholderProviderNeverHasAnAdAndItsShowsOnlyWaitOutTheirDe
     rig.Tick();
     EXPECT_EQ(admob->RoutineCount(), 1) << "the banner waits its 0.5 s";
     EXPECT_FALSE(rig.Ads().IsRewardedVideoAdReady());
-    IngameManager::IngameStateChanged().Raise(IngameState::Ingame_CompleteLevel);
+    IngameManager::IngameStateChanged(rig.engine).Raise(IngameState::Ingame_CompleteLevel);
     EXPECT_EQ(admob->RoutineCount(), 1) << "no interstitial is ready, none is shown";
     rig.Ads().ShowRewardedVideoAd();
     EXPECT_EQ(admob->RoutineCount(), 2);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/InterfaceLinks.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/MusicPlayer.h"
@@ -23,7 +24,10 @@ namespace kxtest {
 // Owns the memory store and the engine; Build() makes the services object.
 class ServicesRig {
 public:
-    explicit ServicesRig(float dt = 1.0f / 64.0f) : dt_(dt) { platform::PlayerPrefs::Install(&store); }
+    explicit ServicesRig(float dt = 1.0f / 64.0f) : dt_(dt) {
+        platform::PlayerPrefs::Install(&store);
+        Drovane::LinkGameInterfaces(engine);
+    }
     ~ServicesRig() { platform::PlayerPrefs::Install(nullptr); }
     ServicesRig(const ServicesRig&) = delete;
     ServicesRig& operator=(const ServicesRig&) = delete;

@@ -8,6 +8,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "presentation/EffectManager.h"
+#include "tank/TankPoolManager.h"
 #include "tests/tank/TankSceneFixture.h"
 
 using namespace Drovane;
@@ -38,7 +39,7 @@ TEST_P(TankCrash, AStandingWallEndsTheLevelWhileTheFinishTestAndTheFireStillRunI
     for (int i = 0; i < 6; ++i) Ingame().CreateNextPlatform();
     ASSERT_TRUE(Tank().Owner().ActiveSelf());
     EXPECT_FLOAT_EQ(Tank().transform().Position().z, 152.0f);
-    auto& walls = PoolManager::Instance()->listWallController;
+    auto& walls = TankPoolManager::Instance()->listWallController;
     ASSERT_EQ(walls.size(), 5u);
     for (size_t i = 0; i < walls.size(); ++i) {
         EXPECT_FLOAT_EQ(walls[i]->transform().Position().z, 157.0f + 30.0f * static_cast<float>(i));
@@ -50,10 +51,10 @@ TEST_P(TankCrash, AStandingWallEndsTheLevelWhileTheFinishTestAndTheFireStillRunI
     if (GetParam().finishLineOnTheWall) AddStrip(tankplay::kFinishLayer, 187.0f);
 
     std::vector<IngameState> states;
-    auto token = IngameManager::IngameStateChanged().Subscribe([&](IngameState s) { states.push_back(s); });
+    auto token = IngameManager::IngameStateChanged(engine).Subscribe([&](IngameState s) { states.push_back(s); });
     Tank().OnSetup(Params(30, 15, 1, 60));  // at 60 volleys a second every frame fires
     const int frames = TickUntil([&] { return !Tank().IsMoving(); }, 600);
-    IngameManager::IngameStateChanged().Unsubscribe(token);
+    IngameManager::IngameStateChanged(engine).Unsubscribe(token);
     const long long crashFrame = platform::Time::FrameCount();
 
     EXPECT_EQ(states, GetParam().statesInTheCrashFrame) << "GameOver in the crash frame, the finish test after it";
@@ -137,7 +138,7 @@ TEST_F(TankDrive, VolleysFollowTheShotCountAndReadPowerAndRangeWhenFired) {
     DataManager::SetFireDistanceLevel(3);
     engine.Tick(kDt);
     int armed = 0;
-    for (auto& b : PoolManager::Instance()->listBulletController)
+    for (auto& b : TankPoolManager::Instance()->listBulletController)
         if (b->Owner().ActiveSelf() && b->damageAmount == DataManager::CurrentFirePower() &&
             b->disableDistance == DataManager::CurrentFireDistance())
             ++armed;

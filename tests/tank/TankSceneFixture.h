@@ -15,6 +15,7 @@
 #include "platform/render/ParticleEffect.h"
 #include "tank/BulletController.h"
 #include "tank/TankController.h"
+#include "tank/TankPoolManager.h"
 #include "tank/UpgradePanelController.h"
 #include "tank/WallController.h"
 #include "tests/play/PlaySceneFixture.h"
@@ -57,7 +58,7 @@ protected:
         Load([&](Drovane::IngameManager& m) {
             m.listLevelConfiguration = {level};
             m.tankController = BuildTank();
-            Drovane::PoolManager& pool = *Drovane::PoolManager::Instance();
+            Drovane::TankPoolManager& pool = *Drovane::TankPoolManager::Instance();
             pool.bulletControllerTemplate = BuildBulletTemplate();
             pool.wallControllerTemplate = BuildWallTemplate();
             if (panel) AddUpgradePanel();  // a screen without one leaves the panel out

@@ -8,8 +8,8 @@
 
 #include <glm/glm.hpp>
 
+#include "content/InterfaceLinks.h"
 #include "core/IngameManager.h"
-#include "course/PoolManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/OneShotPlayer.h"
@@ -29,6 +29,7 @@
 #include "tank/BulletController.h"
 #include "tank/ItemController.h"
 #include "tank/TankController.h"
+#include "tank/TankPoolManager.h"
 #include "tank/WallController.h"
 
 namespace tanktest {
@@ -49,6 +50,7 @@ class TankScene {
 public:
     explicit TankScene(float dt = 1.0f / 64.0f, WallShape shape = {}) : dt_(dt) {
         platform::PlayerPrefs::Install(&store_);
+        Drovane::LinkGameInterfaces(engine);
         BuildServices();
         BuildTemplates(shape);
     }
@@ -58,7 +60,7 @@ public:
     }
 
     platform::Engine engine;
-    Drovane::PoolManager* pool = nullptr;
+    Drovane::TankPoolManager* pool = nullptr;
     Drovane::CoinManager* coins = nullptr;
 
     float Dt() const { return dt_; }
@@ -194,7 +196,7 @@ private:
         auto* magnetTmpl = item("Magnet", Drovane::ItemType::MAGNET);
         auto* coinTmpl = item("Coin", Drovane::ItemType::COIN);
 
-        pool = e.CreateObject("Pool")->AddComponent<Drovane::PoolManager>([&](Drovane::PoolManager& p) {
+        pool = e.CreateObject("Pool")->AddComponent<Drovane::TankPoolManager>([&](Drovane::TankPoolManager& p) {
             p.bulletControllerTemplate = bulletTmpl;
             p.wallControllerTemplate = wallTmpl;
             p.itemControllerTemplates = {magnetTmpl, coinTmpl};

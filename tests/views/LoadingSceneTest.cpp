@@ -58,7 +58,7 @@ protected:
 };
 
 TEST_F(LoadingSceneTest, TheBarStepsTwoPercentAFrameToNinetySixThenTheTargetReplacesTheScene) {
-    LoadingManager::SetTargetScene("Target");
+    LoadingManager::SetTargetScene(scene.engine, "Target");
     scene.engine.LoadScene("Loading");
     ASSERT_EQ(scene.engine.ActiveSceneName(), "Loading");
     View().loadingPercentText->SetText("left over");
@@ -93,7 +93,7 @@ TEST_F(LoadingSceneTest, TheBarStepsTwoPercentAFrameToNinetySixThenTheTargetRepl
     // The loading screen stays current until the target scene shows its own first screen.
     EXPECT_EQ(manager->ActiveViewType(), Drovane::LOADING_VIEW);
     EXPECT_EQ(View().loadingPercentText->Text(), "96%");
-    EXPECT_EQ(LoadingManager::TargetScene(), "Target") << "kept for the next change to overwrite";
+    EXPECT_EQ(LoadingManager::TargetScene(scene.engine), "Target") << "kept for the next change to overwrite";
 }
 
 TEST_F(LoadingSceneTest, ReplayingFromTheEndScreenPassesThroughLoadingAndBuildsTheSceneAfresh) {
@@ -116,7 +116,7 @@ TEST_F(LoadingSceneTest, ReplayingFromTheEndScreenPassesThroughLoadingAndBuildsT
     EXPECT_EQ(scene.engine.ActiveSceneName(), "Ingame");
     scene.Tick();  // 0.25 s: the target is recorded and "Loading" replaces the scene at the frame's end
     EXPECT_EQ(scene.engine.ActiveSceneName(), "Loading");
-    EXPECT_EQ(LoadingManager::TargetScene(), "Ingame");
+    EXPECT_EQ(LoadingManager::TargetScene(scene.engine), "Ingame");
     EXPECT_FALSE(first.IsValid());
 
     scene.TickUntil([&] { return scene.engine.ActiveSceneName() == "Ingame"; }, 100);

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "content/InterfaceLinks.h"
 #include "core/IngameManager.h"
 #include "core/PlayerPrefsKeys.h"
 #include "platform/scene/Engine.h"
@@ -27,6 +28,7 @@ public:
     explicit ViewScene(int savedLevel = 1) {
         platform::PlayerPrefs::Install(&store_);
         platform::PlayerPrefs::SetInt(Drovane::PlayerPrefsKeys::PPK_SAVED_LEVEL, savedLevel);
+        Drovane::LinkGameInterfaces(engine);
     }
     ~ViewScene() { platform::PlayerPrefs::Install(nullptr); }
 

@@ -215,4 +215,60 @@ TEST(Singletons, SceneRuleNewestWinsAndAppRuleFirstWinsAndSurvives) {
     EXPECT_EQ(AppBoss::Instance(), app);
 }
 
+// What a lower folder reaches a higher one's singleton through.
+class BossFace : public Component {
+public:
+    virtual int Answer() const = 0;
+};
+
+class FacedBoss : public Behaviour<FacedBoss, BossFace>, public SceneSingleton<FacedBoss> {
+public:
+    int answer = 0;
+    int Answer() const override { return answer; }
+    void OnCreated() override { RegisterInstance(this); }
+    void OnDestroyed() override { UnregisterInstance(this); }
+};
+
+TEST(Singletons, ALinkedInterfaceAnswersWithTheImplementersInstanceOfTheMoment) {
+    Engine engine;
+    auto* first = engine.CreateObject("a")->AddComponent<FacedBoss>([](FacedBoss& b) { b.answer = 1; });
+    EXPECT_EQ(engine.Instances().Find<BossFace>(), nullptr) << "nothing answers before the link";
+    engine.Instances().Link<BossFace, FacedBoss>();
+    EXPECT_EQ(engine.Instances().Find<BossFace>(), first) << "an instance made before the link answers too";
+    auto* second = engine.CreateObject("b")->AddComponent<FacedBoss>([](FacedBoss& b) { b.answer = 2; });
+    ASSERT_NE(engine.Instances().Find<BossFace>(), nullptr);
+    EXPECT_EQ(engine.Instances().Find<BossFace>()->Answer(), 2) << "the newer instance answers";
+    engine.Destroy(&second->Owner());
+    EXPECT_EQ(engine.Instances().Find<BossFace>(), nullptr);
+    Engine other;
+    other.CreateObject("c")->AddComponent<FacedBoss>();
+    EXPECT_EQ(other.Instances().Find<BossFace>(), nullptr) << "links belong to the engine that made them";
+}
+
+// Each engine keeps its own singletons: two engines alive at once do not see, or destroy, each other's.
+TEST(Singletons, EachEngineKeepsItsOwnInstances) {
+    Engine outer;
+    AppBoss* outerApp = outer.CreateObject("app")->AddComponent<AppBoss>();
+    SceneBoss* outerBoss = outer.CreateObject("boss")->AddComponent<SceneBoss>();
+    {
+        Engine inner;
+        AppBoss* innerApp = inner.CreateObject("app")->AddComponent<AppBoss>();
+        SceneBoss* innerBoss = inner.CreateObject("boss")->AddComponent<SceneBoss>();
+        EXPECT_EQ(AppBoss::Instance(), innerApp) << "Instance() reads the current engine";
+        EXPECT_EQ(SceneBoss::Instance(), innerBoss);
+        EXPECT_EQ(outer.Instances().Get<AppBoss>(), outerApp) << "the first engine's app singleton did not lose";
+        EXPECT_EQ(outer.Instances().Get<SceneBoss>(), outerBoss) << "nor was its scene singleton destroyed";
+    }
+    EXPECT_EQ(AppBoss::Instance(), outerApp);
+    EXPECT_EQ(SceneBoss::Instance(), outerBoss);
+}
+
+TEST(Singletons, AppLivedValuesBelongToTheirEngine) {
+    Engine first;
+    first.Instances().Value<int>() = 7;
+    Engine second;
+    EXPECT_EQ(second.Instances().Value<int>(), 0) << "a new engine starts with its own value";
+    EXPECT_EQ(first.Instances().Value<int>(), 7);
+}
+
 }  // namespace

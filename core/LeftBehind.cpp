@@ -1,12 +1,13 @@
 // Reads the character once per call; without a living character nothing is ever left behind.
-#include "course/LeftBehind.h"
+#include "core/LeftBehind.h"
 
-#include "player/PlayerController.h"
+#include "core/Character.h"
+#include "platform/scene/GameObject.h"
 
 namespace Drovane {
 
 bool IsLeftBehind(const platform::Transform& object) {
-    const PlayerController* player = PlayerController::Instance();
+    const Character* player = Character::Find(object.Owner().GetEngine());
     if (!player || player->GetPlayerState() != PlayerState::Player_Living) return false;
     return object.Position().z < player->transform().Position().z - kLeftBehindDistance;
 }

@@ -1,5 +1,5 @@
 // The tank phase's pools: bullets and walls reused oldest-first, items by kind, walls found by their root.
-#include "course/PoolManager.h"
+#include "tank/TankPoolManager.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@ namespace {
 
 using Drovane::ItemController;
 using Drovane::ItemType;
-using Drovane::PoolManager;
+using Drovane::TankPoolManager;
 
-TEST(PoolManagerTankTest, ItemsAreHandedOutByKind) {
+TEST(TankPoolManagerTest, ItemsAreHandedOutByKind) {
     tanktest::TankScene scene;
-    PoolManager& pool = *scene.pool;
+    TankPoolManager& pool = *scene.pool;
     ItemController* coin = pool.GetItemController(ItemType::COIN);
     ASSERT_NE(coin, nullptr);
     EXPECT_EQ(coin->GetItemType(), ItemType::COIN);
@@ -45,9 +45,9 @@ TEST(PoolManagerTankTest, ItemsAreHandedOutByKind) {
     EXPECT_EQ(pool.listItemController.size(), 3u);
 }
 
-TEST(PoolManagerTankTest, BulletsAndWallsAreReusedOldestFirstAndWallsAreFoundByTheirOwnObject) {
+TEST(TankPoolManagerTest, BulletsAndWallsAreReusedOldestFirstAndWallsAreFoundByTheirOwnObject) {
     tanktest::TankScene scene;
-    PoolManager& pool = *scene.pool;
+    TankPoolManager& pool = *scene.pool;
     Drovane::BulletController* b1 = pool.GetBulletController();
     b1->Owner().SetActive(true);
     Drovane::BulletController* b2 = pool.GetBulletController();
