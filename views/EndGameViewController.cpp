@@ -70,6 +70,7 @@ void EndGameViewController::OnCreated() {
     wire(nextLevelButton, &EndGameViewController::OnClickPlayButton);
     wire(replayLevelButton, &EndGameViewController::OnClickPlayButton);
     wire(shareButton, &EndGameViewController::OnClickShareButton);
+    wire(homeButton, &EndGameViewController::OnClickHomeButton);
 }
 
 void EndGameViewController::OnShow() {
@@ -150,6 +151,11 @@ void EndGameViewController::OnClickDoubleCoinButton() {
 void EndGameViewController::OnClickPlayButton() {
     PlayButtonSound();
     LoadScene("Ingame", 0.25f);
+}
+
+void EndGameViewController::OnClickHomeButton() {
+    PlayButtonSound();
+    LoadScene("Home", 0.25f);
 }
 
 void EndGameViewController::OnClickShareButton() {
