@@ -1,7 +1,6 @@
 // The home screen: entry animation, labels, sound and music switches, warning sign and the settings column.
 #include "views/HomeViewController.h"
 
-#include <charconv>
 #include <string_view>
 
 #include <glm/glm.hpp>
@@ -24,16 +23,6 @@ namespace Drovane {
 
 namespace {
 
-// Writes prefix and a decimal number from a stack buffer, so the per-frame balance stays off the heap.
-void SetNumberText(const platform::Ref<platform::UiLabel>& label, std::string_view prefix, int value) {
-    platform::UiLabel* l = label.Get();
-    if (!l) return;
-    char buffer[48];
-    prefix.copy(buffer, prefix.size());
-    char* end = std::to_chars(buffer + prefix.size(), buffer + sizeof buffer, value).ptr;
-    l->SetText(std::string_view(buffer, static_cast<size_t>(end - buffer)));
-}
-
 void SetShown(const platform::Ref<platform::UiRect>& element, bool shown) {
     if (platform::UiRect* e = element.Get()) e->Owner().SetActive(shown);
 }
@@ -41,10 +30,6 @@ void SetShown(const platform::Ref<platform::UiRect>& element, bool shown) {
 SoundManager* Sound() {
     ServicesManager* services = ServicesManager::Instance();
     return services ? services->GetSoundManager() : nullptr;
-}
-
-void PlayButtonSound() {
-    if (SoundManager* sound = Sound()) sound->PlaySound(sound->Button());
 }
 
 // Moves `element` from where it is to `x`, keeping its y.
@@ -66,25 +51,17 @@ void PlaceY(const platform::Ref<platform::UiRect>& element, float y) {
 }  // namespace
 
 void HomeViewController::OnCreated() {
-    // Handlers hold a reference, not the pointer: a button that outlived its view then does nothing.
-    platform::Ref<HomeViewController> self(this);
-    const auto wire = [&self](const platform::Ref<platform::UiButton>& button, void (HomeViewController::*handler)()) {
-        if (platform::UiButton* b = button.Get())
-            b->AddOnClick([self, handler] {
-                if (HomeViewController* view = self.Get()) (view->*handler)();
-            });
-    };
-    wire(playButton, &HomeViewController::OnClickPlayButton);
-    wire(rewardButton, &HomeViewController::OnClickRewardButton);
-    wire(settingButton, &HomeViewController::OnClickSettingButton);
-    wire(shareButton, &HomeViewController::OnClickShareButton);
-    wire(soundOnButton, &HomeViewController::OnClickSoundButton);
-    wire(soundOffButton, &HomeViewController::OnClickSoundButton);
-    wire(musicOnButton, &HomeViewController::OnClickMusicButton);
-    wire(musicOffButton, &HomeViewController::OnClickMusicButton);
-    wire(leaderboardButton, &HomeViewController::OnClickLeaderboardButton);
-    wire(rateAppButton, &HomeViewController::OnClickRateAppButton);
-    wire(removeAdsButton, &HomeViewController::OnClickRemoveAdsButton);
+    WireButton(*this, playButton, &HomeViewController::OnClickPlayButton);
+    WireButton(*this, rewardButton, &HomeViewController::OnClickRewardButton);
+    WireButton(*this, settingButton, &HomeViewController::OnClickSettingButton);
+    WireButton(*this, shareButton, &HomeViewController::OnClickShareButton);
+    WireButton(*this, soundOnButton, &HomeViewController::OnClickSoundButton);
+    WireButton(*this, soundOffButton, &HomeViewController::OnClickSoundButton);
+    WireButton(*this, musicOnButton, &HomeViewController::OnClickMusicButton);
+    WireButton(*this, musicOffButton, &HomeViewController::OnClickMusicButton);
+    WireButton(*this, leaderboardButton, &HomeViewController::OnClickLeaderboardButton);
+    WireButton(*this, rateAppButton, &HomeViewController::OnClickRateAppButton);
+    WireButton(*this, removeAdsButton, &HomeViewController::OnClickRemoveAdsButton);
 }
 
 void HomeViewController::OnShow() {
