@@ -59,10 +59,11 @@ void BuildHomeScene(platform::Engine& engine, const GameData& data) {
         AddLitRenderer(piece, "scenery_block", scenery[(i / 2) % 3]);
     }
 
-    // The platform: a wide tile in the first ground colour.
+    // The platform: a wide tile in the first ground colour, narrow enough to stay clear of the
+    // unfolded settings column on the tallest portrait screens.
     const glm::vec4 ground = data.GroundColors().empty() ? glm::vec4(1.0f) : data.GroundColors().front();
     GameObject* platformObject = engine.CreateObject("Platform");
-    platformObject->transform().SetLocalScale({1.6f, 1.0f, 1.6f});
+    platformObject->transform().SetLocalScale({1.35f, 1.0f, 1.35f});
     AddLitRenderer(platformObject, "tile", ground);
 
     // The landing square lies just above the platform's top under the character.
