@@ -28,7 +28,7 @@ void HomeManager::OnCreated() {
 
 void HomeManager::OnStarted() {
     platform::Time::SetTargetFrameRate(60);
-    if (GameScreens* screens = GameScreens::Find()) screens->OnShowView(HOME_VIEW);
+    if (GameScreens* screens = GameScreens::Find(Owner().GetEngine())) screens->OnShowView(HOME_VIEW);
 
     // A stored selection outside the roster (an edited store, a shortened roster) shows the nearest
     // character of the roster instead of reading past its end.

@@ -320,20 +320,20 @@ HomeViewController* ViewFactory::BuildHomeViewTemplate(platform::Engine& engine)
                           {1080.0f, 200.0f});
     AddImage(top, kWhite, false, UiSkin::Gradient(kBandSolid, kBandClear));
     UiRect* levelRect = AddRect(engine, &top->Owner(), "CurrentLevelText", {0.0f, 0.5f}, {40.0f, 0.0f}, {460.0f, 100.0f});
-    AddImage(levelRect, kBadge, false, UiSkin::Pill({460.0f, 100.0f}));
+    AddSkinned(levelRect, kBadge, UiSkin::Pill);
     UiLabel* level = AddLabel(levelRect, "LEVEL: 1", 60.0f);
     UiRect* totalRect = AddRect(engine, &top->Owner(), "TotalCoinsText", {1.0f, 0.5f}, {-40.0f, 0.0f}, {400.0f, 100.0f});
-    AddImage(totalRect, kBadge, false, UiSkin::Pill({400.0f, 100.0f}));
+    AddSkinned(totalRect, kBadge, UiSkin::Pill);
     UiLabel* total = AddLabel(totalRect, "0", 64.0f);
     total->color = kCoinGold;
     AddDecoration(engine, &totalRect->Owner(), "TotalCoinsIcon", {0.0f, 0.5f}, {6.0f, 0.0f}, {88.0f, 88.0f}, kWhite,
-                  UiSkin::Coin({88.0f, 88.0f}));
+                  UiSkin::Coin);
 
     // The name hangs under the top bar and play sits over the bottom bar, each kept to its edge so
     // that the hopping character has the middle of the screen on every portrait aspect.
     UiRect* gameName = AddRect(engine, root, "GameName", {0.5f, 1.0f}, {0.0f, -330.0f}, {860.0f, 240.0f});
     gameName->pivot = centre;
-    AddImage(gameName, kTitleRibbon, false, UiSkin::Button({860.0f, 240.0f}));
+    AddSkinned(gameName, kTitleRibbon, UiSkin::Button);
     AddLabel(gameName, "KOMBRIX", 160.0f);
     gameName->localScale = glm::vec3(0.0f);
     UiRect* playRect = nullptr;
@@ -353,7 +353,7 @@ HomeViewController* ViewFactory::BuildHomeViewTemplate(platform::Engine& engine)
     platform::UiButton* reward = AddButton(engine, &bottom->Owner(), "RewardButton", {0.0f, 0.0f}, {300.0f, 160.0f},
                                            kUpgradeOrange, "Daily", 56.0f, &rewardRect);
     UiRect* warning = AddRect(engine, &rewardRect->Owner(), "WarningSign", {1.0f, 1.0f}, {18.0f, 18.0f}, {76.0f, 76.0f});
-    AddImage(warning, kWarningRed, false, UiSkin::Disc({76.0f, 76.0f}));
+    AddSkinned(warning, kWarningRed, UiSkin::Disc);
     AddLabel(warning, "!", 60.0f);
     platform::UiButton* setting = AddButton(engine, &bottom->Owner(), "SettingButton", {340.0f, 0.0f},
                                             {300.0f, 160.0f}, kSecondaryBlue, "Settings", 50.0f, nullptr);

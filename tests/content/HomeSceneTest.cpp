@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Directions, SettingsColumn,
                          ::testing::Values(ColumnCase{"Unfold", 1, 0.0f, 0.0f},
                                            ColumnCase{"Fold", 2, HomeViewController::kLeftFoldedX,
                                                       HomeViewController::kRightFoldedX}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A second tap while the column is still unfolding starts a fold of its own from where each button
 // is (nothing snaps back to its start); both write until they end, and as the fold's moves started
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, WarningSign,
                                            WarningCase{"ADueRewardShowsIt", false, true, true},
                                            WarningCase{"AReadyAdShowsIt", true, false, true},
                                            WarningCase{"BothShowIt", true, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // --- Switches, labels and the plain buttons ------------------------------------------------------
 
@@ -280,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SwitchCase{"Music", Drovane::PlayerPrefsKeys::PPK_MUSIC, &HomeViewController::musicOnButtonTrans,
                                  &HomeViewController::musicOffButtonTrans, &HomeViewController::musicOffButton,
                                  &HomeViewController::musicOnButton}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(HomeScene, LabelsShowTheSavedLevelAndTheBalance) {
     platform::PlayerPrefs::SetInt(Drovane::PlayerPrefsKeys::PPK_SAVED_LEVEL, 7);
@@ -360,7 +360,7 @@ TEST_P(HomeSavedLevel, AFreshDeviceGetsLevelOneAndAStoredLevelStays) {
 
 INSTANTIATE_TEST_SUITE_P(Stores, HomeSavedLevel,
                          ::testing::Values(SavedLevelCase{"Fresh", 0, 1}, SavedLevelCase{"Seven", 7, 7}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct SelectionCase {
     const char* name;
@@ -386,7 +386,7 @@ TEST_P(HomeCharacter, WearsTheSelectedLookLimitedToTheRoster) {
 INSTANTIATE_TEST_SUITE_P(Selections, HomeCharacter,
                          ::testing::Values(SelectionCase{"First", 0, 0}, SelectionCase{"Third", 2, 2},
                                            SelectionCase{"PastTheEnd", 99, -1}, SelectionCase{"Negative", -3, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // --- Scene changes -------------------------------------------------------------------------------
 
