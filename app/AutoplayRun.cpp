@@ -109,7 +109,7 @@ LevelResult AutoplayRun::PlayLevel(int level, AutoplayFrameHook* hook) const {
         if (hook) hook->OnEngineMade(engine);
         RegisterGameScenes(engine, data_);
         platform::PlayerPrefs::SetInt(PlayerPrefsKeys::PPK_SAVED_LEVEL, level);
-        engine.LoadScene(kFirstScene);
+        engine.LoadScene(kPlayScene);
         AutoplayBot bot(engine);
         bool played = false;
         while (out.frames < frameLimit_ && !engine.QuitRequested()) {

@@ -29,7 +29,7 @@ bool ParseNumber(std::string_view text, T& out) {
 const char* UsageText() {
     return "Usage: kombrix [options]\n"
            "\n"
-           "Without options the game opens its window on your saved level; play it with the mouse.\n"
+           "Without options the game opens its window on the home screen; play it with the mouse.\n"
            "\n"
            "  --window WxH     open the window at W x H (default 540x960)\n"
            "  --fullscreen     open the window fullscreen on the desktop\n"

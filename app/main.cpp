@@ -87,7 +87,7 @@ int RunHeadlessLevel(const DataPtr& data, const kombrix::CommandLine& cl) {
     Drovane::RegisterGameScenes(engine, data);
     kombrix::LevelRun run(engine);
     run.Prepare(cl.level);
-    engine.LoadScene(Drovane::kFirstScene);
+    engine.LoadScene(Drovane::kPlayScene);
     platform::HeadlessLoop loop(engine);
     const platform::HeadlessRunStats stats = loop.Run(cl.frames, [&] { return StopAsked() || run.Finished(); });
     std::printf("kombrix: level %d %s after %lld frames (%.2f s of game time, %.3f s of CPU); points %d\n",
@@ -109,7 +109,7 @@ bool ReportSnapshot(kombrix::FrameSnapshot::Status status, const std::string& wh
     return false;
 }
 
-// A person plays in the window until it closes.
+// A person plays in the window until it closes, starting at home (or in the level asked for).
 int RunWindowed(const DataPtr& data, const kombrix::CommandLine& cl, kombrix::GameWindow& window) {
     platform::Engine engine(platform::EngineConfig{.seed = cl.seed});
     std::string error;
@@ -121,7 +121,8 @@ int RunWindowed(const DataPtr& data, const kombrix::CommandLine& cl, kombrix::Ga
     kombrix::LevelRun level(engine);
     level.Prepare(cl.level);
     kombrix::StartupTrace::Mark("scenes registered");
-    engine.LoadScene(Drovane::kFirstScene);
+    // A person starts at home; a level asked for on the command line is played straight away.
+    engine.LoadScene(cl.level > 0 ? Drovane::kPlayScene : Drovane::kFirstScene);
     kombrix::StartupTrace::Mark("first scene built");
     if (cl.snapshotFrame > 0) engine.GetSubsystem<kombrix::FrameSnapshot>().Arm(cl.snapshotFrame, cl.snapshotPath);
     platform::WindowLoop loop(engine, window.Window());

@@ -2,6 +2,7 @@
 // the first ones made in the app win.
 #include "content/Scenes.h"
 
+#include "content/HomeScene.h"
 #include "content/IngameScene.h"
 #include "content/InterfaceLinks.h"
 #include "content/ServicesContent.h"
@@ -12,7 +13,12 @@ namespace Drovane {
 
 void RegisterGameScenes(platform::Engine& engine, std::shared_ptr<const GameData> data) {
     LinkGameInterfaces(engine);
-    engine.RegisterScene("Ingame", [data](platform::Engine& e) {
+    engine.RegisterScene("Home", [data](platform::Engine& e) {
+        BuildServicesObject(e, *data);
+        ViewFactory::BuildViewManager(e);
+        BuildHomeScene(e, *data);
+    });
+    engine.RegisterScene(kPlayScene, [data](platform::Engine& e) {
         BuildServicesObject(e, *data);
         ViewFactory::BuildViewManager(e);
         BuildIngameScene(e, *data);

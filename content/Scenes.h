@@ -11,8 +11,10 @@ class Engine;
 
 namespace Drovane {
 
-// The scene the app opens first (a build setting; never "Loading").
-inline constexpr const char* kFirstScene = "Ingame";
+// The scene a person's start opens first (a build setting; never "Loading").
+inline constexpr const char* kFirstScene = "Home";
+// The play scene, which level runs load by name.
+inline constexpr const char* kPlayScene = "Ingame";
 
 // Registers every scene the game has and links the layers' interfaces; the data stays alive with the builders.
 void RegisterGameScenes(platform::Engine& engine, std::shared_ptr<const GameData> data);

@@ -11,6 +11,7 @@
 #include "services/CharacterContainer.h"
 #include "services/CharacterInforController.h"
 #include "services/CoinManager.h"
+#include "services/DailyRewardManager.h"
 #include "services/ServicesManager.h"
 #include "services/ShareManager.h"
 #include "services/SoundManager.h"
@@ -74,6 +75,8 @@ void BuildServicesObject(platform::Engine& engine, const GameData& data) {
     registry->shareManager = share;
     registry->characterContainer = characters;
     registry->adManager = ads;
+    registry->dailyRewardManager = root->AddComponent<DailyRewardManager>(
+        [&](DailyRewardManager& d) { d.dailyRewardConfigurations = data.DailyRewards(); });
 }
 
 }  // namespace Drovane

@@ -4,6 +4,7 @@
 #include "services/AdManager.h"
 #include "services/CharacterContainer.h"
 #include "services/CoinManager.h"
+#include "services/DailyRewardManager.h"
 #include "services/ShareManager.h"
 #include "services/SoundManager.h"
 
@@ -18,6 +19,8 @@ ShareManager* ServicesManager::GetShareManager() const { return shareManager.Get
 CharacterContainer* ServicesManager::GetCharacterContainer() const { return characterContainer.Get(); }
 
 AdManager* ServicesManager::GetAdManager() const { return adManager.Get(); }
+
+DailyRewardManager* ServicesManager::GetDailyRewardManager() const { return dailyRewardManager.Get(); }
 
 void ServicesManager::ResetCollectedCoins() {
     if (CoinManager* coins = GetCoinManager()) coins->SetCollectedCoins(0);

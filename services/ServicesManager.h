@@ -13,6 +13,7 @@ class CoinManager;
 class ShareManager;
 class CharacterContainer;
 class AdManager;
+class DailyRewardManager;
 
 // App singleton: the first registry wins and survives scene loads; a later copy destroys its own
 // object (and the services on it) when it is created. Services live on its object or below it.
@@ -26,6 +27,7 @@ public:
     platform::Ref<ShareManager> shareManager;
     platform::Ref<CharacterContainer> characterContainer;
     platform::Ref<AdManager> adManager;
+    platform::Ref<DailyRewardManager> dailyRewardManager;
 
     // The sound and music service, or nullptr when none is set.
     SoundManager* GetSoundManager() const;
@@ -37,6 +39,8 @@ public:
     CharacterContainer* GetCharacterContainer() const;
     // The advertising policy, or nullptr when none is set.
     AdManager* GetAdManager() const;
+    // The daily reward schedule, or nullptr when none is set.
+    DailyRewardManager* GetDailyRewardManager() const;
 
     void ResetCollectedCoins() override;
     bool IsRewardedVideoAdReady() const override;

@@ -2,6 +2,7 @@
 #include "views/BaseViewController.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "core/EasyType.h"
@@ -9,13 +10,31 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/UiGroup.h"
+#include "platform/ui/UiLabel.h"
 #include "platform/ui/UiRect.h"
+#include "services/ServicesManager.h"
+#include "services/SoundManager.h"
 #include "views/LoadingManager.h"
 
 namespace Drovane {
 
 float BaseViewController::EasedFraction(float elapsed, float duration) {
     return EasyType::EaseOutQuart(std::min(elapsed / duration, 1.0f));
+}
+
+void BaseViewController::SetNumberText(const platform::Ref<platform::UiLabel>& label, std::string_view prefix,
+                                       int value) {
+    platform::UiLabel* l = label.Get();
+    if (!l) return;
+    char buffer[48];
+    prefix.copy(buffer, prefix.size());
+    char* end = std::to_chars(buffer + prefix.size(), buffer + sizeof buffer, value).ptr;
+    l->SetText(std::string_view(buffer, static_cast<size_t>(end - buffer)));
+}
+
+void BaseViewController::PlayButtonSound() {
+    if (ServicesManager* services = ServicesManager::Instance())
+        if (SoundManager* sound = services->GetSoundManager()) sound->PlaySound(sound->Button());
 }
 
 void BaseViewController::MoveRectTransform(platform::UiRect* element, glm::vec2 startPos, glm::vec2 endPos,

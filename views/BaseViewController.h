@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -9,10 +10,12 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 #include "platform/scene/Routine.h"
+#include "platform/ui/UiButton.h"
 
 namespace platform {
 class UiRect;
 class UiGroup;
+class UiLabel;
 }  // namespace platform
 
 namespace Drovane {
@@ -53,6 +56,22 @@ public:
     static float EasedFraction(float elapsed, float duration);
 
 protected:
+    // Makes a click on `button` call `handler` on `view` (click handlers are not copied by a clone,
+    // so every built view wires its own). The handler holds a reference, not the pointer: a button
+    // that outlived its view then does nothing.
+    template <class V>
+    static void WireButton(V& view, const platform::Ref<platform::UiButton>& button, void (V::*handler)()) {
+        platform::UiButton* b = button.Get();
+        if (!b) return;
+        b->AddOnClick([self = platform::Ref<V>(&view), handler] {
+            if (V* v = self.Get()) (v->*handler)();
+        });
+    }
+    // Writes prefix and a decimal number from a stack buffer, so per-frame counters stay off the heap.
+    static void SetNumberText(const platform::Ref<platform::UiLabel>& label, std::string_view prefix, int value);
+    // Plays the button click through the sound service, when there is one.
+    static void PlayButtonSound();
+
     platform::Routine CRMoveRect(platform::Ref<platform::UiRect> element, glm::vec2 startPos, glm::vec2 endPos,
                                  float movingTime);
     platform::Routine CRScaleRect(platform::Ref<platform::UiRect> element, glm::vec2 startScale, glm::vec2 endScale,

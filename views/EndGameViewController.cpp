@@ -1,7 +1,6 @@
 // The result screen: slides its panels in, tells completed from failed and banks the collected coins.
 #include "views/EndGameViewController.h"
 
-#include <charconv>
 #include <string_view>
 
 #include <glm/glm.hpp>
@@ -24,24 +23,9 @@ namespace Drovane {
 
 namespace {
 
-// Writes prefix and a decimal number from a stack buffer, so the per-frame counters stay off the heap.
-void SetNumberText(const platform::Ref<platform::UiLabel>& label, std::string_view prefix, int value) {
-    platform::UiLabel* l = label.Get();
-    if (!l) return;
-    char buffer[48];
-    prefix.copy(buffer, prefix.size());
-    char* end = std::to_chars(buffer + prefix.size(), buffer + sizeof buffer, value).ptr;
-    l->SetText(std::string_view(buffer, static_cast<size_t>(end - buffer)));
-}
-
 template <class T>
 void SetShown(const platform::Ref<T>& element, bool shown) {
     if (T* e = element.Get()) e->Owner().SetActive(shown);
-}
-
-void PlayButtonSound() {
-    if (ServicesManager* services = ServicesManager::Instance())
-        if (SoundManager* sound = services->GetSoundManager()) sound->PlaySound(sound->Button());
 }
 
 CoinManager* Wallet() {
@@ -57,19 +41,12 @@ AdManager* Ads() {
 }  // namespace
 
 void EndGameViewController::OnCreated() {
-    // Handlers hold a reference, not the pointer: a button that outlived its view then does nothing.
-    platform::Ref<EndGameViewController> self(this);
-    const auto wire = [&self](const platform::Ref<platform::UiButton>& button, void (EndGameViewController::*handler)()) {
-        if (platform::UiButton* b = button.Get())
-            b->AddOnClick([self, handler] {
-                if (EndGameViewController* view = self.Get()) (view->*handler)();
-            });
-    };
-    wire(claimButton, &EndGameViewController::OnClickClaimButton);
-    wire(doubleCoinButton, &EndGameViewController::OnClickDoubleCoinButton);
-    wire(nextLevelButton, &EndGameViewController::OnClickPlayButton);
-    wire(replayLevelButton, &EndGameViewController::OnClickPlayButton);
-    wire(shareButton, &EndGameViewController::OnClickShareButton);
+    WireButton(*this, claimButton, &EndGameViewController::OnClickClaimButton);
+    WireButton(*this, doubleCoinButton, &EndGameViewController::OnClickDoubleCoinButton);
+    WireButton(*this, nextLevelButton, &EndGameViewController::OnClickPlayButton);
+    WireButton(*this, replayLevelButton, &EndGameViewController::OnClickPlayButton);
+    WireButton(*this, shareButton, &EndGameViewController::OnClickShareButton);
+    WireButton(*this, homeButton, &EndGameViewController::OnClickHomeButton);
 }
 
 void EndGameViewController::OnShow() {
@@ -150,6 +127,11 @@ void EndGameViewController::OnClickDoubleCoinButton() {
 void EndGameViewController::OnClickPlayButton() {
     PlayButtonSound();
     LoadScene("Ingame", 0.25f);
+}
+
+void EndGameViewController::OnClickHomeButton() {
+    PlayButtonSound();
+    LoadScene("Home", 0.25f);
 }
 
 void EndGameViewController::OnClickShareButton() {

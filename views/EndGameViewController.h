@@ -40,6 +40,7 @@ public:
     platform::Ref<platform::UiButton> nextLevelButton;          // wired to OnClickPlayButton
     platform::Ref<platform::UiButton> replayLevelButton;        // wired to OnClickPlayButton
     platform::Ref<platform::UiButton> shareButton;              // wired to OnClickShareButton
+    platform::Ref<platform::UiButton> homeButton;               // wired to OnClickHomeButton
 
     // Off-screen rest positions of the sliding panels while the view is closed.
     static constexpr float kTopPanelHiddenY = 300.0f;
@@ -58,6 +59,8 @@ public:
     void OnClickDoubleCoinButton();
     // Plays the saved level: the next one after a completed level, the same after a failed one.
     void OnClickPlayButton();
+    // Goes back to the home scene.
+    void OnClickHomeButton();
     // Shares the screenshot of the level's end with the challenge text and the store link.
     void OnClickShareButton();
 

@@ -31,11 +31,6 @@ void SetSeconds(const platform::Ref<platform::UiLabel>& label, float seconds) {
     l->SetText(std::string_view(buffer, static_cast<size_t>(end - buffer)));
 }
 
-void PlayButtonSound() {
-    if (ServicesManager* services = ServicesManager::Instance())
-        if (SoundManager* sound = services->GetSoundManager()) sound->PlaySound(sound->Button());
-}
-
 }  // namespace
 
 void ReviveViewController::OnCreated() {

@@ -16,6 +16,7 @@
 #include "platform/ui/UiRect.h"
 #include "tank/UpgradePanelController.h"
 #include "views/EndGameViewController.h"
+#include "views/HomeViewController.h"
 #include "views/IngameViewController.h"
 #include "views/LoadingManager.h"
 #include "views/LoadingViewController.h"
@@ -34,6 +35,7 @@ using platform::UiRect;
 
 // Draw order of the screens: the revive offer sits over the heads-up display of the same scene, the
 // result screen over both, and the loading screen over everything while a scene is being swapped.
+constexpr int kHomeSortOrder = 10;
 constexpr int kIngameSortOrder = 10;
 constexpr int kReviveSortOrder = 20;
 constexpr int kEndGameSortOrder = 30;
@@ -66,6 +68,9 @@ const glm::vec4 kPointsYellow{1.0f, 0.93f, 0.45f, 1.0f};
 const glm::vec4 kCompletedRibbon{1.0f, 0.62f, 0.12f, 1.0f};
 const glm::vec4 kFailedRibbon{0.92f, 0.25f, 0.3f, 1.0f};
 const glm::vec4 kCountDisc{1.0f, 0.55f, 0.12f, 1.0f};
+const glm::vec4 kWarningRed{1.0f, 0.22f, 0.28f, 1.0f};
+const glm::vec4 kSwitchedOff{0.46f, 0.5f, 0.64f, 1.0f};
+const glm::vec4 kTitleRibbon{1.0f, 0.5f, 0.16f, 1.0f};
 
 // The loading bar and the revive countdown bar: one wide track under the screen's big text.
 const glm::vec2 kProgressTrackSize{820.0f, 56.0f};
@@ -274,6 +279,149 @@ UpgradePanelController* ViewFactory::BuildUpgradePanel(platform::Engine& engine,
     });
 }
 
+namespace {
+
+// The settings column's buttons: narrow enough that a 200-unit slide takes them off screen past
+// the margin they keep from the edge while shown.
+const glm::vec2 kColumnButtonSize{170.0f, 150.0f};
+constexpr float kColumnMargin = 24.0f;
+
+// One button of the folding settings column: a child of its side's column, anchored on the side's
+// edge so that x = 0 shows it and x = -200 / +200 puts it just past the screen's edge.
+UiRect* AddColumnButton(platform::Engine& engine, GameObject* column, std::string name, float side, float y,
+                        glm::vec4 color, std::string_view text, platform::UiButton** buttonOut) {
+    const glm::vec2 size = kColumnButtonSize;
+    const glm::vec2 edge{side < 0.0f ? 0.0f : 1.0f, 0.5f};
+    UiRect* rect = AddRect(engine, column, std::move(name), edge, {side * 200.0f, y}, size);
+    if (buttonOut) {
+        UiRect* face = nullptr;
+        *buttonOut = AddButton(engine, &rect->Owner(), "Button", {0.0f, 0.0f}, size, color, text, 38.0f, &face);
+    }
+    return rect;
+}
+
+// A switch look filling its holder: one button, shown or hidden by the view.
+UiRect* AddSwitchLook(platform::Engine& engine, GameObject* holder, std::string name, glm::vec4 color,
+                      std::string_view text, platform::UiButton** buttonOut) {
+    UiRect* rect = nullptr;
+    *buttonOut = AddButton(engine, holder, std::move(name), {0.0f, 0.0f}, kColumnButtonSize,
+                           color, text, 34.0f, &rect);
+    return rect;
+}
+
+}  // namespace
+
+HomeViewController* ViewFactory::BuildHomeViewTemplate(platform::Engine& engine) {
+    GameObject* root = AddScreenRoot(engine, "HomeView", kHomeSortOrder);
+    const glm::vec2 centre{0.5f, 0.5f};
+
+    // Top bar: the level on the left, the balance on the right; it waits above the screen while closed.
+    UiRect* top = AddRect(engine, root, "TopPanel", {0.5f, 1.0f}, {0.0f, HomeViewController::kTopPanelHiddenY},
+                          {1080.0f, 200.0f});
+    AddImage(top, kWhite, false, UiSkin::Gradient(kBandSolid, kBandClear));
+    UiRect* levelRect = AddRect(engine, &top->Owner(), "CurrentLevelText", {0.0f, 0.5f}, {40.0f, 0.0f}, {460.0f, 100.0f});
+    AddSkinned(levelRect, kBadge, UiSkin::Pill);
+    UiLabel* level = AddLabel(levelRect, "LEVEL: 1", 60.0f);
+    UiRect* totalRect = AddRect(engine, &top->Owner(), "TotalCoinsText", {1.0f, 0.5f}, {-40.0f, 0.0f}, {400.0f, 100.0f});
+    AddSkinned(totalRect, kBadge, UiSkin::Pill);
+    UiLabel* total = AddLabel(totalRect, "0", 64.0f);
+    total->color = kCoinGold;
+    AddDecoration(engine, &totalRect->Owner(), "TotalCoinsIcon", {0.0f, 0.5f}, {6.0f, 0.0f}, {88.0f, 88.0f}, kWhite,
+                  UiSkin::Coin);
+
+    // The name hangs under the top bar and play sits over the bottom bar, each kept to its edge so
+    // that the hopping character has the middle of the screen on every portrait aspect.
+    UiRect* gameName = AddRect(engine, root, "GameName", {0.5f, 1.0f}, {0.0f, -330.0f}, {860.0f, 240.0f});
+    gameName->pivot = centre;
+    AddSkinned(gameName, kTitleRibbon, UiSkin::Button);
+    AddLabel(gameName, "KOMBRIX", 160.0f);
+    gameName->localScale = glm::vec3(0.0f);
+    UiRect* playRect = nullptr;
+    platform::UiButton* play =
+        AddButton(engine, root, "PlayButton", {0.0f, 380.0f}, {560.0f, 200.0f}, kGoGreen, "PLAY", 100.0f, &playRect);
+    playRect->anchorMin = playRect->anchorMax = {0.5f, 0.0f};
+    playRect->localScale = glm::vec3(0.0f);
+
+    // Bottom bar, in thumb reach: character shop, daily reward (with its warning sign), settings.
+    UiRect* bottom = AddRect(engine, root, "BottomPanel", {0.5f, 0.0f},
+                             {0.0f, HomeViewController::kBottomPanelHiddenY}, {1080.0f, 240.0f});
+    AddImage(bottom, kWhite, false, UiSkin::Gradient(kBandClear, kBandSolid));
+    // The shop's scene does not exist yet, so its button carries no handler.
+    AddButton(engine, &bottom->Owner(), "CharacterButton", {-340.0f, 0.0f}, {300.0f, 160.0f}, kSecondaryBlue,
+              "Character", 50.0f, nullptr);
+    UiRect* rewardRect = nullptr;
+    platform::UiButton* reward = AddButton(engine, &bottom->Owner(), "RewardButton", {0.0f, 0.0f}, {300.0f, 160.0f},
+                                           kUpgradeOrange, "Daily", 56.0f, &rewardRect);
+    UiRect* warning = AddRect(engine, &rewardRect->Owner(), "WarningSign", {1.0f, 1.0f}, {18.0f, 18.0f}, {76.0f, 76.0f});
+    AddSkinned(warning, kWarningRed, UiSkin::Disc);
+    AddLabel(warning, "!", 60.0f);
+    platform::UiButton* setting = AddButton(engine, &bottom->Owner(), "SettingButton", {340.0f, 0.0f},
+                                            {300.0f, 160.0f}, kSecondaryBlue, "Settings", 50.0f, nullptr);
+
+    // The settings column rises above the bottom bar on both sides, its first pair lowest.
+    const float pairY[3] = {350.0f, 530.0f, 710.0f};
+    UiRect* left = AddRect(engine, root, "LeftColumn", {0.0f, 0.0f}, {kColumnMargin, 0.0f},
+                           {kColumnButtonSize.x, 0.0f});
+    UiRect* right = AddRect(engine, root, "RightColumn", {1.0f, 0.0f}, {-kColumnMargin, 0.0f},
+                            {kColumnButtonSize.x, 0.0f});
+    platform::UiButton* share = nullptr;
+    platform::UiButton* leaderboard = nullptr;
+    platform::UiButton* rateApp = nullptr;
+    platform::UiButton* removeAds = nullptr;
+    UiRect* shareRect = AddColumnButton(engine, &left->Owner(), "ShareButton", -1.0f, pairY[0], kSecondaryBlue, "Share",
+                                        &share);
+    UiRect* soundRect = AddColumnButton(engine, &left->Owner(), "SoundButtons", -1.0f, pairY[1], kWhite, "", nullptr);
+    UiRect* musicRect = AddColumnButton(engine, &left->Owner(), "MusicButtons", -1.0f, pairY[2], kWhite, "", nullptr);
+    UiRect* leaderboardRect = AddColumnButton(engine, &right->Owner(), "LeaderboardButton", 1.0f, pairY[0],
+                                              kSecondaryBlue, "Ranks", &leaderboard);
+    UiRect* rateRect = AddColumnButton(engine, &right->Owner(), "RateAppButton", 1.0f, pairY[1], kSecondaryBlue,
+                                       "Rate", &rateApp);
+    UiRect* removeAdsRect = AddColumnButton(engine, &right->Owner(), "RemoveAdsButton", 1.0f, pairY[2],
+                                            kSecondaryBlue, "No Ads", &removeAds);
+    platform::UiButton* soundOn = nullptr;
+    platform::UiButton* soundOff = nullptr;
+    platform::UiButton* musicOn = nullptr;
+    platform::UiButton* musicOff = nullptr;
+    UiRect* soundOnRect = AddSwitchLook(engine, &soundRect->Owner(), "SoundOnButton", kGoGreen, "Sound", &soundOn);
+    UiRect* soundOffRect = AddSwitchLook(engine, &soundRect->Owner(), "SoundOffButton", kSwitchedOff, "Sound Off",
+                                         &soundOff);
+    UiRect* musicOnRect = AddSwitchLook(engine, &musicRect->Owner(), "MusicOnButton", kGoGreen, "Music", &musicOn);
+    UiRect* musicOffRect = AddSwitchLook(engine, &musicRect->Owner(), "MusicOffButton", kSwitchedOff, "Music Off",
+                                         &musicOff);
+
+    return root->AddComponent<HomeViewController>([&](HomeViewController& v) {
+        v.viewType = HOME_VIEW;
+        v.topPanelTrans = platform::Ref<UiRect>(top);
+        v.bottomPanelTrans = platform::Ref<UiRect>(bottom);
+        v.gameNameTrans = platform::Ref<UiRect>(gameName);
+        v.playButtonTrans = platform::Ref<UiRect>(playRect);
+        v.shareButtonTrans = platform::Ref<UiRect>(shareRect);
+        v.soundButtonsTrans = platform::Ref<UiRect>(soundRect);
+        v.musicButtonsTrans = platform::Ref<UiRect>(musicRect);
+        v.leaderboardButtonTrans = platform::Ref<UiRect>(leaderboardRect);
+        v.rateAppButtonTrans = platform::Ref<UiRect>(rateRect);
+        v.removeAdsButtonTrans = platform::Ref<UiRect>(removeAdsRect);
+        v.soundOnButtonTrans = platform::Ref<UiRect>(soundOnRect);
+        v.soundOffButtonTrans = platform::Ref<UiRect>(soundOffRect);
+        v.musicOnButtonTrans = platform::Ref<UiRect>(musicOnRect);
+        v.musicOffButtonTrans = platform::Ref<UiRect>(musicOffRect);
+        v.warningSignTrans = platform::Ref<UiRect>(warning);
+        v.currentLevelText = platform::Ref<UiLabel>(level);
+        v.totalCoinsText = platform::Ref<UiLabel>(total);
+        v.playButton = platform::Ref<platform::UiButton>(play);
+        v.rewardButton = platform::Ref<platform::UiButton>(reward);
+        v.settingButton = platform::Ref<platform::UiButton>(setting);
+        v.shareButton = platform::Ref<platform::UiButton>(share);
+        v.soundOnButton = platform::Ref<platform::UiButton>(soundOn);
+        v.soundOffButton = platform::Ref<platform::UiButton>(soundOff);
+        v.musicOnButton = platform::Ref<platform::UiButton>(musicOn);
+        v.musicOffButton = platform::Ref<platform::UiButton>(musicOff);
+        v.leaderboardButton = platform::Ref<platform::UiButton>(leaderboard);
+        v.rateAppButton = platform::Ref<platform::UiButton>(rateApp);
+        v.removeAdsButton = platform::Ref<platform::UiButton>(removeAds);
+    });
+}
+
 LoadingViewController* ViewFactory::BuildLoadingViewTemplate(platform::Engine& engine) {
     GameObject* root = AddScreenRoot(engine, "LoadingView", kLoadingSortOrder);
     // The backdrop catches presses: nothing of the scene being left can be touched while loading.
@@ -358,13 +506,13 @@ EndGameViewController* ViewFactory::BuildEndGameViewTemplate(platform::Engine& e
     platform::UiButton* replay = AddButton(engine, &mainButtons->Owner(), "ReplayLevelButton", {0.0f, 0.0f},
                                            playButtonSize, kUpgradeOrange, "Replay", 80.0f, &replayRect);
 
-    // Home and character are laid out for the scenes still to come; nothing answers them yet, so
-    // they carry no handler.
+    // The character shop is laid out for the scene still to come; nothing answers it yet, so it
+    // carries no handler.
     UiRect* bottom = AddRect(engine, root, "BottonPanel", {0.5f, 0.0f},
                              {0.0f, EndGameViewController::kBottomPanelHiddenY}, {1080.0f, 220.0f});
     AddImage(bottom, kWhite, false, UiSkin::Gradient(kBandClear, kBandSolid));
-    AddButton(engine, &bottom->Owner(), "HomeButton", {-330.0f, 0.0f}, barButtonSize, kSecondaryBlue, "Home", 52.0f,
-              nullptr);
+    platform::UiButton* home = AddButton(engine, &bottom->Owner(), "HomeButton", {-330.0f, 0.0f}, barButtonSize,
+                                         kSecondaryBlue, "Home", 52.0f, nullptr);
     AddButton(engine, &bottom->Owner(), "CharacterButton", {0.0f, 0.0f}, barButtonSize, kSecondaryBlue, "Character",
               52.0f, nullptr);
     platform::UiButton* share = AddButton(engine, &bottom->Owner(), "ShareButton", {330.0f, 0.0f}, barButtonSize,
@@ -392,6 +540,7 @@ EndGameViewController* ViewFactory::BuildEndGameViewTemplate(platform::Engine& e
         v.nextLevelButton = platform::Ref<platform::UiButton>(next);
         v.replayLevelButton = platform::Ref<platform::UiButton>(replay);
         v.shareButton = platform::Ref<platform::UiButton>(share);
+        v.homeButton = platform::Ref<platform::UiButton>(home);
     });
 }
 
@@ -470,6 +619,7 @@ ReviveViewController* ViewFactory::BuildReviveViewTemplate(platform::Engine& eng
 ViewManager* ViewFactory::BuildViewManager(platform::Engine& engine) {
     // A later scene's manager would only remove itself again, so its screens are not even drawn up.
     if (ViewManager::Instance()) return nullptr;
+    HomeViewController* home = BuildHomeViewTemplate(engine);
     LoadingViewController* loading = BuildLoadingViewTemplate(engine);
     IngameViewController* ingame = BuildIngameViewTemplate(engine);
     ReviveViewController* revive = BuildReviveViewTemplate(engine);
@@ -478,6 +628,7 @@ ViewManager* ViewFactory::BuildViewManager(platform::Engine& engine) {
     // The manager's one authored child; the screens are built beside it.
     engine.CreateObject("ViewsAnchor", managerObject);
     return managerObject->AddComponent<ViewManager>([&](ViewManager& m) {
+        m.homeViewTemplate = platform::Ref<HomeViewController>(home);
         m.loadingViewTemplate = platform::Ref<LoadingViewController>(loading);
         m.ingameViewTemplate = platform::Ref<IngameViewController>(ingame);
         m.reviveViewTemplate = platform::Ref<ReviveViewController>(revive);

@@ -9,6 +9,7 @@ class GameObject;
 namespace Drovane {
 
 class EndGameViewController;
+class HomeViewController;
 class IngameViewController;
 class LoadingManager;
 class LoadingViewController;
@@ -21,6 +22,8 @@ class ViewFactory {
 public:
     ViewFactory() = delete;
 
+    // A template of the home screen (HOME_VIEW).
+    static HomeViewController* BuildHomeViewTemplate(platform::Engine& engine);
     // A template of the loading screen (LOADING_VIEW).
     static LoadingViewController* BuildLoadingViewTemplate(platform::Engine& engine);
     // A template of the in-game screen (INGAME_VIEW), with the upgrade panel as a hidden child.

@@ -7,6 +7,7 @@
 #include "platform/scene/GameObject.h"
 #include "views/BaseViewController.h"
 #include "views/EndGameViewController.h"
+#include "views/HomeViewController.h"
 #include "views/IngameViewController.h"
 #include "views/LoadingViewController.h"
 #include "views/ReviveViewController.h"
@@ -33,6 +34,8 @@ platform::Ref<T> BuildView(platform::GameObject& manager, const platform::Ref<T>
 
 }  // namespace
 
+Drovane::HomeViewController* ViewManager::HomeViewController() const { return homeViewController_.Get(); }
+
 Drovane::LoadingViewController* ViewManager::LoadingViewController() const { return loadingViewController_.Get(); }
 
 Drovane::IngameViewController* ViewManager::IngameViewController() const { return ingameViewController_.Get(); }
@@ -48,8 +51,9 @@ void ViewManager::OnCreated() {
     // The manager's template carries exactly one child of its own; anything else means it was
     // assembled wrongly (or is a copy that already holds screens), and no screens are built.
     if (Owner().transform().ChildCount() != 1) return;
-    // Build order follows the screen types; the home, leaderboard and daily reward screens come
-    // before the loading screen and the character screen after the end-game one once they exist.
+    // Build order follows the screen types; the leaderboard and daily reward screens come between
+    // home and loading, and the character screen after the end-game one, once they exist.
+    homeViewController_ = BuildView(Owner(), homeViewTemplate);
     loadingViewController_ = BuildView(Owner(), loadingViewTemplate);
     ingameViewController_ = BuildView(Owner(), ingameViewTemplate);
     reviveViewController_ = BuildView(Owner(), reviveViewTemplate);
@@ -73,6 +77,7 @@ void ViewManager::DisableMagnetModePanel() {
 
 BaseViewController* ViewManager::ViewOfType(Drovane::ViewType viewType) const {
     switch (viewType) {
+        case HOME_VIEW: return homeViewController_.Get();
         case LOADING_VIEW: return loadingViewController_.Get();
         case INGAME_VIEW: return ingameViewController_.Get();
         case REVIVE_VIEW: return reviveViewController_.Get();

@@ -10,6 +10,7 @@
 namespace Drovane {
 
 class BaseViewController;
+class HomeViewController;
 class LoadingViewController;
 class IngameViewController;
 class ReviveViewController;
@@ -22,11 +23,14 @@ class ViewManager : public platform::Behaviour<ViewManager, GameScreens>,
                     public platform::AppSingleton<ViewManager> {
 public:
     // --- Authored fields: the template of each screen that exists so far, in build order ---
+    platform::Ref<Drovane::HomeViewController> homeViewTemplate;
     platform::Ref<Drovane::LoadingViewController> loadingViewTemplate;
     platform::Ref<Drovane::IngameViewController> ingameViewTemplate;
     platform::Ref<Drovane::ReviveViewController> reviveViewTemplate;
     platform::Ref<Drovane::EndGameViewController> endGameViewTemplate;
 
+    // The built home screen, or nullptr.
+    Drovane::HomeViewController* HomeViewController() const;
     // The built loading screen, or nullptr.
     Drovane::LoadingViewController* LoadingViewController() const;
 
@@ -58,6 +62,7 @@ public:
 private:
     BaseViewController* ViewOfType(Drovane::ViewType viewType) const;
 
+    platform::Ref<Drovane::HomeViewController> homeViewController_;
     platform::Ref<Drovane::LoadingViewController> loadingViewController_;
     platform::Ref<Drovane::IngameViewController> ingameViewController_;
     platform::Ref<Drovane::ReviveViewController> reviveViewController_;

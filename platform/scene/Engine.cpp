@@ -450,7 +450,7 @@ void Engine::Tick(float dt) {
     scheduler_.BeginFrame(frameCount_, gameTime_);
 
     ApplyPointerEvents();
-    for (auto& s : subsystems_) s->OnInputPhase();
+    ForEachSubsystem([](EngineSubsystem& s) { s.OnInputPhase(); });
 
     physicsAccumulator_ += deltaTime_;
     const double step = config_.fixedDeltaTime;
@@ -460,7 +460,7 @@ void Engine::Tick(float dt) {
         if (steps >= config_.maxPhysicsStepsPerFrame) continue;  // drop time we cannot catch up
         ++steps;
         ++physicsSteps_;
-        for (auto& s : subsystems_) s->OnPhysicsStep(static_cast<float>(step));
+        ForEachSubsystem([step](EngineSubsystem& s) { s.OnPhysicsStep(static_cast<float>(step)); });
         scheduler_.ResumePhysicsWaiters();
     }
     if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
@@ -468,9 +468,9 @@ void Engine::Tick(float dt) {
     RunFirstFrames();
     RunUpdates();
     scheduler_.ResumeDue();
-    for (auto& s : subsystems_) s->OnRender();
+    ForEachSubsystem([](EngineSubsystem& s) { s.OnRender(); });
     scheduler_.ResumeEndOfFrame();
-    for (auto& s : subsystems_) s->OnPresent();
+    ForEachSubsystem([](EngineSubsystem& s) { s.OnPresent(); });
     ApplySceneLoads();
     Reclaim();
     inFrame_ = false;
@@ -502,7 +502,7 @@ void Engine::SetPaused(bool paused) {
             if (c->liveEnabled_) c->OnAppPause(paused);
         }
     }
-    for (auto& s : subsystems_) s->OnAppPause(paused);
+    ForEachSubsystem([paused](EngineSubsystem& s) { s.OnAppPause(paused); });
     if (paused && flushHook_) flushHook_();
 }
 

@@ -285,6 +285,14 @@ private:
     bool quitRequested_ = false;
 
     std::vector<std::unique_ptr<EngineSubsystem>> subsystems_;
+    // Runs `phase` on the subsystems that existed when the pass began. A subsystem made during the
+    // pass (a button's first sound makes the audio system) joins the list without invalidating the
+    // walk, and runs from the next phase on.
+    template <class F>
+    void ForEachSubsystem(F phase) {
+        const size_t count = subsystems_.size();
+        for (size_t i = 0; i < count; ++i) phase(*subsystems_[i]);
+    }
     std::unordered_map<std::type_index, EngineSubsystem*> subsystemIndex_;
 };
 

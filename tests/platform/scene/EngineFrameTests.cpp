@@ -1,4 +1,6 @@
 // Frame order and the component lifecycle.
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "platform/Time.h"
@@ -45,6 +47,45 @@ TEST_F(EngineFrame, PhasesRunInContractOrder) {
     engine.Tick(0.02f);
     EXPECT_EQ(Log(), (Strings{"input", "physics", "a:start", "a:update", "render", "eof", "present", "a:routine",
                               "input", "physics", "a:update", "a:routine", "render", "eof", "present"}));
+}
+
+// Subsystems made on first use, as a button's first sound makes the audio system during the input
+// phase's hit-testing.
+template <int N>
+class LateSubsystem : public EngineSubsystem {
+public:
+    explicit LateSubsystem(Engine&) {}
+    void OnInputPhase() override { Log().push_back("late input " + std::to_string(N)); }
+};
+
+class MakesSubsystemsOnInput : public EngineSubsystem {
+public:
+    explicit MakesSubsystemsOnInput(Engine& engine) : engine_(engine) {}
+    void OnInputPhase() override {
+        Log().push_back("maker input");
+        // Enough new ones that the list has to grow while the phase walks it.
+        engine_.GetSubsystem<LateSubsystem<1>>();
+        engine_.GetSubsystem<LateSubsystem<2>>();
+        engine_.GetSubsystem<LateSubsystem<3>>();
+        engine_.GetSubsystem<LateSubsystem<4>>();
+        engine_.GetSubsystem<LateSubsystem<5>>();
+    }
+
+private:
+    Engine& engine_;
+};
+
+TEST_F(EngineFrame, ASubsystemMadeDuringAPhaseJoinsFromTheNextPhaseWithoutBreakingTheWalk) {
+    engine.GetSubsystem<MakesSubsystemsOnInput>();
+    engine.GetSubsystem<kxtest::PhaseLogger>();  // walked after the maker in the same pass
+    Log().clear();
+    engine.Tick(0.02f);
+    EXPECT_EQ(Log().front(), "maker input");
+    EXPECT_EQ(kxtest::Filter("input"), (Strings{"input"})) << "the logger after the maker still had its turn";
+    EXPECT_TRUE(kxtest::Filter("late").empty()) << "made during the pass, so not walked by it";
+    Log().clear();
+    engine.Tick(0.02f);
+    EXPECT_EQ(kxtest::Filter("late"), (Strings{"late input 1", "late input 2", "late input 3", "late input 4", "late input 5"}));
 }
 
 TEST_F(EngineFrame, UpdatesRunInCreationOrderAndOnlyForActiveComponents) {
