@@ -59,17 +59,9 @@ void DailyRewardViewController::OnCreated() {
     // A copy starts with no subscription of its own; the one it was copied from keeps its own.
     listenedSchedule_ = {};
     cycleRestartToken_ = {};
-    platform::Ref<DailyRewardViewController> self(this);
-    const auto wire = [&self](const platform::Ref<platform::UiButton>& button,
-                              void (DailyRewardViewController::*handler)()) {
-        if (platform::UiButton* b = button.Get())
-            b->AddOnClick([self, handler] {
-                if (DailyRewardViewController* view = self.Get()) (view->*handler)();
-            });
-    };
-    wire(claimButton, &DailyRewardViewController::OnClickClaimButton);
-    wire(freeCoinsButton, &DailyRewardViewController::OnClickFreeCoinsButton);
-    wire(closeButton, &DailyRewardViewController::OnClickCloseButton);
+    WireButton(*this, claimButton, &DailyRewardViewController::OnClickClaimButton);
+    WireButton(*this, freeCoinsButton, &DailyRewardViewController::OnClickFreeCoinsButton);
+    WireButton(*this, closeButton, &DailyRewardViewController::OnClickCloseButton);
     ListenForCycleRestart();
 }
 
