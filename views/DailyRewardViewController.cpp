@@ -29,11 +29,6 @@ DailyRewardManager* Schedule() {
     return services ? services->GetDailyRewardManager() : nullptr;
 }
 
-void PlayButtonSound() {
-    if (ServicesManager* services = Services())
-        if (SoundManager* sound = services->GetSoundManager()) sound->PlaySound(sound->Button());
-}
-
 template <class T>
 void SetShown(const platform::Ref<T>& element, bool shown) {
     if (T* e = element.Get()) e->Owner().SetActive(shown);

@@ -177,11 +177,11 @@ platform::UiButton* AddButton(platform::Engine& engine, GameObject* parent, std:
 // The coin balance: gold digits on a dark pill with a coin at its left end.
 UiLabel* AddBalance(platform::Engine& engine, GameObject* parent, glm::vec2 anchor, glm::vec2 position) {
     UiRect* rect = AddRect(engine, parent, "TotalCoinsText", anchor, position, {400.0f, 100.0f});
-    AddImage(rect, kBadge, false, UiSkin::Pill({400.0f, 100.0f}));
+    AddSkinned(rect, kBadge, UiSkin::Pill);
     UiLabel* total = AddLabel(rect, "0", 64.0f);
     total->color = kCoinGold;
     AddDecoration(engine, &rect->Owner(), "TotalCoinsIcon", {0.0f, 0.5f}, {6.0f, 0.0f}, {88.0f, 88.0f}, kWhite,
-                  UiSkin::Coin({88.0f, 88.0f}));
+                  UiSkin::Coin);
     return total;
 }
 
@@ -565,7 +565,7 @@ DailyRewardItemController* AddDailyRewardItemTemplate(platform::Engine& engine, 
     UiLabel* day = AddLabel(AddRect(engine, item, "RewardDayText", {0.5f, 1.0f}, {0.0f, -22.0f}, {250.0f, 64.0f}),
                             "DAY 1", 52.0f);
     AddDecoration(engine, item, "RewardCoinIcon", {0.5f, 0.5f}, {0.0f, 4.0f}, {96.0f, 96.0f}, kWhite,
-                  UiSkin::Coin({96.0f, 96.0f}));
+                  UiSkin::Coin);
     UiLabel* coins = AddLabel(AddRect(engine, item, "RewardedCoinText", {0.5f, 0.0f}, {0.0f, 24.0f}, {250.0f, 64.0f}),
                               "0", 56.0f);
     coins->color = kCoinGold;
@@ -573,7 +573,7 @@ DailyRewardItemController* AddDailyRewardItemTemplate(platform::Engine& engine, 
     UiRect* claimed = AddStretched(engine, item, "ClaimedPanel");
     AddImage(claimed, kClaimedShade, false, UiSkin::Panel(size));
     AddDecoration(engine, &claimed->Owner(), "ClaimedIcon", {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 150.0f},
-                  kArrowGreen, UiSkin::Check({150.0f, 150.0f}));
+                  kArrowGreen, UiSkin::Check);
     claimed->Owner().SetActive(false);
     item->SetActive(false);
     return item->AddComponent<DailyRewardItemController>([&](DailyRewardItemController& c) {
@@ -596,9 +596,9 @@ DailyRewardViewController* ViewFactory::BuildDailyRewardViewTemplate(platform::E
     // balance at the top edge and the buttons along the bottom one, so taller screens only add space.
     UiLabel* total = AddBalance(engine, root, {1.0f, 1.0f}, {-40.0f, -40.0f});
     AddDecoration(engine, root, "Card", centre, {0.0f, -20.0f}, {980.0f, 1340.0f}, kCard,
-                  UiSkin::Panel({980.0f, 1340.0f}));
+                  UiSkin::Panel);
     UiRect* title = AddRect(engine, root, "TitleRibbon", centre, {0.0f, 650.0f}, {700.0f, 140.0f});
-    AddImage(title, kCompletedRibbon, false, UiSkin::Button({700.0f, 140.0f}));
+    AddSkinned(title, kCompletedRibbon, UiSkin::Button);
     AddLabel(title, "Daily Reward", 80.0f);
 
     const glm::vec2 pitch = DailyRewardViewController::kItemSize + glm::vec2(DailyRewardViewController::kItemGap);
@@ -610,18 +610,18 @@ DailyRewardViewController* ViewFactory::BuildDailyRewardViewTemplate(platform::E
     DailyRewardItemController* itemTemplate = AddDailyRewardItemTemplate(engine, root);
 
     UiRect* reward = AddRect(engine, root, "RewardPanel", centre, {0.0f, -495.0f}, {900.0f, 310.0f});
-    AddImage(reward, kRowInset, false, UiSkin::Inset({900.0f, 310.0f}));
+    AddSkinned(reward, kRowInset, UiSkin::Inset);
     GameObject* rewardPanel = &reward->Owner();
     UiLabel* rewardCoins = AddLabel(
         AddRect(engine, rewardPanel, "RewardCoinText", {0.5f, 1.0f}, {30.0f, -20.0f}, {400.0f, 100.0f}), "0", 80.0f);
     rewardCoins->color = kCoinGold;
     AddDecoration(engine, rewardPanel, "RewardCoinIcon", {0.5f, 1.0f}, {-160.0f, -26.0f}, {88.0f, 88.0f}, kWhite,
-                  UiSkin::Coin({88.0f, 88.0f}));
+                  UiSkin::Coin);
     UiRect* claimRect = nullptr;
     platform::UiButton* claim = AddButton(engine, rewardPanel, "ClaimButton", {0.0f, -60.0f}, {480.0f, 150.0f},
                                           kGoGreen, "Claim", 72.0f, &claimRect);
     UiRect* counting = AddRect(engine, rewardPanel, "CountingPanel", centre, {0.0f, -60.0f}, {640.0f, 150.0f});
-    AddImage(counting, kBadge, false, UiSkin::Pill({640.0f, 150.0f}));
+    AddSkinned(counting, kBadge, UiSkin::Pill);
     AddLabel(AddRect(engine, &counting->Owner(), "NextRewardCaption", {0.5f, 1.0f}, {0.0f, -10.0f}, {560.0f, 56.0f}),
              "Next reward in", 44.0f);
     UiLabel* nextTime = AddLabel(
@@ -635,7 +635,7 @@ DailyRewardViewController* ViewFactory::BuildDailyRewardViewTemplate(platform::E
     platform::UiButton* freeCoins = AddButton(engine, &bottom->Owner(), "FreeCoinsButton", {-245.0f, 0.0f},
                                               {440.0f, 160.0f}, kUpgradeOrange, "Free Coins", 64.0f, &freeRect);
     AddDecoration(engine, &freeRect->Owner(), "FreeCoinsVideoIcon", {0.0f, 1.0f}, {-26.0f, 26.0f}, {80.0f, 80.0f},
-                  kWhite, UiSkin::VideoBadge({80.0f, 80.0f}));
+                  kWhite, UiSkin::VideoBadge);
     platform::UiButton* close = AddButton(engine, &bottom->Owner(), "CloseButton", {245.0f, 0.0f}, {440.0f, 160.0f},
                                           kSecondaryBlue, "Close", 64.0f, nullptr);
 

@@ -121,6 +121,6 @@ INSTANTIATE_TEST_SUITE_P(Shapes, GlDailyRewardView,
                                            ScreenState{"Due9x21", 540, 1260, 0},
                                            ScreenState{"Counting9x21", 540, 1260, 6},
                                            ScreenState{"Counting9x19_5", 540, 1170, 7}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

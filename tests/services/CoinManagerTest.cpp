@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Moments, CoinManagerLeaving,
                                            LeaveCase{"PauseWhileTheCollectedCoinsCount", 40, false},
                                            LeaveCase{"QuitWhileBothWait", 3, true},
                                            LeaveCase{"QuitWhileTheTotalCounts", 20, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(CoinManagerTest, ACounterInItsDelayBuildsOnTheOnesSettledBeforeIt) {
     kxtest::ServicesRig rig;

@@ -90,6 +90,6 @@ INSTANTIATE_TEST_SUITE_P(Portrait, DailyRewardLayout,
                                            Shape{"Phone9x18", 1080, 2160}, Shape{"Phone9x19_5", 1080, 2340},
                                            Shape{"Phone9x20", 1080, 2400}, Shape{"Phone9x21", 1080, 2520},
                                            Shape{"Small9x21", 360, 840}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "content/GameData.h"
+#include "content/InterfaceLinks.h"
 #include "content/ServicesContent.h"
 #include "core/PlayerPrefsKeys.h"
 #include "platform/os/LocalClock.h"
@@ -56,6 +57,7 @@ protected:
         ASSERT_TRUE(loaded.Ok()) << loaded.Error();
         data = std::make_unique<Drovane::GameData>(loaded.Value());
         engine.SetScreenSize(screen.x, screen.y);
+        Drovane::LinkGameInterfaces(engine);
         Drovane::BuildServicesObject(engine, *data);
         services = Drovane::ServicesManager::Instance();
         ASSERT_NE(services, nullptr);

@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LaterVisit{"HalfASecondShortOfADay", kDay - 0.5, "0:0:1"},
                       LaterVisit{"ClockSetBackAnHour", -3600.0, "24:0:0"}, LaterVisit{"ADayLater", kDay, nullptr},
                       LaterVisit{"ThreeDaysAndFiveHoursLater", 3 * kDay + 5 * 3600.0, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(DailyRewardScreen, TheLastDaysMarksStayUntilTheCycleRestartsAndClearAtThatStep) {
     Start();
@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Moments, DailyRewardLeaving,
                          ::testing::Values(LeaveDuringClaim{"PauseInTheDelay", 5, false},
                                            LeaveDuringClaim{"PauseWhileCounting", 22, false},
                                            LeaveDuringClaim{"QuitInTheDelay", 5, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(DailyRewardScreen, WithThePlaceholderNetworkTheFreeCoinsButtonShowsButCannotBePressed) {
     Start();

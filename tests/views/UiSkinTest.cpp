@@ -17,6 +17,7 @@
 #include "platform/ui/UiRect.h"
 #include "views/DailyRewardViewController.h"
 #include "views/EndGameViewController.h"
+#include "views/HomeViewController.h"
 #include "views/IngameViewController.h"
 #include "views/LoadingViewController.h"
 #include "views/ReviveViewController.h"
