@@ -19,6 +19,11 @@ namespace {
 
 int WrapAdd(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
 
+// Where a counter of `amount` in direction `sign` that starts at `start` ends.
+int TargetOf(int start, int amount, int sign) {
+    return WrapAdd(start, sign > 0 ? amount : static_cast<int>(0u - static_cast<uint32_t>(amount)));
+}
+
 }  // namespace
 
 int CoinManager::TotalCoins() const {
@@ -65,17 +70,55 @@ platform::Routine CoinManager::CRRemoveTotalCoins(int amount, float delay) {
 }
 
 platform::Routine CoinManager::CRCount(bool onTotal, int amount, int sign, float delay, float runTime) {
+    const uint32_t id = ++nextCounterId_;
+    runningCounters_.push_back({id, onTotal, amount, sign, false, 0});
     co_await platform::WaitSeconds(delay);
+    // A pause or quit in the meantime has written this counter's final value already.
+    if (!IsRunning(id)) co_return;
     // The start is read after the delay, so a counter that follows another one builds on its result.
     const int start = ReadCount(onTotal);
-    const int target = WrapAdd(start, sign > 0 ? amount : static_cast<int>(0u - static_cast<uint32_t>(amount)));
+    const int target = TargetOf(start, amount, sign);
+    for (RunningCounter& c : runningCounters_)
+        if (c.id == id) {
+            c.counting = true;
+            c.target = target;
+        }
     float t = 0.0f;
     while (t < runTime) {
         t += platform::Time::DeltaTime();
         const float u = std::min(t / runTime, 1.0f);
         WriteCount(onTotal, u >= 1.0f ? target : CounterValue(start, target, EasyType::EaseOutQuad(u)));
+        // Once the target is written nothing is owed any more, though the last step still waits its frame.
+        if (u >= 1.0f) Forget(id);
         co_await platform::WaitFrame{};
+        if (!IsRunning(id)) co_return;
     }
+    Forget(id);
+}
+
+void CoinManager::OnAppPause(bool paused) {
+    if (paused) SettleRunningCounters();
+}
+
+void CoinManager::OnAppQuit() { SettleRunningCounters(); }
+
+void CoinManager::OnDisabled() { runningCounters_.clear(); }
+
+void CoinManager::SettleRunningCounters() {
+    std::vector<RunningCounter> counters;
+    counters.swap(runningCounters_);
+    // In start order: a counter still in its delay builds on the ones before it, as it would have.
+    for (const RunningCounter& c : counters)
+        WriteCount(c.onTotal, c.counting ? c.target : TargetOf(ReadCount(c.onTotal), c.amount, c.sign));
+}
+
+bool CoinManager::IsRunning(uint32_t id) const {
+    return std::any_of(runningCounters_.begin(), runningCounters_.end(),
+                       [id](const RunningCounter& c) { return c.id == id; });
+}
+
+void CoinManager::Forget(uint32_t id) {
+    std::erase_if(runningCounters_, [id](const RunningCounter& c) { return c.id == id; });
 }
 
 int CoinManager::ReadCount(bool onTotal) const { return onTotal ? TotalCoins() : collectedCoins_; }

@@ -1,13 +1,19 @@
 // The coin wallet: the stored total, the level's collected coins and their animated counters.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/scene/Component.h"
 #include "platform/scene/Routine.h"
 
 namespace Drovane {
 
 // Lives on the services object. The counters run as its own routines, so they carry on across
-// scene loads; several may run at once, each with its own start, target and timer.
+// scene loads; several may run at once, each with its own start, target and timer. When the app
+// pauses or quits, every running counter writes its final value at once (before the store flushes),
+// so coins already owed, such as a recorded daily reward's, are never lost with the frames that
+// would have counted them.
 class CoinManager : public platform::Behaviour<CoinManager> {
 public:
     // Seconds an increasing counter takes once its delay is over.
@@ -44,6 +50,15 @@ public:
 
     // The counter value at eased progress f between start and target, rounded halves to even.
     static int CounterValue(int start, int target, float f);
+    // Counters still waiting or counting.
+    int RunningCounterCount() const { return static_cast<int>(runningCounters_.size()); }
+
+    // Going to the background settles every running counter; coming back changes nothing.
+    void OnAppPause(bool paused) override;
+    // Settles every running counter.
+    void OnAppQuit() override;
+    // Forgets the counters: switching the wallet off has cancelled their routines.
+    void OnDisabled() override;
 
 private:
     platform::Routine CRIncreaseTotalCoins(int amount, float delay);
@@ -51,11 +66,27 @@ private:
     platform::Routine CRRemoveTotalCoins(int amount, float delay);
     // The shared counter shape: wait, read the start, ease to start + sign·amount over runTime.
     platform::Routine CRCount(bool onTotal, int amount, int sign, float delay, float runTime);
+    // Writes each running counter's final value in the order they were started, and ends them.
+    void SettleRunningCounters();
+    bool IsRunning(uint32_t id) const;
+    void Forget(uint32_t id);
     int ReadCount(bool onTotal) const;
     void WriteCount(bool onTotal, int value);
     void PlayRewardedSound() const;
 
+    // A counter between its start and its last step; its target is known once the delay is over.
+    struct RunningCounter {
+        uint32_t id;
+        bool onTotal;
+        int amount;
+        int sign;
+        bool counting;
+        int target;
+    };
+
     int collectedCoins_ = 0;
+    std::vector<RunningCounter> runningCounters_;
+    uint32_t nextCounterId_ = 0;
 };
 
 }  // namespace Drovane

@@ -192,6 +192,24 @@ std::shared_ptr<Texture> UiSkin::Arrow(glm::vec2 size) {
     });
 }
 
+std::shared_ptr<Texture> UiSkin::Check(glm::vec2 size) {
+    const glm::ivec2 dims = TexelSize(size);
+    return Painted(Key("check", dims), dims, [](glm::vec2 p, glm::vec2 e) {
+        // Two strokes with round ends: a short one down to the corner, a long one up to the right.
+        const float unit = std::min(e.x, e.y);
+        const glm::vec2 a = 0.5f * e + glm::vec2(-0.3f, 0.02f) * unit;
+        const glm::vec2 corner = 0.5f * e + glm::vec2(-0.08f, -0.22f) * unit;
+        const glm::vec2 b = 0.5f * e + glm::vec2(0.32f, 0.26f) * unit;
+        const auto toSegment = [](glm::vec2 q, glm::vec2 from, glm::vec2 to) {
+            const glm::vec2 d = to - from;
+            const float t = std::clamp(glm::dot(q - from, d) / glm::dot(d, d), 0.0f, 1.0f);
+            return glm::length(q - from - t * d);
+        };
+        const float d = std::min(toSegment(p, a, corner), toSegment(p, corner, b)) - 0.09f * unit;
+        return Over(Grey(1.0f, Coverage(d)), Grey(0.1f, 0.8f * Coverage(d - 2.0f)));
+    });
+}
+
 std::shared_ptr<Texture> UiSkin::Sunburst(glm::vec2 size) {
     const glm::ivec2 dims = TexelSize(size);
     return Painted(Key("sunburst", dims), dims, [](glm::vec2 p, glm::vec2 e) {

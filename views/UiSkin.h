@@ -29,6 +29,8 @@ public:
     static std::shared_ptr<platform::Texture> Disc(glm::vec2 size);
     // A white arrow pointing up, with a dark outline.
     static std::shared_ptr<platform::Texture> Arrow(glm::vec2 size);
+    // A white tick with a dark outline.
+    static std::shared_ptr<platform::Texture> Check(glm::vec2 size);
     // White rays from the centre that fade towards the rim.
     static std::shared_ptr<platform::Texture> Sunburst(glm::vec2 size);
     // A gold coin in its own colours.

@@ -15,6 +15,8 @@
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiRect.h"
 #include "tank/UpgradePanelController.h"
+#include "views/DailyRewardItemController.h"
+#include "views/DailyRewardViewController.h"
 #include "views/EndGameViewController.h"
 #include "views/HomeViewController.h"
 #include "views/IngameViewController.h"
@@ -36,6 +38,7 @@ using platform::UiRect;
 // Draw order of the screens: the revive offer sits over the heads-up display of the same scene, the
 // result screen over both, and the loading screen over everything while a scene is being swapped.
 constexpr int kHomeSortOrder = 10;
+constexpr int kDailyRewardSortOrder = 5;
 constexpr int kIngameSortOrder = 10;
 constexpr int kReviveSortOrder = 20;
 constexpr int kEndGameSortOrder = 30;
@@ -74,6 +77,8 @@ const glm::vec4 kTitleRibbon{1.0f, 0.5f, 0.16f, 1.0f};
 
 // The loading bar and the revive countdown bar: one wide track under the screen's big text.
 const glm::vec2 kProgressTrackSize{820.0f, 56.0f};
+const glm::vec4 kDayCard{0.27f, 0.36f, 0.92f, 1.0f};
+const glm::vec4 kClaimedShade{0.04f, 0.06f, 0.2f, 0.62f};
 
 // An element under `parent` anchored at one point of it, with its pivot at the same point.
 UiRect* AddRect(platform::Engine& engine, GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 position,
@@ -167,6 +172,17 @@ platform::UiButton* AddButton(platform::Engine& engine, GameObject* parent, std:
     AddLabel(AddStretched(engine, &rect->Owner(), "Text"), text, fontSize);
     if (rectOut) *rectOut = rect;
     return button;
+}
+
+// The coin balance: gold digits on a dark pill with a coin at its left end.
+UiLabel* AddBalance(platform::Engine& engine, GameObject* parent, glm::vec2 anchor, glm::vec2 position) {
+    UiRect* rect = AddRect(engine, parent, "TotalCoinsText", anchor, position, {400.0f, 100.0f});
+    AddSkinned(rect, kBadge, UiSkin::Pill);
+    UiLabel* total = AddLabel(rect, "0", 64.0f);
+    total->color = kCoinGold;
+    AddDecoration(engine, &rect->Owner(), "TotalCoinsIcon", {0.0f, 0.5f}, {6.0f, 0.0f}, {88.0f, 88.0f}, kWhite,
+                  UiSkin::Coin);
+    return total;
 }
 
 // One upgrade row of the panel: its gauge, level text, price text, blinking arrow and buy button.
@@ -459,13 +475,7 @@ EndGameViewController* ViewFactory::BuildEndGameViewTemplate(platform::Engine& e
         AddRect(engine, &top->Owner(), "CurrentLevelText", {0.0f, 0.5f}, {40.0f, 0.0f}, {500.0f, 100.0f});
     AddSkinned(levelRect, kBadge, UiSkin::Pill);
     UiLabel* level = AddLabel(levelRect, "Level: 1", 64.0f);
-    UiRect* totalRect =
-        AddRect(engine, &top->Owner(), "TotalCoinsText", {1.0f, 0.5f}, {-40.0f, 0.0f}, {400.0f, 100.0f});
-    AddSkinned(totalRect, kBadge, UiSkin::Pill);
-    UiLabel* total = AddLabel(totalRect, "0", 64.0f);
-    total->color = kCoinGold;
-    AddDecoration(engine, &totalRect->Owner(), "TotalCoinsIcon", {0.0f, 0.5f}, {6.0f, 0.0f}, coinIconSize, kWhite,
-                  UiSkin::Coin);
+    UiLabel* total = AddBalance(engine, &top->Owner(), {1.0f, 0.5f}, {-40.0f, 0.0f});
 
     UiRect* result = AddRect(engine, root, "ResultPanel", {0.5f, 0.5f},
                              {EndGameViewController::kResultPanelHiddenX, 420.0f}, {900.0f, 520.0f});
@@ -541,6 +551,107 @@ EndGameViewController* ViewFactory::BuildEndGameViewTemplate(platform::Engine& e
         v.replayLevelButton = platform::Ref<platform::UiButton>(replay);
         v.shareButton = platform::Ref<platform::UiButton>(share);
         v.homeButton = platform::Ref<platform::UiButton>(home);
+    });
+}
+
+namespace {
+
+// One day of the reward cycle, kept switched off below the screen: the screen copies it once per day.
+DailyRewardItemController* AddDailyRewardItemTemplate(platform::Engine& engine, GameObject* parent) {
+    const glm::vec2 size = DailyRewardViewController::kItemSize;
+    UiRect* rect = AddRect(engine, parent, "DailyRewardItem", {0.5f, 0.5f}, {0.0f, 0.0f}, size);
+    AddImage(rect, kDayCard, false, UiSkin::Panel(size));
+    GameObject* item = &rect->Owner();
+    UiLabel* day = AddLabel(AddRect(engine, item, "RewardDayText", {0.5f, 1.0f}, {0.0f, -22.0f}, {250.0f, 64.0f}),
+                            "DAY 1", 52.0f);
+    AddDecoration(engine, item, "RewardCoinIcon", {0.5f, 0.5f}, {0.0f, 4.0f}, {96.0f, 96.0f}, kWhite,
+                  UiSkin::Coin);
+    UiLabel* coins = AddLabel(AddRect(engine, item, "RewardedCoinText", {0.5f, 0.0f}, {0.0f, 24.0f}, {250.0f, 64.0f}),
+                              "0", 56.0f);
+    coins->color = kCoinGold;
+    // The mark lies over the whole day: the day stays readable under the shade and the tick.
+    UiRect* claimed = AddStretched(engine, item, "ClaimedPanel");
+    AddImage(claimed, kClaimedShade, false, UiSkin::Panel(size));
+    AddDecoration(engine, &claimed->Owner(), "ClaimedIcon", {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 150.0f},
+                  kArrowGreen, UiSkin::Check);
+    claimed->Owner().SetActive(false);
+    item->SetActive(false);
+    return item->AddComponent<DailyRewardItemController>([&](DailyRewardItemController& c) {
+        c.rewardDayTxt = platform::Ref<UiLabel>(day);
+        c.rewardedCoinTxt = platform::Ref<UiLabel>(coins);
+        c.claimedPanel = platform::ObjectRef(&claimed->Owner());
+    });
+}
+
+}  // namespace
+
+DailyRewardViewController* ViewFactory::BuildDailyRewardViewTemplate(platform::Engine& engine) {
+    GameObject* root = AddScreenRoot(engine, "DailyRewardView", kDailyRewardSortOrder);
+    auto* group = root->AddComponent<platform::UiGroup>([](platform::UiGroup& g) { g.alpha = 0.0f; });
+    // The shade catches presses, so the home screen's scene under it cannot be touched.
+    AddImage(AddStretched(engine, root, "Shade"), kDim, true);
+    const glm::vec2 centre{0.5f, 0.5f};
+
+    // Laid out for the shortest portrait screen (9:16, 1920 units tall): the card in the middle, the
+    // balance at the top edge and the buttons along the bottom one, so taller screens only add space.
+    UiLabel* total = AddBalance(engine, root, {1.0f, 1.0f}, {-40.0f, -40.0f});
+    AddDecoration(engine, root, "Card", centre, {0.0f, -20.0f}, {980.0f, 1340.0f}, kCard,
+                  UiSkin::Panel);
+    UiRect* title = AddRect(engine, root, "TitleRibbon", centre, {0.0f, 650.0f}, {700.0f, 140.0f});
+    AddSkinned(title, kCompletedRibbon, UiSkin::Button);
+    AddLabel(title, "Daily Reward", 80.0f);
+
+    const glm::vec2 pitch = DailyRewardViewController::kItemSize + glm::vec2(DailyRewardViewController::kItemGap);
+    // Room for the longest cycle, nine days in three rows.
+    const glm::vec2 cells{static_cast<float>(DailyRewardViewController::kItemColumns),
+                          9.0f / static_cast<float>(DailyRewardViewController::kItemColumns)};
+    const glm::vec2 gridSize = cells * pitch - glm::vec2(DailyRewardViewController::kItemGap);
+    UiRect* items = AddRect(engine, root, "DailyRewardItemsPanel", centre, {0.0f, 115.0f}, gridSize);
+    DailyRewardItemController* itemTemplate = AddDailyRewardItemTemplate(engine, root);
+
+    UiRect* reward = AddRect(engine, root, "RewardPanel", centre, {0.0f, -495.0f}, {900.0f, 310.0f});
+    AddSkinned(reward, kRowInset, UiSkin::Inset);
+    GameObject* rewardPanel = &reward->Owner();
+    UiLabel* rewardCoins = AddLabel(
+        AddRect(engine, rewardPanel, "RewardCoinText", {0.5f, 1.0f}, {30.0f, -20.0f}, {400.0f, 100.0f}), "0", 80.0f);
+    rewardCoins->color = kCoinGold;
+    AddDecoration(engine, rewardPanel, "RewardCoinIcon", {0.5f, 1.0f}, {-160.0f, -26.0f}, {88.0f, 88.0f}, kWhite,
+                  UiSkin::Coin);
+    UiRect* claimRect = nullptr;
+    platform::UiButton* claim = AddButton(engine, rewardPanel, "ClaimButton", {0.0f, -60.0f}, {480.0f, 150.0f},
+                                          kGoGreen, "Claim", 72.0f, &claimRect);
+    UiRect* counting = AddRect(engine, rewardPanel, "CountingPanel", centre, {0.0f, -60.0f}, {640.0f, 150.0f});
+    AddSkinned(counting, kBadge, UiSkin::Pill);
+    AddLabel(AddRect(engine, &counting->Owner(), "NextRewardCaption", {0.5f, 1.0f}, {0.0f, -10.0f}, {560.0f, 56.0f}),
+             "Next reward in", 44.0f);
+    UiLabel* nextTime = AddLabel(
+        AddRect(engine, &counting->Owner(), "NextRewardTimeText", {0.5f, 0.0f}, {0.0f, 10.0f}, {560.0f, 80.0f}),
+        "0:0:0", 68.0f);
+    counting->Owner().SetActive(false);
+
+    // Both buttons sit along the bottom edge, where a thumb rests.
+    UiRect* bottom = AddRect(engine, root, "BottomPanel", {0.5f, 0.0f}, {0.0f, 50.0f}, {1080.0f, 180.0f});
+    UiRect* freeRect = nullptr;
+    platform::UiButton* freeCoins = AddButton(engine, &bottom->Owner(), "FreeCoinsButton", {-245.0f, 0.0f},
+                                              {440.0f, 160.0f}, kUpgradeOrange, "Free Coins", 64.0f, &freeRect);
+    AddDecoration(engine, &freeRect->Owner(), "FreeCoinsVideoIcon", {0.0f, 1.0f}, {-26.0f, 26.0f}, {80.0f, 80.0f},
+                  kWhite, UiSkin::VideoBadge);
+    platform::UiButton* close = AddButton(engine, &bottom->Owner(), "CloseButton", {245.0f, 0.0f}, {440.0f, 160.0f},
+                                          kSecondaryBlue, "Close", 64.0f, nullptr);
+
+    return root->AddComponent<DailyRewardViewController>([&](DailyRewardViewController& v) {
+        v.viewType = DAILY_REWARD_VIEW;
+        v.canvasGroup = platform::Ref<platform::UiGroup>(group);
+        v.dailyrewardItemsPanelTrans = platform::Ref<UiRect>(items);
+        v.countingPanelTrans = platform::Ref<UiRect>(counting);
+        v.claimButtonTrans = platform::Ref<UiRect>(claimRect);
+        v.claimButton = platform::Ref<platform::UiButton>(claim);
+        v.freeCoinsButton = platform::Ref<platform::UiButton>(freeCoins);
+        v.closeButton = platform::Ref<platform::UiButton>(close);
+        v.totalCoinsText = platform::Ref<UiLabel>(total);
+        v.rewardCoinText = platform::Ref<UiLabel>(rewardCoins);
+        v.nextRewardTimeText = platform::Ref<UiLabel>(nextTime);
+        v.dailyRewardItemTemplate = platform::Ref<DailyRewardItemController>(itemTemplate);
     });
 }
 
@@ -620,6 +731,7 @@ ViewManager* ViewFactory::BuildViewManager(platform::Engine& engine) {
     // A later scene's manager would only remove itself again, so its screens are not even drawn up.
     if (ViewManager::Instance()) return nullptr;
     HomeViewController* home = BuildHomeViewTemplate(engine);
+    DailyRewardViewController* dailyReward = BuildDailyRewardViewTemplate(engine);
     LoadingViewController* loading = BuildLoadingViewTemplate(engine);
     IngameViewController* ingame = BuildIngameViewTemplate(engine);
     ReviveViewController* revive = BuildReviveViewTemplate(engine);
@@ -629,6 +741,7 @@ ViewManager* ViewFactory::BuildViewManager(platform::Engine& engine) {
     engine.CreateObject("ViewsAnchor", managerObject);
     return managerObject->AddComponent<ViewManager>([&](ViewManager& m) {
         m.homeViewTemplate = platform::Ref<HomeViewController>(home);
+        m.dailyRewardViewTemplate = platform::Ref<DailyRewardViewController>(dailyReward);
         m.loadingViewTemplate = platform::Ref<LoadingViewController>(loading);
         m.ingameViewTemplate = platform::Ref<IngameViewController>(ingame);
         m.reviveViewTemplate = platform::Ref<ReviveViewController>(revive);

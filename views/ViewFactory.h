@@ -8,6 +8,7 @@ class GameObject;
 
 namespace Drovane {
 
+class DailyRewardViewController;
 class EndGameViewController;
 class HomeViewController;
 class IngameViewController;
@@ -24,6 +25,8 @@ public:
 
     // A template of the home screen (HOME_VIEW).
     static HomeViewController* BuildHomeViewTemplate(platform::Engine& engine);
+    // A template of the daily reward screen (DAILY_REWARD_VIEW), with one day's item kept switched off below it.
+    static DailyRewardViewController* BuildDailyRewardViewTemplate(platform::Engine& engine);
     // A template of the loading screen (LOADING_VIEW).
     static LoadingViewController* BuildLoadingViewTemplate(platform::Engine& engine);
     // A template of the in-game screen (INGAME_VIEW), with the upgrade panel as a hidden child.

@@ -6,6 +6,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "views/BaseViewController.h"
+#include "views/DailyRewardViewController.h"
 #include "views/EndGameViewController.h"
 #include "views/HomeViewController.h"
 #include "views/IngameViewController.h"
@@ -35,6 +36,9 @@ platform::Ref<T> BuildView(platform::GameObject& manager, const platform::Ref<T>
 }  // namespace
 
 Drovane::HomeViewController* ViewManager::HomeViewController() const { return homeViewController_.Get(); }
+Drovane::DailyRewardViewController* ViewManager::DailyRewardViewController() const {
+    return dailyRewardViewController_.Get();
+}
 
 Drovane::LoadingViewController* ViewManager::LoadingViewController() const { return loadingViewController_.Get(); }
 
@@ -51,9 +55,10 @@ void ViewManager::OnCreated() {
     // The manager's template carries exactly one child of its own; anything else means it was
     // assembled wrongly (or is a copy that already holds screens), and no screens are built.
     if (Owner().transform().ChildCount() != 1) return;
-    // Build order follows the screen types; the leaderboard and daily reward screens come between
-    // home and loading, and the character screen after the end-game one, once they exist.
+    // Build order follows the screen types; the leaderboard screen comes between home and the daily
+    // reward screen, and the character screen after the end-game one, once they exist.
     homeViewController_ = BuildView(Owner(), homeViewTemplate);
+    dailyRewardViewController_ = BuildView(Owner(), dailyRewardViewTemplate);
     loadingViewController_ = BuildView(Owner(), loadingViewTemplate);
     ingameViewController_ = BuildView(Owner(), ingameViewTemplate);
     reviveViewController_ = BuildView(Owner(), reviveViewTemplate);
@@ -78,6 +83,7 @@ void ViewManager::DisableMagnetModePanel() {
 BaseViewController* ViewManager::ViewOfType(Drovane::ViewType viewType) const {
     switch (viewType) {
         case HOME_VIEW: return homeViewController_.Get();
+        case DAILY_REWARD_VIEW: return dailyRewardViewController_.Get();
         case LOADING_VIEW: return loadingViewController_.Get();
         case INGAME_VIEW: return ingameViewController_.Get();
         case REVIVE_VIEW: return reviveViewController_.Get();

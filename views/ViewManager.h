@@ -11,6 +11,7 @@ namespace Drovane {
 
 class BaseViewController;
 class HomeViewController;
+class DailyRewardViewController;
 class LoadingViewController;
 class IngameViewController;
 class ReviveViewController;
@@ -24,6 +25,7 @@ class ViewManager : public platform::Behaviour<ViewManager, GameScreens>,
 public:
     // --- Authored fields: the template of each screen that exists so far, in build order ---
     platform::Ref<Drovane::HomeViewController> homeViewTemplate;
+    platform::Ref<Drovane::DailyRewardViewController> dailyRewardViewTemplate;
     platform::Ref<Drovane::LoadingViewController> loadingViewTemplate;
     platform::Ref<Drovane::IngameViewController> ingameViewTemplate;
     platform::Ref<Drovane::ReviveViewController> reviveViewTemplate;
@@ -31,6 +33,8 @@ public:
 
     // The built home screen, or nullptr.
     Drovane::HomeViewController* HomeViewController() const;
+    // The built daily reward screen, or nullptr.
+    Drovane::DailyRewardViewController* DailyRewardViewController() const;
     // The built loading screen, or nullptr.
     Drovane::LoadingViewController* LoadingViewController() const;
 
@@ -63,6 +67,7 @@ private:
     BaseViewController* ViewOfType(Drovane::ViewType viewType) const;
 
     platform::Ref<Drovane::HomeViewController> homeViewController_;
+    platform::Ref<Drovane::DailyRewardViewController> dailyRewardViewController_;
     platform::Ref<Drovane::LoadingViewController> loadingViewController_;
     platform::Ref<Drovane::IngameViewController> ingameViewController_;
     platform::Ref<Drovane::ReviveViewController> reviveViewController_;

@@ -1,15 +1,20 @@
-// The services object as the scenes build it: every sound slot carries the effect made for it.
+// The services object as the scenes build it: every sound slot carries the effect made for it, and the
+// daily reward schedule sits in the registry with the designer's cycle and outlives later copies.
 #include "content/ServicesContent.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "core/PlayerPrefsKeys.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/MemoryProgressStore.h"
 #include "platform/store/PlayerPrefs.h"
+#include "services/DailyRewardManager.h"
 #include "services/ServicesManager.h"
 #include "services/SoundManager.h"
 
@@ -60,6 +65,43 @@ TEST(ServicesContentTest, EachNamedSoundSlotHoldsTheEffectMadeForIt) {
             ASSERT_NE(clip, nullptr);
             EXPECT_EQ(clip->Name(), slot.effect);
         }
+    }
+    platform::PlayerPrefs::Install(nullptr);
+}
+
+TEST(ServicesContentTest, TheRegistryCarriesTheDesignersRewardCycleAcrossSceneLoads) {
+    // The minimal data set's two-day cycle, so the days cannot be the shipped ones by chance.
+    const LoadResult<GameData> loaded = GameData::Load(std::filesystem::path(KOMBRIX_FIXTURES_DIR) / "data" / "minimal");
+    ASSERT_TRUE(loaded.Ok()) << loaded.Error();
+    const GameData& data = loaded.Value();
+    platform::MemoryProgressStore store;
+    platform::PlayerPrefs::Install(&store);
+    {
+        platform::Engine engine;
+        engine.RegisterScene("Next", [&data](platform::Engine& e) { BuildServicesObject(e, data); });
+        BuildServicesObject(engine, data);
+        ServicesManager* registry = ServicesManager::Instance();
+        ASSERT_NE(registry, nullptr);
+        DailyRewardManager* schedule = registry->GetDailyRewardManager();
+        ASSERT_NE(schedule, nullptr);
+        ASSERT_EQ(schedule->DailyRewardConfigurations().size(), 2u);
+        EXPECT_EQ(schedule->DailyRewardConfigurations()[0].DayType(), DAY_1);
+        EXPECT_EQ(schedule->DailyRewardConfigurations()[0].CoinAmount(), 5);
+        EXPECT_EQ(schedule->DailyRewardConfigurations()[1].DayType(), DAY_2);
+        EXPECT_EQ(schedule->DailyRewardConfigurations()[1].CoinAmount(), 0);
+        EXPECT_EQ(schedule->GetCoinAmountOfCurrentDailyReward(), 5);
+
+        engine.Tick(1.0f / 64.0f);
+        EXPECT_EQ(store.GetInt(PlayerPrefsKeys::PPK_SAVED_DAILY_REWARD_CONFIGURATION_INDEX, -1), 0);
+        EXPECT_EQ(store.GetInt(PlayerPrefsKeys::PPK_IS_CLAIMED_LAST_REWARD, -1), 0);
+
+        engine.LoadScene("Next");
+        engine.Tick(1.0f / 64.0f);
+        EXPECT_EQ(ServicesManager::Instance(), registry);
+        EXPECT_EQ(registry->GetDailyRewardManager(), schedule) << "the first schedule is the one the screens listen to";
+        std::vector<DailyRewardManager*> schedules;
+        engine.FindObjectsOfType(schedules, true);
+        EXPECT_EQ(schedules.size(), 1u) << "the later copy went with its services object";
     }
     platform::PlayerPrefs::Install(nullptr);
 }

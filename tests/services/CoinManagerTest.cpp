@@ -1,6 +1,7 @@
 // The coin wallet: stored total, reward sizes and the eased counters frame by frame.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "core/PlayerPrefsKeys.h"
@@ -166,6 +167,77 @@ TEST(CoinManagerTest, CountersKeepRunningAcrossSceneLoads) {
     rig.Tick(40);
     ASSERT_NE(rig.engine.Find("HomeOnly"), nullptr);
     EXPECT_EQ(rig.Coins().TotalCoins(), 60);
+}
+
+// Leaving the app while the wallet still owes coins: a claim's increase of the total (0.25 s delay)
+// and a doubled level's increase of the collected coins (0.5 s delay) both end at their targets by
+// the time the store flushes, and coming back writes nothing more.
+struct LeaveCase {
+    const char* name;
+    int framesBeforeLeaving;
+    bool quit;  // else the app goes to the background and returns
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+
+class CoinManagerLeaving : public ::testing::TestWithParam<LeaveCase> {};
+
+TEST_P(CoinManagerLeaving, EveryRunningCounterWritesItsFinalValueBeforeTheFlush) {
+    const LeaveCase& c = GetParam();
+    kxtest::ServicesRig rig;
+    rig.Build();
+    rig.Tick();
+    CoinManager& coins = rig.Coins();
+    coins.SetTotalCoins(40);
+    coins.SetCollectedCoins(12);
+    coins.IncreaseTotalCoins(100, 0.25f);
+    coins.IncreaseCollectedCoins(12, 0.5f);
+    rig.Tick(c.framesBeforeLeaving);
+    int flushedTotal = -1, flushedCollected = -1;
+    rig.engine.SetFlushHook([&] {
+        flushedTotal = rig.store.GetInt(PlayerPrefsKeys::PPK_TOTAL_COINS, -1);
+        flushedCollected = coins.CollectedCoins();
+    });
+
+    if (c.quit)
+        rig.engine.Quit();
+    else
+        rig.engine.SetPaused(true);
+    EXPECT_EQ(flushedTotal, 140);
+    EXPECT_EQ(flushedCollected, 24);
+    EXPECT_EQ(coins.RunningCounterCount(), 0);
+    if (c.quit) return;
+
+    rig.engine.SetPaused(false);
+    for (int frame = 0; frame < 60; ++frame) {
+        rig.Tick();
+        ASSERT_EQ(coins.TotalCoins(), 140) << "frame " << frame << " after coming back";
+        ASSERT_EQ(coins.CollectedCoins(), 24) << "frame " << frame << " after coming back";
+    }
+    EXPECT_EQ(coins.RoutineCount(), 0);
+}
+
+// At 1/64 s: the total counts over frames 16..31, the collected coins over frames 32..47.
+INSTANTIATE_TEST_SUITE_P(Moments, CoinManagerLeaving,
+                         ::testing::Values(LeaveCase{"PauseWhileBothWait", 3, false},
+                                           LeaveCase{"PauseWhileTheTotalCounts", 20, false},
+                                           LeaveCase{"PauseWhileTheCollectedCoinsCount", 40, false},
+                                           LeaveCase{"QuitWhileBothWait", 3, true},
+                                           LeaveCase{"QuitWhileTheTotalCounts", 20, true}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(CoinManagerTest, ACounterInItsDelayBuildsOnTheOnesSettledBeforeIt) {
+    kxtest::ServicesRig rig;
+    rig.Build();
+    rig.Tick();
+    CoinManager& coins = rig.Coins();
+    coins.SetTotalCoins(0);
+    coins.IncreaseTotalCoins(50, 0.25f);  // a daily reward
+    rig.Tick(20);                         // counting by now
+    coins.IncreaseTotalCoins(120, 0.5f);  // free coins for a video, still waiting when the app leaves
+    coins.RemoveTotalCoins(30, 0.0f);     // started but not yet stepped
+    rig.engine.SetPaused(true);
+    EXPECT_EQ(coins.TotalCoins(), 140) << "50, then 120 on top, then 30 off";
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
+#include "views/DailyRewardViewController.h"
 #include "views/EndGameViewController.h"
+#include "views/HomeViewController.h"
 #include "views/IngameViewController.h"
 #include "views/LoadingViewController.h"
 #include "views/ReviveViewController.h"
@@ -42,13 +44,15 @@ std::vector<const T*> OnEveryScreen(platform::Engine& engine) {
     Collect(Drovane::ViewFactory::BuildIngameViewTemplate(engine)->Owner(), found);
     Collect(Drovane::ViewFactory::BuildReviveViewTemplate(engine)->Owner(), found);
     Collect(Drovane::ViewFactory::BuildEndGameViewTemplate(engine)->Owner(), found);
+    Collect(Drovane::ViewFactory::BuildHomeViewTemplate(engine)->Owner(), found);
+    Collect(Drovane::ViewFactory::BuildDailyRewardViewTemplate(engine)->Owner(), found);
     return found;
 }
 
 TEST(UiSkinTest, EveryButtonOfEveryScreenWearsARoundedFaceSizedForIt) {
     platform::Engine engine;
     const std::vector<const platform::UiButton*> buttons = OnEveryScreen<platform::UiButton>(engine);
-    ASSERT_GE(buttons.size(), 15u);
+    ASSERT_GE(buttons.size(), 18u);
     for (const platform::UiButton* button : buttons) {
         const std::string& name = button->Owner().Name();
         const platform::UiImage* face = button->targetImage.Get();
@@ -78,6 +82,7 @@ TEST(UiSkinTest, TintedSpritesAreOpaqueGreyInsideAndClearAtTheCorners) {
         {"pill", Drovane::UiSkin::Pill({820.0f, 56.0f})},
         {"gauge", Drovane::UiSkin::GaugeFill({300.0f, 30.0f})},
         {"disc", Drovane::UiSkin::Disc({360.0f, 240.0f})},
+        {"check", Drovane::UiSkin::Check({150.0f, 150.0f})},
     };
     for (const Case& c : cases) {
         const Texture& t = *c.sprite;
