@@ -42,10 +42,8 @@ enum PanelButton { kSingle = 0, kDouble, kTriple, kRate, kPower, kDistance, kClo
 
 int Apply(int points, int kind, int value) {
     switch (kind) {
-        case kPoints:
-            return static_cast<int>(static_cast<uint32_t>(points) + static_cast<uint32_t>(value));
-        case kBooster:
-            return value ? Utilities::MultiplyPoint(points, value) : points;
+        case kPoints: return static_cast<int>(static_cast<uint32_t>(points) + static_cast<uint32_t>(value));
+        case kBooster: return value ? Utilities::MultiplyPoint(points, value) : points;
         case kTrap:
             switch (static_cast<TrapType>(value)) {
                 case DEVIDE_POINT_BY_2: return Utilities::DevidePoint(points, 2);
@@ -55,8 +53,7 @@ int Apply(int points, int kind, int value) {
                 case REVERSE_POINT: return Utilities::ReversePoint(points);
                 default: return points;
             }
-        default:
-            return points;
+        default: return points;
     }
 }
 
@@ -68,10 +65,13 @@ UpgradePanelController* OpenPanel() {
 }
 
 platform::UiButton* PanelButtonOf(UpgradePanelController& panel, int index) {
-    const platform::Ref<platform::UiButton>* buttons[] = {
-        &panel.singleShotPanelButton, &panel.doubleShotPanelButton, &panel.tripleShotPanelButton,
-        &panel.upgradeFireRateButton, &panel.upgradeFirePowerButton, &panel.upgradeFireDistanceButton,
-        &panel.closeButton};
+    const platform::Ref<platform::UiButton>* buttons[] = {&panel.singleShotPanelButton,
+                                                          &panel.doubleShotPanelButton,
+                                                          &panel.tripleShotPanelButton,
+                                                          &panel.upgradeFireRateButton,
+                                                          &panel.upgradeFirePowerButton,
+                                                          &panel.upgradeFireDistanceButton,
+                                                          &panel.closeButton};
     return index >= 0 && index < 7 ? buttons[index]->Get() : nullptr;
 }
 
@@ -181,8 +181,8 @@ float AutoplayBot::ChooseTileX(float x, int points, float framesToFirst, float f
             const float dx = std::fabs(t.position.x - fromX);
             if (dx > perFrame * std::max(frames - 6.0f, 0.0f) + 0.2f) continue;
             const int after = Apply(pts, t.kind, t.value);
-            const double value = t.last ? static_cast<double>(after)
-                                        : self(self, r + 1, t.position.x, after, framesPerHop, nullptr);
+            const double value =
+                t.last ? static_cast<double>(after) : self(self, r + 1, t.position.x, after, framesPerHop, nullptr);
             if (value > best || (value == best && dx < bestDx)) {
                 best = value;
                 bestDx = dx;
@@ -268,15 +268,16 @@ void AutoplayBot::BuyUpgrades() {
         if (config && tank) {
             UpgradePrices prices{config->PointToUpgradeSingleShot(), config->PointToUpgradeDoubleShot(),
                                  config->PointToUpgradeTripleShot(), config->PointToUpgradeFireRate(),
-                                 config->PointToUpgradeFirePower(), config->PointToUpgradeFireDistance()};
+                                 config->PointToUpgradeFirePower(),  config->PointToUpgradeFireDistance()};
             TankRunway runway;
             runway.tankZ = tank->transform().Position().z;
             runway.movementSpeed = static_cast<float>(config->TankMovementSpeed());
             std::vector<std::pair<float, int>> walls;
             if (TankPoolManager* pool = TankPoolManager::Instance())
                 for (const auto& ref : pool->listWallController)
-                    if (const WallController* w = ref.Get();
-                        w && w->Owner().ActiveInHierarchy() && w->currentHealth > 0 && w->transform().Position().z > runway.tankZ)
+                    if (const WallController* w = ref.Get(); w && w->Owner().ActiveInHierarchy() &&
+                                                             w->currentHealth > 0 &&
+                                                             w->transform().Position().z > runway.tankZ)
                         walls.emplace_back(w->transform().Position().z, w->currentHealth);
             std::sort(walls.begin(), walls.end());
             for (const auto& [z, health] : walls) {

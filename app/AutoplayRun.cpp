@@ -82,8 +82,9 @@ std::string LevelResult::Text() const {
     const std::string outcome = how.empty() ? result : result + " (" + how + ")";
     const std::string carried = pointsCarried < 0 ? std::string("no points carried to the tank")
                                                   : std::to_string(pointsCarried) + " points carried to the tank";
-    std::snprintf(line, sizeof line, "level %d: %s; %s; %d coins collected; %lld frames; CPU per frame median %.3f ms, p99 %.3f ms",
-                  level, outcome.c_str(), carried.c_str(), coinsCollected, frames, cpuMsMedian, cpuMsP99);
+    std::snprintf(line, sizeof line,
+                  "level %d: %s; %s; %d coins collected; %lld frames; CPU per frame median %.3f ms, p99 %.3f ms", level,
+                  outcome.c_str(), carried.c_str(), coinsCollected, frames, cpuMsMedian, cpuMsP99);
     return line;
 }
 
@@ -129,13 +130,16 @@ LevelResult AutoplayRun::PlayLevel(int level, AutoplayFrameHook* hook) const {
             if (state == IngameState::Ingame_Playing) played = true;
             if (out.pointsCarried < 0 && player->LandedOnLastPlatform()) out.pointsCarried = player->CurrentPoint();
             if (out.how.empty() && player->GetPlayerState() == PlayerState::Player_Died)
-                out.how = player->LandedOnLastPlatform() ? "crashed into a wall" : CourseDeath(player->transform().Position());
+                out.how = player->LandedOnLastPlatform() ? "crashed into a wall"
+                                                         : CourseDeath(player->transform().Position());
             if (played && state == IngameState::Ingame_CompleteLevel) out.result = "completed";
             if (played && state == IngameState::Ingame_GameOver) out.result = "failed";
             if (out.result != "unfinished" && EndScreenShown()) break;
         }
-        if (out.result != "failed") out.how.clear();
-        else if (out.how.empty()) out.how = "unknown";
+        if (out.result != "failed")
+            out.how.clear();
+        else if (out.how.empty())
+            out.how = "unknown";
         if (const ServicesManager* services = ServicesManager::Instance())
             if (const CoinManager* coins = services->GetCoinManager()) out.coinsCollected = coins->CollectedCoins();
         engine.Quit();  // as the app's exit: components hear it and the store flushes

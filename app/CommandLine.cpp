@@ -177,7 +177,9 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
         return false;
     }
     if (out.headless && out.WindowAsked()) {
-        error = std::string(out.fullscreen ? "--fullscreen" : out.windowWidth > 0 ? "--window" : "--snapshot") +
+        error = std::string(out.fullscreen        ? "--fullscreen"
+                            : out.windowWidth > 0 ? "--window"
+                                                  : "--snapshot") +
                 " needs the window, not --headless";
         return false;
     }

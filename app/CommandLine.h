@@ -13,19 +13,19 @@ struct CommandLine {
     bool headless = false;
     long long frames = 600;  // headless frames to run (-1: until interrupted)
     uint64_t seed = 1;
-    int level = 0;  // level to play (stored as the saved level first); 0 keeps the stored one
+    int level = 0;             // level to play (stored as the saved level first); 0 keeps the stored one
     bool framesGiven = false;  // --frames was on the command line
     bool autoplay = false;     // the bot plays instead of the pointer's owner
     int levelFrom = 0;         // --levels A-B (or --level N as N-N); 0 when neither was given
     int levelTo = 0;
-    bool json = false;  // autoplay results as JSON, one object per line
+    bool json = false;        // autoplay results as JSON, one object per line
     bool fullscreen = false;  // window: desktop fullscreen
     int windowWidth = 0;      // --window WxH; 0 keeps the default size
     int windowHeight = 0;
     long long snapshotFrame = 0;  // --snapshot N:PATH; 0 when not asked
     std::string snapshotPath;
     bool reportFlushes = false;  // one "flushed {...}" line on stdout per commit of the progress file
-    bool keepProgress = false;  // level runs play on the player's own progress, not on a copy
+    bool keepProgress = false;   // level runs play on the player's own progress, not on a copy
 
     // True when a window option was given explicitly (then a missing display is an error).
     bool WindowAsked() const { return fullscreen || windowWidth > 0 || snapshotFrame > 0; }

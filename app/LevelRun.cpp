@@ -26,7 +26,8 @@ bool LevelRun::Finished() {
         outcome_ = "completed the course";
         return true;
     }
-    if (ingame->GetIngameState() == IngameState::Ingame_GameOver && player->GetPlayerState() == Drovane::PlayerState::Player_Died) {
+    if (ingame->GetIngameState() == IngameState::Ingame_GameOver &&
+        player->GetPlayerState() == Drovane::PlayerState::Player_Died) {
         outcome_ = "failed";
         return true;
     }

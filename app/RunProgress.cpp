@@ -5,7 +5,9 @@
 
 namespace kombrix {
 
-RunProgress::RunProgress(platform::IProgressStore& player) : player_(player) { platform::PlayerPrefs::Install(&player_); }
+RunProgress::RunProgress(platform::IProgressStore& player) : player_(player) {
+    platform::PlayerPrefs::Install(&player_);
+}
 
 RunProgress::~RunProgress() { platform::PlayerPrefs::Install(nullptr); }
 

@@ -17,9 +17,9 @@ struct UpgradePrices {
 
 // The road ahead of the tank as the panel opens: where it starts and what stands in its way.
 struct TankRunway {
-    float tankZ = 0.0f;          // the model's z
+    float tankZ = 0.0f;           // the model's z
     float movementSpeed = 15.0f;  // units per second
-    std::vector<float> wallZ;    // standing walls, nearest first
+    std::vector<float> wallZ;     // standing walls, nearest first
     std::vector<int> wallHealth;  // their health, same order
 };
 

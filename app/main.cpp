@@ -1,8 +1,8 @@
 // Entry point: reads the command line and the designer's data, opens the progress store, runs the game.
 #include <algorithm>
 #include <csignal>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <string>
@@ -64,7 +64,7 @@ int RunAutoplay(const DataPtr& data, const kombrix::CommandLine& cl, kombrix::Wi
     const int from = cl.levelFrom > 0 ? cl.levelFrom : Drovane::SavedProgress::SavedLevel();
     const int to = cl.levelFrom > 0 ? cl.levelTo : from;
     const long long limit = !cl.framesGiven ? kombrix::AutoplayRun::kDefaultFrameLimit
-                           : cl.frames < 0  ? std::numeric_limits<long long>::max()
+                            : cl.frames < 0 ? std::numeric_limits<long long>::max()
                                             : cl.frames;
     const kombrix::AutoplayRun run(data, cl.seed, limit, StopAsked);
     // The last level ends the loop before the count moves on, so a range up to the top never wraps.
@@ -90,8 +90,8 @@ int RunHeadlessLevel(const DataPtr& data, const kombrix::CommandLine& cl) {
     engine.LoadScene(Drovane::kPlayScene);
     platform::HeadlessLoop loop(engine);
     const platform::HeadlessRunStats stats = loop.Run(cl.frames, [&] { return StopAsked() || run.Finished(); });
-    std::printf("kombrix: level %d %s after %lld frames (%.2f s of game time, %.3f s of CPU); points %d\n",
-                run.Level(), run.Outcome().c_str(), stats.frames, stats.gameSeconds, stats.cpuSeconds, run.Points());
+    std::printf("kombrix: level %d %s after %lld frames (%.2f s of game time, %.3f s of CPU); points %d\n", run.Level(),
+                run.Outcome().c_str(), stats.frames, stats.gameSeconds, stats.cpuSeconds, run.Points());
     return 0;
 }
 
@@ -102,10 +102,11 @@ bool ReportSnapshot(kombrix::FrameSnapshot::Status status, const std::string& wh
         return true;
     }
     if (status == kombrix::FrameSnapshot::Status::Failed)
-        std::fprintf(stderr, "kombrix: could not write frame %lld to %s: %s\n", cl.snapshotFrame, cl.snapshotPath.c_str(),
-                     why.c_str());
+        std::fprintf(stderr, "kombrix: could not write frame %lld to %s: %s\n", cl.snapshotFrame,
+                     cl.snapshotPath.c_str(), why.c_str());
     else
-        std::fprintf(stderr, "kombrix: the run ended before frame %lld to %s\n", cl.snapshotFrame, cl.snapshotPath.c_str());
+        std::fprintf(stderr, "kombrix: the run ended before frame %lld to %s\n", cl.snapshotFrame,
+                     cl.snapshotPath.c_str());
     return false;
 }
 

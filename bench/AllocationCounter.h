@@ -4,4 +4,4 @@
 namespace kxbench {
 // Allocations made by the process so far, on every thread (a GL driver's worker threads included).
 long long AllocationCount();
-}
+}  // namespace kxbench

@@ -28,8 +28,8 @@ struct BotRecording {
     int level = 0;
     uint64_t engineSeed = 0;
     std::vector<platform::PointerState> pointer;  // after frame i
-    std::vector<double> tickCpuMs;                 // thread CPU of frame i's Tick (the bot not included)
-    std::string result = "unfinished";             // completed, failed or unfinished
+    std::vector<double> tickCpuMs;                // thread CPU of frame i's Tick (the bot not included)
+    std::string result = "unfinished";            // completed, failed or unfinished
 };
 
 // "completed" or "failed" once the level's end screen shows, else "unfinished".

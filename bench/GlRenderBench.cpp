@@ -26,7 +26,6 @@ using kxbench::Median;
 
 namespace {
 
-
 void BM_GlPlaySceneFrame(benchmark::State& state) {
     kxgl::GlTestContext gl(540, 960);
     if (!kxbench::GlReady(gl, state)) return;

@@ -101,8 +101,7 @@ void BM_OverlapAfterMovingOneBox(benchmark::State& state) {
         const float z = kSpacing * static_cast<float>(i) + ((n & 1) ? 0.5f : 0.0f);
         ++n;
         scene.boxes[static_cast<size_t>(i)]->transform().SetPosition({0, 0, z});
-        scene.world.OverlapBox({0, 0, z}, glm::vec3(0.1f), glm::quat(1, 0, 0, 0), LayerMask::Everything(),
-                               scene.found);
+        scene.world.OverlapBox({0, 0, z}, glm::vec3(0.1f), glm::quat(1, 0, 0, 0), LayerMask::Everything(), scene.found);
         benchmark::DoNotOptimize(scene.found.data());
     }
     Report(state, scene, before);

@@ -17,7 +17,6 @@ using namespace Drovane;
 
 namespace {
 
-
 void BM_PlaySceneSteadyBouncingFrame(benchmark::State& state) {
     platform::MemoryProgressStore store;
     platform::PlayerPrefs::Install(&store);

@@ -47,7 +47,11 @@ void BM_StoreFlush100ChangedKeys(benchmark::State& state) {
         if (!store.Flush()) state.SkipWithError("flush failed");
     }
 }
-BENCHMARK(BM_StoreFlush100ChangedKeys)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StoreFlush100ChangedKeys)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The start-up cost: opening, checking and loading a file of 100 keys.
 void BM_StoreOpen100Keys(benchmark::State& state) {
@@ -63,6 +67,10 @@ void BM_StoreOpen100Keys(benchmark::State& state) {
         benchmark::DoNotOptimize(store.HasKey("KOMBRIX_BENCH_KEY_7"));
     }
 }
-BENCHMARK(BM_StoreOpen100Keys)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StoreOpen100Keys)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

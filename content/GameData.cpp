@@ -46,7 +46,9 @@ constexpr Limit kNoRefund{0, "an upgrade cannot pay points"};
 const TankField kTankFields[] = {
     {"minLevel", &TankRecord::minLevel, kOpen, kOpen},
     {"maxLevel", &TankRecord::maxLevel, kOpen, kOpen},
-    {"tankMovementSpeed", &TankRecord::tankMovementSpeed, {1, "a tank that cannot move never reaches the finish"},
+    {"tankMovementSpeed",
+     &TankRecord::tankMovementSpeed,
+     {1, "a tank that cannot move never reaches the finish"},
      {90, "bullets fly at 100, so a faster tank reaches the walls before its shots do"}},
     {"tankSteeringSpeed", &TankRecord::tankSteeringSpeed, {1, "a tank that cannot steer cannot dodge"}, kOpen},
     {"pointToUpgradeSingleShot", &TankRecord::pointToUpgradeSingleShot, kNoRefund, kOpen},
@@ -103,8 +105,8 @@ void CheckCoverage(const DataField& list, const std::vector<Entry>& records, Get
     int highest = 1;
     for (const auto& band : bands) highest = std::max(highest, band.second);
     if (firstUncovered >= highest) return;
-    list.Fail("leave level " + std::to_string(firstUncovered) + " uncovered: no record has minLevel <= " +
-              std::to_string(firstUncovered) + " < maxLevel");
+    list.Fail("leave level " + std::to_string(firstUncovered) +
+              " uncovered: no record has minLevel <= " + std::to_string(firstUncovered) + " < maxLevel");
 }
 
 GameData::Tank ReadTank(const DataField& record) {

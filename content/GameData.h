@@ -42,11 +42,11 @@ public:
     };
     // One look of the roster, in roster order; the name is also its unlock key in the progress store.
     struct Character {
-        std::string characterName;                       // shown in the shop; unique
-        int characterPrice = 0;                          // coins; 0 makes it free
-        glm::vec4 lockedColor{1.0f, 1.0f, 1.0f, 1.0f};   // material colour while locked
-        glm::vec4 unlockedColor{1.0f, 1.0f, 1.0f, 1.0f}; // material colour once unlocked
-        std::string meshName;                            // the look's mesh
+        std::string characterName;                        // shown in the shop; unique
+        int characterPrice = 0;                           // coins; 0 makes it free
+        glm::vec4 lockedColor{1.0f, 1.0f, 1.0f, 1.0f};    // material colour while locked
+        glm::vec4 unlockedColor{1.0f, 1.0f, 1.0f, 1.0f};  // material colour once unlocked
+        std::string meshName;                             // the look's mesh
     };
 
     // The shipped files relative to the executable: content/data beside it (a build tree), else
@@ -58,11 +58,9 @@ public:
     // tanks.json: the tank bands in file order (at least one, covering levels from 1 up).
     static LoadResult<std::vector<Tank>> LoadTanks(const std::filesystem::path& dataDir = DefaultDataDir());
     // ground_colors.json: the ground colour cycle (at least one colour).
-    static LoadResult<std::vector<glm::vec4>> LoadGroundColors(
-        const std::filesystem::path& dataDir = DefaultDataDir());
+    static LoadResult<std::vector<glm::vec4>> LoadGroundColors(const std::filesystem::path& dataDir = DefaultDataDir());
     // characters.json: the roster (at least one; the first free; names unique and not empty).
-    static LoadResult<std::vector<Character>> LoadCharacters(
-        const std::filesystem::path& dataDir = DefaultDataDir());
+    static LoadResult<std::vector<Character>> LoadCharacters(const std::filesystem::path& dataDir = DefaultDataDir());
     // daily_rewards.json: the daily reward cycle (1 to 9 days, entry i being DAY_<i+1>, coins 0 or more).
     static LoadResult<std::vector<DailyRewardConfiguration>> LoadDailyRewards(
         const std::filesystem::path& dataDir = DefaultDataDir());

@@ -53,8 +53,8 @@ void BuildHomeScene(platform::Engine& engine, const GameData& data) {
     for (int i = 0; i < 8; ++i) {
         GameObject* piece = engine.CreateObject("Scenery");
         const float side = i % 2 == 0 ? -1.0f : 1.0f;
-        piece->transform().SetPosition({side * (16.0f + static_cast<float>(i % 3) * 5.0f), -12.0f,
-                                        14.0f + 12.0f * static_cast<float>(i)});
+        piece->transform().SetPosition(
+            {side * (16.0f + static_cast<float>(i % 3) * 5.0f), -12.0f, 14.0f + 12.0f * static_cast<float>(i)});
         piece->transform().SetLocalScale({4.0f, 6.0f + static_cast<float>(i % 4) * 3.0f, 4.0f});
         AddLitRenderer(piece, "scenery_block", scenery[(i / 2) % 3]);
     }
@@ -75,7 +75,8 @@ void BuildHomeScene(platform::Engine& engine, const GameData& data) {
         s.size = {3.6f, 3.6f};
         s.sprite = ProceduralTextures::Get("tex_landing_square");
     });
-    auto* squareFade = square->AddComponent<SquareFadeController>([&](SquareFadeController& f) { f.spriteRenderr = sprite; });
+    auto* squareFade =
+        square->AddComponent<SquareFadeController>([&](SquareFadeController& f) { f.spriteRenderr = sprite; });
 
     // The character stands on the platform as it does on a tile; the home manager dresses it.
     GameObject* character = engine.CreateObject("Character");

@@ -112,12 +112,14 @@ void BuildCourseTemplates(Engine& engine, PoolManager& pool) {
     GameObject* tile = engine.CreateTemplate("Ground");
     MeshRenderer* tileRenderer = AddRenderer(tile, "tile", Lit({1, 1, 1, 1}));
     AddGameplayCollider(tile, Layers::kGround, LookBounds::Tile());
-    pool.groundControllerTemplate = tile->AddComponent<GroundController>([&](GroundController& g) { g.meshRenderer = tileRenderer; });
+    pool.groundControllerTemplate =
+        tile->AddComponent<GroundController>([&](GroundController& g) { g.meshRenderer = tileRenderer; });
 
     GameObject* point = engine.CreateTemplate("Point");
     platform::UiLabel* pointText = AddWorldLabel(engine, point, {1, 1, 1, 1});
     pointText->fontSize = 84.0f;
-    pool.pointControllerTemplate = point->AddComponent<PointController>([&](PointController& p) { p.pointText = pointText; });
+    pool.pointControllerTemplate =
+        point->AddComponent<PointController>([&](PointController& p) { p.pointText = pointText; });
 
     GameObject* booster = engine.CreateTemplate("Booster");
     platform::UiLabel* boosterText = AddWorldLabel(engine, booster, {1.0f, 0.93f, 0.25f, 1});
@@ -130,7 +132,8 @@ void BuildCourseTemplates(Engine& engine, PoolManager& pool) {
     // "Reverse" fit the tile on a line of its own.
     platform::UiLabel* trapText = AddWorldLabel(engine, trap, {0.82f, 0.62f, 1.0f, 1});
     trapText->fontSize = 50.0f;
-    pool.trapControllerTemplate = trap->AddComponent<TrapController>([&](TrapController& t) { t.trapTypeText = trapText; });
+    pool.trapControllerTemplate =
+        trap->AddComponent<TrapController>([&](TrapController& t) { t.trapTypeText = trapText; });
 
     // Obstacles are root objects whose colliders sit on the obstacle layer.
     GameObject* spike = engine.CreateTemplate("Spike");
@@ -142,11 +145,13 @@ void BuildCourseTemplates(Engine& engine, PoolManager& pool) {
     GameObject* fire = engine.CreateTemplate("Fire");
     MeshRenderer* fireRenderer = AddRenderer(fire, "fire_0", Unlit({1, 1, 1, 1}));  // flames glow
     AddGameplayCollider(fire, Layers::kObstacle, LookBounds::Fire());
-    pool.obstacleControllerTemplates.push_back(fire->AddComponent<FireObstacleController>([&](FireObstacleController& o) {
-        o.obstacleType = ObstacleType::FIRE_OBSTACLE;
-        o.meshFilter = fireRenderer;
-        o.fireMeshes = {ProceduralMeshes::Get("fire_0"), ProceduralMeshes::Get("fire_1"), ProceduralMeshes::Get("fire_2")};
-    }));
+    pool.obstacleControllerTemplates.push_back(
+        fire->AddComponent<FireObstacleController>([&](FireObstacleController& o) {
+            o.obstacleType = ObstacleType::FIRE_OBSTACLE;
+            o.meshFilter = fireRenderer;
+            o.fireMeshes = {ProceduralMeshes::Get("fire_0"), ProceduralMeshes::Get("fire_1"),
+                            ProceduralMeshes::Get("fire_2")};
+        }));
 
     GameObject* ice = engine.CreateTemplate("Ice");
     MeshRenderer* iceRenderer = AddRenderer(ice, "ice_0", Lit({1, 1, 1, 1}));
@@ -194,7 +199,8 @@ void BuildEffects(Engine& engine, EffectManager& effects) {
     flash.gravity = {0.0f, 2.0f, 0.0f};
     effects.playerExplodeEffectTemplate = AddBurst(engine, nullptr, "PlayerExplode", {1, 1, 1, 1}, 24);
     effects.collectCoinItemEffectTemplate = AddBurst(engine, nullptr, "CoinBurst", {1.0f, 0.85f, 0.2f, 1}, 12, sparkle);
-    effects.collectMagnetItemEffectTemplate = AddBurst(engine, nullptr, "MagnetBurst", {1.0f, 0.3f, 0.35f, 1}, 12, sparkle);
+    effects.collectMagnetItemEffectTemplate =
+        AddBurst(engine, nullptr, "MagnetBurst", {1.0f, 0.3f, 0.35f, 1}, 12, sparkle);
     effects.bulletExplodeEffectTemplate = AddBurst(engine, nullptr, "BulletBurst", {1.0f, 0.7f, 0.25f, 1}, 8, flash);
     effects.tankExplodeEffectTemplate = AddBurst(engine, nullptr, "TankExplode", {1.0f, 0.5f, 0.15f, 1}, 40, blast);
 
@@ -275,7 +281,8 @@ void BuildIngameScene(Engine& engine, const GameData& data) {
     for (int i = 0; i < 40; ++i) {
         GameObject* piece = engine.CreateObject("Scenery");
         const float side = i % 2 == 0 ? -1.0f : 1.0f;
-        piece->transform().SetPosition({side * (26.0f + static_cast<float>(i % 3) * 6.0f), -12.0f, 20.0f * static_cast<float>(i)});
+        piece->transform().SetPosition(
+            {side * (26.0f + static_cast<float>(i % 3) * 6.0f), -12.0f, 20.0f * static_cast<float>(i)});
         piece->transform().SetLocalScale({4.0f, 6.0f + static_cast<float>(i % 4) * 3.0f, 4.0f});
         AddRenderer(piece, "scenery_block", scenery[(i / 2) % 3]);
         piece->AddComponent<BackgroundController>();

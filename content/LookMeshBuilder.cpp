@@ -48,8 +48,8 @@ void LookMeshBuilder::Quad(const glm::vec3& a, const glm::vec3& b, const glm::ve
     Triangle(a, c, d, color, outward);
 }
 
-void LookMeshBuilder::Loft(const std::vector<LookRing>& rings, const std::vector<glm::vec4>& bands, const glm::vec4& firstCap,
-                           const glm::vec4& lastCap) {
+void LookMeshBuilder::Loft(const std::vector<LookRing>& rings, const std::vector<glm::vec4>& bands,
+                           const glm::vec4& firstCap, const glm::vec4& lastCap) {
     const size_t from = positions_.size();
     for (size_t i = 0; i + 1 < rings.size(); ++i) {
         const LookRing& lo = rings[i];
@@ -70,8 +70,10 @@ void LookMeshBuilder::Loft(const std::vector<LookRing>& rings, const std::vector
         for (size_t j = 0; j < ring.size(); ++j) {
             const glm::vec3& p = ring[j];
             const glm::vec3& q = ring[(j + 1) % ring.size()];
-            if (reversed) Triangle(c, q, p, color);
-            else Triangle(c, p, q, color);
+            if (reversed)
+                Triangle(c, q, p, color);
+            else
+                Triangle(c, p, q, color);
         }
     };
     cap(rings.front(), firstCap, true);
@@ -79,7 +81,9 @@ void LookMeshBuilder::Loft(const std::vector<LookRing>& rings, const std::vector
     OrientClosedFrom(from);
 }
 
-void LookMeshBuilder::Box(const glm::vec3& min, const glm::vec3& max, const glm::vec4& color) { Box(min, max, color, color); }
+void LookMeshBuilder::Box(const glm::vec3& min, const glm::vec3& max, const glm::vec4& color) {
+    Box(min, max, color, color);
+}
 
 void LookMeshBuilder::Box(const glm::vec3& min, const glm::vec3& max, const glm::vec4& sides, const glm::vec4& top) {
     const LookRing lo = {{min.x, min.y, min.z}, {max.x, min.y, min.z}, {max.x, min.y, max.z}, {min.x, min.y, max.z}};
@@ -97,8 +101,10 @@ void LookMeshBuilder::BeveledBox(const glm::vec3& min, const glm::vec3& max, flo
     };
     const float b = bevel;
     const glm::vec4 side = glm::vec4(glm::vec3(rim) * 0.92f, rim.a);
-    Loft({octagon(min.x + b, max.x - b, min.z + b, max.z - b, b, min.y), octagon(min.x, max.x, min.z, max.z, 2.0f * b, min.y + b),
-          octagon(min.x, max.x, min.z, max.z, 2.0f * b, max.y - b), octagon(min.x + b, max.x - b, min.z + b, max.z - b, b, max.y)},
+    Loft({octagon(min.x + b, max.x - b, min.z + b, max.z - b, b, min.y),
+          octagon(min.x, max.x, min.z, max.z, 2.0f * b, min.y + b),
+          octagon(min.x, max.x, min.z, max.z, 2.0f * b, max.y - b),
+          octagon(min.x + b, max.x - b, min.z + b, max.z - b, b, max.y)},
          {side, side, rim}, side, body);
 }
 
@@ -123,7 +129,8 @@ void LookMeshBuilder::OrientClosedFrom(size_t from) {
 
 std::shared_ptr<platform::Mesh> LookMeshBuilder::Build(const char* name) const {
     auto mesh = std::make_shared<platform::Mesh>(name);
-    platform::Bounds box{positions_.empty() ? glm::vec3(0.0f) : positions_.front(), positions_.empty() ? glm::vec3(0.0f) : positions_.front()};
+    platform::Bounds box{positions_.empty() ? glm::vec3(0.0f) : positions_.front(),
+                         positions_.empty() ? glm::vec3(0.0f) : positions_.front()};
     for (const glm::vec3& p : positions_) box.Encapsulate(p);
     const glm::vec3 size = glm::max(box.Size(), glm::vec3(1e-6f));
 
@@ -134,7 +141,9 @@ std::shared_ptr<platform::Mesh> LookMeshBuilder::Build(const char* name) const {
         const glm::vec3 n = glm::abs(glm::cross(positions_[i + 1] - positions_[i], positions_[i + 2] - positions_[i]));
         for (size_t k = i; k < i + 3; ++k) {
             const glm::vec3 t = (positions_[k] - box.min) / size;
-            uvs[k] = n.x >= n.y && n.x >= n.z ? glm::vec2(t.z, t.y) : n.y >= n.z ? glm::vec2(t.x, t.z) : glm::vec2(t.x, t.y);
+            uvs[k] = n.x >= n.y && n.x >= n.z ? glm::vec2(t.z, t.y)
+                     : n.y >= n.z             ? glm::vec2(t.x, t.z)
+                                              : glm::vec2(t.x, t.y);
             indices[k] = static_cast<uint32_t>(k);
         }
     }
@@ -154,9 +163,12 @@ std::shared_ptr<platform::Mesh> LookMeshBuilder::BuildFitted(const char* name, c
         for (int axis = 0; axis < 3; ++axis) {
             const float span = from.max[axis] - from.min[axis];
             // The extreme vertices land exactly on the target faces, so the bounds match bit for bit.
-            if (p[axis] == from.max[axis]) p[axis] = bounds.max[axis];
-            else if (span <= 0.0f || p[axis] == from.min[axis]) p[axis] = bounds.min[axis];
-            else p[axis] = bounds.min[axis] + (p[axis] - from.min[axis]) / span * (bounds.max[axis] - bounds.min[axis]);
+            if (p[axis] == from.max[axis])
+                p[axis] = bounds.max[axis];
+            else if (span <= 0.0f || p[axis] == from.min[axis])
+                p[axis] = bounds.min[axis];
+            else
+                p[axis] = bounds.min[axis] + (p[axis] - from.min[axis]) / span * (bounds.max[axis] - bounds.min[axis]);
         }
     mesh->SetVertices(std::move(v));
     mesh->RecalculateNormals();

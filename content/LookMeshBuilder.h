@@ -35,7 +35,8 @@ public:
     void Box(const glm::vec3& min, const glm::vec3& max, const glm::vec4& color);
     void Box(const glm::vec3& min, const glm::vec3& max, const glm::vec4& sides, const glm::vec4& top);
     // A box with its edges cut at `bevel`: flat top and bottom, the cut faces coloured `rim`.
-    void BeveledBox(const glm::vec3& min, const glm::vec3& max, float bevel, const glm::vec4& body, const glm::vec4& rim);
+    void BeveledBox(const glm::vec3& min, const glm::vec3& max, float bevel, const glm::vec4& body,
+                    const glm::vec4& rim);
 
     // Applies a matrix to every vertex added since vertex `from` (see VertexCount).
     void TransformFrom(size_t from, const glm::mat4& m);

@@ -51,8 +51,8 @@ void Ball(B& b, const glm::vec3& c, const glm::vec3& r, int segments, int rings,
 }
 
 // A cylinder (or cone frustum) along y from y0 to y1.
-void Cylinder(B& b, glm::vec2 c, float y0, float y1, float r0, float r1, int n, const glm::vec4& side, const glm::vec4& cap,
-              float phase = 0.0f) {
+void Cylinder(B& b, glm::vec2 c, float y0, float y1, float r0, float r1, int n, const glm::vec4& side,
+              const glm::vec4& cap, float phase = 0.0f) {
     b.Loft({B::Ellipse(c.x, y0, c.y, r0, r0, n, phase), B::Ellipse(c.x, y1, c.y, r1, r1, n, phase)}, {side}, cap, cap);
 }
 
@@ -69,7 +69,8 @@ void Eyes(B& b, float y, float spread, float z, float size) {
         b.TransformFrom(from, glm::translate(glm::mat4(1.0f), {s * spread, y, z}));
         const size_t spark = b.VertexCount();
         Ball(b, {0, 0, 0}, glm::vec3(size * 0.24f), 4, 3, kWhite);
-        b.TransformFrom(spark, glm::translate(glm::mat4(1.0f), {s * spread + size * 0.32f, y + size * 0.55f, z - size * 0.3f}));
+        b.TransformFrom(
+            spark, glm::translate(glm::mat4(1.0f), {s * spread + size * 0.32f, y + size * 0.55f, z - size * 0.3f}));
     }
 }
 
@@ -116,22 +117,28 @@ std::shared_ptr<Mesh> Fire(int frame) {
     const glm::vec4 red{1.0f, 0.28f, 0.08f, 1.0f}, orange{1.0f, 0.55f, 0.1f, 1.0f}, yellow{1.0f, 0.9f, 0.3f, 1.0f};
     b.BeveledBox({-1.05f, kTileTop, -1.05f}, {1.05f, kTileTop + 0.12f, 1.05f}, 0.05f, ember, Grey(0.2f));
     // Flame tongues: wavy cones leaning a little, their heights differ per frame so swapping frames flickers.
-    const float heights[3][5] = {{0.9f, 0.6f, 0.7f, 0.5f, 0.65f}, {1.1f, 0.75f, 0.55f, 0.7f, 0.5f}, {0.75f, 0.8f, 0.6f, 0.45f, 0.8f}};
+    const float heights[3][5] = {
+        {0.9f, 0.6f, 0.7f, 0.5f, 0.65f}, {1.1f, 0.75f, 0.55f, 0.7f, 0.5f}, {0.75f, 0.8f, 0.6f, 0.45f, 0.8f}};
     const glm::vec2 spots[5] = {{0.0f, 0.0f}, {-0.55f, 0.35f}, {0.55f, 0.3f}, {-0.35f, -0.5f}, {0.45f, -0.45f}};
     for (int t = 0; t < 5; ++t) {
         const float h = heights[frame][t], r = t == 0 ? 0.55f : 0.38f;
         const glm::vec2 c = spots[t];
         const float lean = 0.12f * static_cast<float>(frame - 1) * (t % 2 == 0 ? 1.0f : -1.0f);
         const float y0 = kTileTop + 0.1f;
-        b.Loft({Around(y0, 7, [&](float a) { return r * (0.85f + 0.15f * std::sin(3.0f * a)); }, 0.0f, c),
-                Around(y0 + 0.35f * h, 7, [&](float a) { return 0.8f * r * (0.85f + 0.15f * std::sin(3.0f * a + 1.0f)); }, 0.0f,
-                       c + glm::vec2(lean * 0.5f, 0.0f)),
-                Around(y0 + 0.7f * h, 7, [&](float) { return 0.4f * r; }, 0.5f, c + glm::vec2(lean, 0.0f)),
+        b.Loft({Around(
+                    y0, 7, [&](float a) { return r * (0.85f + 0.15f * std::sin(3.0f * a)); }, 0.0f, c),
+                Around(
+                    y0 + 0.35f * h, 7, [&](float a) { return 0.8f * r * (0.85f + 0.15f * std::sin(3.0f * a + 1.0f)); },
+                    0.0f, c + glm::vec2(lean * 0.5f, 0.0f)),
+                Around(
+                    y0 + 0.7f * h, 7, [&](float) { return 0.4f * r; }, 0.5f, c + glm::vec2(lean, 0.0f)),
                 Tip({c.x + lean * 1.5f, y0 + h, c.y}, 7)},
                {red, orange, yellow}, red, yellow);
     }
-    return b.BuildFitted(frame == 0 ? "fire_0" : frame == 1 ? "fire_1" : "fire_2",
-                         frame == 0 ? LookBounds::Standing({2.2f, 0.9f, 2.2f}, kTileTop)
+    return b.BuildFitted(frame == 0   ? "fire_0"
+                         : frame == 1 ? "fire_1"
+                                      : "fire_2",
+                         frame == 0   ? LookBounds::Standing({2.2f, 0.9f, 2.2f}, kTileTop)
                          : frame == 1 ? LookBounds::Standing({2.0f, 1.1f, 2.0f}, kTileTop)
                                       : LookBounds::Standing({2.3f, 0.8f, 2.3f}, kTileTop));
 }
@@ -157,15 +164,17 @@ std::shared_ptr<Mesh> Ice(int frame) {
     for (const Shard& s : shards[frame]) {
         const size_t from = b.VertexCount();
         // A hexagonal crystal with a pointed top, built at the origin then tilted into place.
-        b.Loft({B::Ellipse(0, 0, 0, s.r * 0.8f, s.r * 0.8f, 6), B::Ellipse(0, 0.7f * s.h, 0, s.r, s.r, 6), Tip({0, s.h, 0}, 6)},
+        b.Loft({B::Ellipse(0, 0, 0, s.r * 0.8f, s.r * 0.8f, 6), B::Ellipse(0, 0.7f * s.h, 0, s.r, s.r, 6),
+                Tip({0, s.h, 0}, 6)},
                {blue, pale}, deep, pale);
         glm::mat4 m = glm::translate(glm::mat4(1.0f), {s.c.x, kTileTop + 0.08f, s.c.y});
         m = glm::rotate(m, glm::radians(s.tiltX), {1, 0, 0});
         m = glm::rotate(m, glm::radians(s.tiltZ), {0, 0, 1});
         b.TransformFrom(from, m);
     }
-    return b.BuildFitted(frame == 0 ? "ice_0" : "ice_1", frame == 0 ? LookBounds::Standing({2.4f, 1.0f, 2.4f}, kTileTop)
-                                                                    : LookBounds::Standing({2.3f, 1.05f, 2.3f}, kTileTop));
+    return b.BuildFitted(frame == 0 ? "ice_0" : "ice_1", frame == 0
+                                                             ? LookBounds::Standing({2.4f, 1.0f, 2.4f}, kTileTop)
+                                                             : LookBounds::Standing({2.3f, 1.05f, 2.3f}, kTileTop));
 }
 
 std::shared_ptr<Mesh> SawBase() {
@@ -257,8 +266,10 @@ std::shared_ptr<Mesh> Magnet() {
     std::vector<Ring> rings;
     std::vector<glm::vec4> bands;
     auto section = [&](glm::vec2 p, glm::vec2 out) {
-        rings.push_back({{p.x - out.x * w / 2, p.y - out.y * w / 2, -d}, {p.x + out.x * w / 2, p.y + out.y * w / 2, -d},
-                         {p.x + out.x * w / 2, p.y + out.y * w / 2, d}, {p.x - out.x * w / 2, p.y - out.y * w / 2, d}});
+        rings.push_back({{p.x - out.x * w / 2, p.y - out.y * w / 2, -d},
+                         {p.x + out.x * w / 2, p.y + out.y * w / 2, -d},
+                         {p.x + out.x * w / 2, p.y + out.y * w / 2, d},
+                         {p.x - out.x * w / 2, p.y - out.y * w / 2, d}});
     };
     section({-rMid, 0.45f}, {-1, 0});
     section({-rMid, 0.2f}, {-1, 0});
@@ -323,15 +334,17 @@ std::shared_ptr<Mesh> Tank(std::string_view name) {
         b.Loft({B::Ellipse(0, 0.35f, 0, 1.5f, 2.0f, 4, kPi / 4), B::Ellipse(0, 0.85f, 0, 1.62f, 2.15f, 4, kPi / 4),
                 B::Ellipse(0, 1.05f, -0.1f, 1.25f, 1.75f, 4, kPi / 4)},
                {rim, body}, rim, body);
-        b.Loft({B::Ellipse(0, 1.05f, -0.4f, 0.9f, 0.95f, 6), B::Ellipse(0, 1.5f, -0.4f, 0.7f, 0.75f, 6)}, {body}, body, rim);
+        b.Loft({B::Ellipse(0, 1.05f, -0.4f, 0.9f, 0.95f, 6), B::Ellipse(0, 1.5f, -0.4f, 0.7f, 0.75f, 6)}, {body}, body,
+               rim);
         Barrel(b, 0.0f, 1.28f, 0.3f, 2.4f, 0.13f, true);
     } else if (name == "tank_titan") {
         Tracks(b, 1.6f, 0.6f, 4.1f, 0.8f);
         b.BeveledBox({-1.0f, 0.5f, -2.0f}, {1.0f, 1.0f, 1.9f}, 0.12f, body, rim);
         b.BeveledBox({-1.6f, 0.75f, -1.7f}, {1.6f, 0.9f, 1.6f}, 0.05f, rim, rim);  // side skirts
-        b.Loft({B::Ellipse(0, 1.0f, -0.5f, 1.1f, 1.2f, 8, kPi / 8), B::Ellipse(0, 1.45f, -0.5f, 1.05f, 1.15f, 8, kPi / 8),
-                B::Ellipse(0, 1.75f, -0.5f, 0.7f, 0.8f, 8, kPi / 8)},
-               {body, rim}, body, body);
+        b.Loft(
+            {B::Ellipse(0, 1.0f, -0.5f, 1.1f, 1.2f, 8, kPi / 8), B::Ellipse(0, 1.45f, -0.5f, 1.05f, 1.15f, 8, kPi / 8),
+             B::Ellipse(0, 1.75f, -0.5f, 0.7f, 0.8f, 8, kPi / 8)},
+            {body, rim}, body, body);
         Barrel(b, -0.32f, 1.38f, 0.35f, 2.0f, 0.15f, true);
         Barrel(b, 0.32f, 1.38f, 0.35f, 2.0f, 0.15f, true);
     } else {  // the starter: small and friendly, round turret
@@ -367,8 +380,8 @@ std::shared_ptr<Mesh> Character(std::string_view name) {
         rs.push_back(Tip({0.14f, 0.62f, 0.0f}, 10));
         b.Loft(rs, {kWhite, kWhite, kWhite, Grey(0.96f), Grey(0.92f), Grey(0.9f), Grey(0.88f)}, kWhite, kWhite);
         for (float s : {-1.0f, 1.0f})
-            b.Loft({B::Ellipse(s * 0.3f, -0.05f, 0.0f, 0.12f, 0.12f, 6), B::Ellipse(s * 0.38f, 0.12f, 0.0f, 0.08f, 0.08f, 6),
-                    Tip({s * 0.5f, 0.32f, 0.0f}, 6)},
+            b.Loft({B::Ellipse(s * 0.3f, -0.05f, 0.0f, 0.12f, 0.12f, 6),
+                    B::Ellipse(s * 0.38f, 0.12f, 0.0f, 0.08f, 0.08f, 6), Tip({s * 0.5f, 0.32f, 0.0f}, 6)},
                    {Grey(0.95f), Grey(0.9f)}, kWhite, kWhite);
         Eyes(b, -0.1f, 0.15f, -0.43f, 0.085f);
     } else if (name == "character_snowball") {
@@ -379,7 +392,8 @@ std::shared_ptr<Mesh> Character(std::string_view name) {
         Cone(b, {0, 0}, 0.0f, 0.18f, 0.05f, 6, {1.0f, 0.55f, 0.2f, 1.0f});
         b.TransformFrom(nose, glm::rotate(glm::translate(glm::mat4(1.0f), {0, 0.24f, -0.22f}), -kPi * 0.5f, {1, 0, 0}));
         Eyes(b, 0.32f, 0.09f, -0.2f, 0.05f);
-        for (int i = 0; i < 2; ++i) Ball(b, {0, -0.12f - 0.16f * static_cast<float>(i), -0.33f}, glm::vec3(0.04f), 5, 3, kInk);
+        for (int i = 0; i < 2; ++i)
+            Ball(b, {0, -0.12f - 0.16f * static_cast<float>(i), -0.33f}, glm::vec3(0.04f), 5, 3, kInk);
     } else if (name == "character_blob") {
         meshName = "character_blob";
         std::vector<Ring> rs;
@@ -410,11 +424,13 @@ std::shared_ptr<Mesh> Character(std::string_view name) {
         Ball(b, {0, -0.12f, 0}, {0.4f, 0.34f, 0.4f}, 12, 7, kWhite);
         // The crown: a band with five points on top of the head.
         const float y0 = 0.14f, y1 = 0.3f;
-        b.Loft({B::Ellipse(0, y0, 0, 0.26f, 0.26f, 10), B::Ellipse(0, y1, 0, 0.28f, 0.28f, 10)}, {Grey(0.85f)}, Grey(0.85f), Grey(0.85f));
+        b.Loft({B::Ellipse(0, y0, 0, 0.26f, 0.26f, 10), B::Ellipse(0, y1, 0, 0.28f, 0.28f, 10)}, {Grey(0.85f)},
+               Grey(0.85f), Grey(0.85f));
         for (int i = 0; i < 5; ++i) {
             const float a = 2.0f * kPi * static_cast<float>(i) / 5.0f;
             Cone(b, {0.22f * std::cos(a), 0.22f * std::sin(a)}, y1 - 0.01f, y1 + 0.16f, 0.07f, 5, Grey(0.85f));
-            Ball(b, {0.22f * std::cos(a), y1 + 0.17f, 0.22f * std::sin(a)}, glm::vec3(0.035f), 5, 3, {1.0f, 0.35f, 0.4f, 1.0f});
+            Ball(b, {0.22f * std::cos(a), y1 + 0.17f, 0.22f * std::sin(a)}, glm::vec3(0.035f), 5, 3,
+                 {1.0f, 0.35f, 0.4f, 1.0f});
         }
         Eyes(b, -0.06f, 0.13f, -0.36f, 0.075f);
     } else if (name == "character_ninja") {
@@ -431,7 +447,8 @@ std::shared_ptr<Mesh> Character(std::string_view name) {
         Ball(b, {0, 0, 0}, glm::vec3(0.5f), 14, 9, kWhite);
         Eyes(b, 0.08f, 0.16f, -0.44f, 0.09f);
         // Rosy cheeks.
-        for (float s : {-1.0f, 1.0f}) Ball(b, {s * 0.27f, -0.08f, -0.4f}, {0.07f, 0.04f, 0.03f}, 6, 3, {1.0f, 0.55f, 0.6f, 1.0f});
+        for (float s : {-1.0f, 1.0f})
+            Ball(b, {s * 0.27f, -0.08f, -0.4f}, {0.07f, 0.04f, 0.03f}, 6, 3, {1.0f, 0.55f, 0.6f, 1.0f});
     }
     return b.BuildFitted(meshName, box);
 }
@@ -460,22 +477,27 @@ std::shared_ptr<Mesh> Puff() {
 
 std::shared_ptr<Mesh> Shard() {
     B b;
-    b.Loft({Tip({0, -0.5f, 0}, 5), B::Ellipse(0, -0.1f, 0, 0.22f, 0.22f, 5), Tip({0, 0.5f, 0}, 5)}, {kWhite, Grey(0.85f)}, kWhite,
-           kWhite);
+    b.Loft({Tip({0, -0.5f, 0}, 5), B::Ellipse(0, -0.1f, 0, 0.22f, 0.22f, 5), Tip({0, 0.5f, 0}, 5)},
+           {kWhite, Grey(0.85f)}, kWhite, kWhite);
     return b.Build("fx_shard");
 }
 
 std::shared_ptr<Mesh> Confetti() {
     B b;
     // A few paper chips in different colours, so one burst shows them all as they tumble.
-    const glm::vec4 colors[5] = {{1.0f, 0.3f, 0.45f, 1}, {1.0f, 0.85f, 0.2f, 1}, {0.3f, 0.85f, 0.45f, 1}, {0.3f, 0.6f, 1.0f, 1},
+    const glm::vec4 colors[5] = {{1.0f, 0.3f, 0.45f, 1},
+                                 {1.0f, 0.85f, 0.2f, 1},
+                                 {0.3f, 0.85f, 0.45f, 1},
+                                 {0.3f, 0.6f, 1.0f, 1},
                                  {0.75f, 0.4f, 1.0f, 1}};
     for (int i = 0; i < 5; ++i) {
         const size_t from = b.VertexCount();
         b.Box({-0.25f, -0.02f, -0.14f}, {0.25f, 0.02f, 0.14f}, colors[i]);
-        glm::mat4 m = glm::translate(glm::mat4(1.0f), {0.9f * std::cos(1.3f * static_cast<float>(i)), 0.5f * static_cast<float>(i % 3) - 0.5f,
-                                                      0.9f * std::sin(1.3f * static_cast<float>(i))});
-        m = glm::rotate(m, 0.9f * static_cast<float>(i), glm::normalize(glm::vec3(1.0f, 0.5f, 0.2f * static_cast<float>(i))));
+        glm::mat4 m = glm::translate(
+            glm::mat4(1.0f), {0.9f * std::cos(1.3f * static_cast<float>(i)), 0.5f * static_cast<float>(i % 3) - 0.5f,
+                              0.9f * std::sin(1.3f * static_cast<float>(i))});
+        m = glm::rotate(m, 0.9f * static_cast<float>(i),
+                        glm::normalize(glm::vec3(1.0f, 0.5f, 0.2f * static_cast<float>(i))));
         b.TransformFrom(from, m);
     }
     return b.Build("fx_confetti");
@@ -525,11 +547,41 @@ std::shared_ptr<platform::Mesh> ProceduralMeshes::Get(std::string_view name) {
 }
 
 const std::vector<std::string_view>& ProceduralMeshes::Names() {
-    static const std::vector<std::string_view> names = {
-        "tile", "finish_platform", "spike", "fire_0", "fire_1", "fire_2", "ice_0", "ice_1", "saw_base", "saw_blade", "square",
-        "brick", "road", "coin", "coin_pickup", "magnet", "bullet", "tank_basic", "tank_heavy", "tank_armored", "tank_titan",
-        "scenery_block", "backdrop", "fx_debris", "fx_puff", "fx_shard", "fx_confetti", "character_ball", "character_cube",
-        "character_flame", "character_snowball", "character_blob", "character_star", "character_crown", "character_ninja"};
+    static const std::vector<std::string_view> names = {"tile",
+                                                        "finish_platform",
+                                                        "spike",
+                                                        "fire_0",
+                                                        "fire_1",
+                                                        "fire_2",
+                                                        "ice_0",
+                                                        "ice_1",
+                                                        "saw_base",
+                                                        "saw_blade",
+                                                        "square",
+                                                        "brick",
+                                                        "road",
+                                                        "coin",
+                                                        "coin_pickup",
+                                                        "magnet",
+                                                        "bullet",
+                                                        "tank_basic",
+                                                        "tank_heavy",
+                                                        "tank_armored",
+                                                        "tank_titan",
+                                                        "scenery_block",
+                                                        "backdrop",
+                                                        "fx_debris",
+                                                        "fx_puff",
+                                                        "fx_shard",
+                                                        "fx_confetti",
+                                                        "character_ball",
+                                                        "character_cube",
+                                                        "character_flame",
+                                                        "character_snowball",
+                                                        "character_blob",
+                                                        "character_star",
+                                                        "character_crown",
+                                                        "character_ninja"};
     return names;
 }
 

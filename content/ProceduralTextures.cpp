@@ -66,7 +66,8 @@ std::shared_ptr<Texture> Plates(std::string name, uint32_t base, uint32_t seam, 
             if (py == panel - 2 || py == panel - 3) c = Hex(highlight);
             if (px == 0 || py == 0) c = Hex(seam);
             if ((px == 3 || px == panel - 3) && (py == 3 || py == panel - 4)) c = Hex(highlight);
-            const float shade = 0.94f + 0.06f * Noise(static_cast<float>(x) / kSize, static_cast<float>(y) / kSize, 8, 5);
+            const float shade =
+                0.94f + 0.06f * Noise(static_cast<float>(x) / kSize, static_cast<float>(y) / kSize, 8, 5);
             t->SetPixel(x, y, {c.r * shade, c.g * shade, c.b * shade, 1.0f});
         }
     return t;

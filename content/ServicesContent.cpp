@@ -69,7 +69,8 @@ void BuildServicesObject(platform::Engine& engine, const GameData& data) {
         a.listRewardedAdType = {RewardedAdType::ADMOB};
         a.admobController = platform::Ref<AdProvider>(provider);
     });
-    auto* characters = root->AddComponent<CharacterContainer>([&](CharacterContainer& c) { c.characterInforControllers = roster; });
+    auto* characters =
+        root->AddComponent<CharacterContainer>([&](CharacterContainer& c) { c.characterInforControllers = roster; });
     registry->soundManager = sound;
     registry->coinManager = coins;
     registry->shareManager = share;

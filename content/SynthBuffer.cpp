@@ -17,7 +17,8 @@ constexpr int kTableSize = 1 << kTableBits;
 const std::array<float, kTableSize + 1>& SineTable() {
     static const std::array<float, kTableSize + 1> table = [] {
         std::array<float, kTableSize + 1> t{};
-        for (int i = 0; i <= kTableSize; ++i) t[static_cast<size_t>(i)] = static_cast<float>(std::sin(kTwoPi * i / kTableSize));
+        for (int i = 0; i <= kTableSize; ++i)
+            t[static_cast<size_t>(i)] = static_cast<float>(std::sin(kTwoPi * i / kTableSize));
         return t;
     }();
     return table;
@@ -109,8 +110,7 @@ void SynthBuffer::Tone(double start, double length, double f0, double f1, float 
         float* out = Slot(first + i);
         if (out == nullptr) break;
         float v = 0.0f;
-        for (size_t h = 0; h < count; ++h)
-            v += timbre.harmonics[h] * Sine(table, phase * static_cast<uint32_t>(h + 1));
+        for (size_t h = 0; h < count; ++h) v += timbre.harmonics[h] * Sine(table, phase * static_cast<uint32_t>(h + 1));
         float gain = envelope.Next(i) * level;
         if (tremoloStep != 0) gain *= 0.5f + 0.5f * Sine(table, tremolo);
         *out += v * gain;
@@ -132,8 +132,7 @@ std::vector<float> SynthBuffer::Wave(const Timbre& timbre) {
     std::vector<float> wave(kTableSize + 1, 0.0f);
     for (size_t h = 0; h < timbre.harmonics.size(); ++h) {
         if (timbre.harmonics[h] == 0.0f) continue;
-        for (size_t i = 0; i < kTableSize; ++i)
-            wave[i] += timbre.harmonics[h] * table[(i * (h + 1)) % kTableSize];
+        for (size_t i = 0; i < kTableSize; ++i) wave[i] += timbre.harmonics[h] * table[(i * (h + 1)) % kTableSize];
     }
     wave[kTableSize] = wave[0];
     return wave;

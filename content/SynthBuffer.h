@@ -1,9 +1,9 @@
 // A mono float sample buffer with the few drawing operations the game's sounds are made from.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <array>
 #include <vector>
 
 namespace Drovane {
@@ -30,7 +30,7 @@ public:
     struct NoiseBand {
         double lowCutFrom = 20.0, lowCutTo = 20.0;        // high-pass corner, Hz
         double highCutFrom = 8000.0, highCutTo = 8000.0;  // low-pass corner, Hz
-        double grainsPerSecond = 0.0;  // above 0, the noise comes in short random bursts
+        double grainsPerSecond = 0.0;                     // above 0, the noise comes in short random bursts
     };
 
     static constexpr int kSampleRate = 44100;

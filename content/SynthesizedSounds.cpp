@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <future>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -126,8 +126,8 @@ std::vector<float> LevelCompleted() {
     for (size_t i = 0; i < notes.size(); ++i) {
         const double start = 0.11 * static_cast<double>(i);
         const bool last = i + 1 == notes.size();
-        b.Tone(start, 1.1 - start, Midi(notes[i]), Midi(notes[i]), last ? 1.0f : 0.75f,
-               {0.004, last ? 3.0 : 6.0, 0.15}, {{1.0f, 0.0f, 0.3f, 0.0f, 0.1f}, 5.0, last ? 0.004 : 0.0});
+        b.Tone(start, 1.1 - start, Midi(notes[i]), Midi(notes[i]), last ? 1.0f : 0.75f, {0.004, last ? 3.0 : 6.0, 0.15},
+               {{1.0f, 0.0f, 0.3f, 0.0f, 0.1f}, 5.0, last ? 0.004 : 0.0});
     }
     return b.Finish(0.7f);
 }
@@ -171,8 +171,8 @@ std::vector<float> UnlockSparkle() {
 std::vector<float> EffectSamples(std::string_view name) {
     using Maker = std::vector<float> (*)();
     static const std::array<Maker, kEffectNames.size()> makers = {
-        Button, Coin,        Magnet,         BulletPop,   WallCrumble, Boing, FallWhistle, Explosion,
-        Sizzle, IcyShimmer,  LevelCompleted, LevelFailed, RewardChime, Tick,  UnlockSparkle};
+        Button, Coin,       Magnet,         BulletPop,   WallCrumble, Boing, FallWhistle,  Explosion,
+        Sizzle, IcyShimmer, LevelCompleted, LevelFailed, RewardChime, Tick,  UnlockSparkle};
     for (size_t i = 0; i < kEffectNames.size(); ++i)
         if (kEffectNames[i] == name) return makers[i]();
     return {};
@@ -183,30 +183,66 @@ std::vector<float> EffectSamples(std::string_view name) {
 // One track's character: key, pace, chords and the colour of each part.
 struct Style {
     std::string_view name;
-    int root;             // MIDI note of the key's tonic, in the pad's octave
+    int root;  // MIDI note of the key's tonic, in the pad's octave
     bool minor;
     double bpm;
-    int bars;             // the loop's length; chords change every bar
+    int bars;                   // the loop's length; chords change every bar
     std::array<int, 4> chords;  // scale degrees (0 = tonic)
     Timbre pad, bass, arp;
-    int arpPerBeat;       // arpeggio notes in each beat
-    int bassPerBeat;      // bass notes in each beat (0: one per bar)
+    int arpPerBeat;   // arpeggio notes in each beat
+    int bassPerBeat;  // bass notes in each beat (0: one per bar)
 };
 
 const std::array<Style, 4>& Styles() {
     static const std::array<Style, 4> styles = {{
         // Bright and bouncy: C major, I-V-vi-IV, plucky arpeggio.
-        {"music_sunny", 60, false, 128.0, 8, {0, 4, 5, 3},
-         {{1.0f, 0.3f, 0.1f}, 4.5, 0.003}, {{1.0f, 0.4f}}, {{1.0f, 0.0f, 0.35f, 0.0f, 0.15f}}, 2, 1},
+        {"music_sunny",
+         60,
+         false,
+         128.0,
+         8,
+         {0, 4, 5, 3},
+         {{1.0f, 0.3f, 0.1f}, 4.5, 0.003},
+         {{1.0f, 0.4f}},
+         {{1.0f, 0.0f, 0.35f, 0.0f, 0.15f}},
+         2,
+         1},
         // Airy and easy: F major, I-iii-IV-V, soft triangle-like tones.
-        {"music_breezy", 65, false, 100.0, 4, {0, 2, 3, 4},
-         {{1.0f, 0.0f, 0.11f, 0.0f, 0.04f}, 3.0, 0.004}, {{1.0f, 0.2f}}, {{1.0f, 0.0f, 0.11f}}, 2, 0},
+        {"music_breezy",
+         65,
+         false,
+         100.0,
+         4,
+         {0, 2, 3, 4},
+         {{1.0f, 0.0f, 0.11f, 0.0f, 0.04f}, 3.0, 0.004},
+         {{1.0f, 0.2f}},
+         {{1.0f, 0.0f, 0.11f}},
+         2,
+         0},
         // Driving: A minor, i-VI-III-VII, reedy pad and sixteenth arpeggio.
-        {"music_drive", 57, true, 140.0, 8, {0, 5, 2, 6},
-         {{1.0f, 0.5f, 0.33f, 0.25f, 0.2f}, 5.5, 0.002}, {{1.0f, 0.5f, 0.3f}}, {{1.0f, 0.5f, 0.3f, 0.2f}}, 4, 2},
+        {"music_drive",
+         57,
+         true,
+         140.0,
+         8,
+         {0, 5, 2, 6},
+         {{1.0f, 0.5f, 0.33f, 0.25f, 0.2f}, 5.5, 0.002},
+         {{1.0f, 0.5f, 0.3f}},
+         {{1.0f, 0.5f, 0.3f, 0.2f}},
+         4,
+         2},
         // Calm and dark: D minor, i-iv-VI-V, pure sine pad and slow bell arpeggio.
-        {"music_night", 62, true, 84.0, 4, {0, 3, 5, 4},
-         {{1.0f, 0.08f}, 2.5, 0.005}, {{1.0f}}, {{1.0f, 0.0f, 0.0f, 0.05f}}, 1, 0},
+        {"music_night",
+         62,
+         true,
+         84.0,
+         4,
+         {0, 3, 5, 4},
+         {{1.0f, 0.08f}, 2.5, 0.005},
+         {{1.0f}},
+         {{1.0f, 0.0f, 0.0f, 0.05f}},
+         1,
+         0},
     }};
     return styles;
 }
@@ -247,8 +283,8 @@ std::vector<float> MusicSamples(const Style& style, int transpose) {
         } else {
             const size_t step = beat / static_cast<size_t>(style.bassPerBeat);
             for (size_t n = 0; n < 4 * static_cast<size_t>(style.bassPerBeat); ++n)
-                b.ToneFrames(at + n * step, step * 9 / 10, bassHz * (n % 4 == 3 ? 1.5 : 1.0), 0.45f,
-                             {0.005, 4.0, 0.03}, style.bass, bass);
+                b.ToneFrames(at + n * step, step * 9 / 10, bassHz * (n % 4 == 3 ? 1.5 : 1.0), 0.45f, {0.005, 4.0, 0.03},
+                             style.bass, bass);
         }
         const size_t step = beat / static_cast<size_t>(style.arpPerBeat);
         for (size_t n = 0; n < 4 * static_cast<size_t>(style.arpPerBeat); ++n) {

@@ -72,17 +72,20 @@ const LayerMask kRiders = LayerMask::Of(Layers::kTank) | LayerMask::Of(Layers::k
 void BuildWallTemplate(platform::Engine& engine, TankPoolManager& pool) {
     GameObject* wall = engine.CreateTemplate("Wall");
     GameObject* colliderObject = engine.CreateTemplate("WallCollider", wall);
-    BoxCollider* wallCollider = AddBox(colliderObject, Layers::kWall, LookBounds::WallColliderCenter(), LookBounds::WallColliderSize());
+    BoxCollider* wallCollider =
+        AddBox(colliderObject, Layers::kWall, LookBounds::WallColliderCenter(), LookBounds::WallColliderSize());
 
     // Seven columns by four rows of bricks; they fall apart through the physics engine.
     std::vector<platform::Ref<platform::Rigidbody>> bricks;
     std::vector<platform::ObjectRef> bottom;
     // Two warm tones laid in a pattern, so the wall reads as bricks rather than one slab.
-    const std::shared_ptr<platform::Material> brickMaterials[2] = {Lit({0.95f, 0.45f, 0.3f, 1.0f}), Lit({0.86f, 0.36f, 0.26f, 1.0f})};
+    const std::shared_ptr<platform::Material> brickMaterials[2] = {Lit({0.95f, 0.45f, 0.3f, 1.0f}),
+                                                                   Lit({0.86f, 0.36f, 0.26f, 1.0f})};
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 7; ++col) {
             GameObject* brick = engine.CreateTemplate("Brick", wall);
-            brick->transform().SetLocalPosition({-6.0f + 2.0f * static_cast<float>(col), kTileTop + 0.75f + 1.5f * static_cast<float>(row), 0.0f});
+            brick->transform().SetLocalPosition(
+                {-6.0f + 2.0f * static_cast<float>(col), kTileTop + 0.75f + 1.5f * static_cast<float>(row), 0.0f});
             AddRenderer(brick, "brick", brickMaterials[(row + col) % 2]);
             AddBox(brick, Layers::kBrick, {0.0f, 0.0f, 0.0f}, LookBounds::BrickSize());
             bricks.push_back(brick->AddComponent<platform::Rigidbody>([](platform::Rigidbody& b) {
@@ -171,9 +174,10 @@ void BuildItemTemplates(platform::Engine& engine, TankPoolManager& pool) {
 
 TankController* BuildTankPhase(platform::Engine& engine, TankPoolManager& pool) {
     GameObject* bullet = engine.CreateTemplate("Bullet");
-    AddRenderer(bullet, "bullet", std::make_shared<platform::Material>(platform::ShaderKind::Unlit, glm::vec4(1.0f, 0.85f, 0.3f, 1.0f)));
-    pool.bulletControllerTemplate =
-        bullet->AddComponent<BulletController>([](BulletController& b) { b.wallLayerMask = LayerMask::Of(Layers::kWall); });
+    AddRenderer(bullet, "bullet",
+                std::make_shared<platform::Material>(platform::ShaderKind::Unlit, glm::vec4(1.0f, 0.85f, 0.3f, 1.0f)));
+    pool.bulletControllerTemplate = bullet->AddComponent<BulletController>(
+        [](BulletController& b) { b.wallLayerMask = LayerMask::Of(Layers::kWall); });
     BuildWallTemplate(engine, pool);
     BuildItemTemplates(engine, pool);
 
@@ -184,7 +188,8 @@ TankController* BuildTankPhase(platform::Engine& engine, TankPoolManager& pool) 
     tankMaterial->mainTexture = ProceduralTextures::Get("tex_tank_green");
     MeshRenderer* renderer = AddRenderer(model, "tank_basic", tankMaterial);
     renderer->castsBlobShadow = true;
-    BoxCollider* collider = AddBox(model, Layers::kTank, LookBounds::TankColliderCenter(), LookBounds::TankColliderSize());
+    BoxCollider* collider =
+        AddBox(model, Layers::kTank, LookBounds::TankColliderCenter(), LookBounds::TankColliderSize());
     GameObject* seat = engine.CreateObject("PlayerPoint", tank);
     seat->transform().SetLocalPosition({0.0f, 2.0f, -0.6f});
     GameObject* muzzle = engine.CreateObject("Muzzle", tank);

@@ -31,7 +31,8 @@ void IngameManager::SetIngameState(IngameState state) {
     IngameStateChanged(Owner().GetEngine()).Raise(state);
 }
 
-const LevelConfiguration* IngameManager::ChooseLevelConfiguration(const std::vector<LevelConfiguration>& list, int level) {
+const LevelConfiguration* IngameManager::ChooseLevelConfiguration(const std::vector<LevelConfiguration>& list,
+                                                                  int level) {
     for (const LevelConfiguration& c : list)
         if (c.MinLevel() <= level && level < c.MaxLevel()) return &c;
     // No record covers the level: the last record stands in, so every reachable level is playable.
@@ -81,8 +82,10 @@ void IngameManager::PlanCourse(const LevelConfiguration& config, PlayerParams& p
         PlatformParams p;
         p.SetEmptyPlatform(i <= 2);
         p.SetLastPlatform(i == platformCount - 1);
-        p.SetHorizontalDeviation(platform::Random::Range(config.MinHorizontalDeviation(), config.MaxHorizontalDeviation()));
-        p.SetGroundAmount(platform::Random::Range(config.MinGroundAmountPerPlatform(), config.MaxGroundAmountPerPlatform()));
+        p.SetHorizontalDeviation(
+            platform::Random::Range(config.MinHorizontalDeviation(), config.MaxHorizontalDeviation()));
+        p.SetGroundAmount(
+            platform::Random::Range(config.MinGroundAmountPerPlatform(), config.MaxGroundAmountPerPlatform()));
         p.SetDisableGroundFrequency(config.DisableGroundFrequency());
         p.SetMinPointAmount(config.MinPointAmount());
         p.SetMaxPointAmount(config.MaxPointAmount());

@@ -21,29 +21,29 @@ namespace Drovane {
 // Fields are public so the data loader can fill them; game code reads them through the getters.
 class LevelConfiguration {
 public:
-    int minLevel = 1;                                     // first level served
-    int maxLevel = 1;                                     // first level no longer served
-    glm::vec4 backgroundTopColor{1.0f, 1.0f, 1.0f, 1.0f};     // backdrop "_TopColor"
-    glm::vec4 backgroundBottomColor{1.0f, 1.0f, 1.0f, 1.0f};  // backdrop "_BottomColor"
-    std::shared_ptr<platform::AudioClip> backgroundMusicClip; // the level's looping music; may be empty
-    int maxPlayerJumpingPoints = 60;                      // arc points per bounce, upper bound (excluded)
-    int minPlayerJumpingPoints = 55;                      // arc points per bounce, lower bound
-    int minWallAmount = 5;                                // walls the tank meets
-    int maxWallAmount = 10;                               // (excluded)
-    int minWallHealthAmount = 10;                         // a wall's starting health
-    int maxWallHealthAmount = 20;                         // (excluded)
-    int minCoinItemAmount = 1;                            // coins one wall releases
-    int maxCoinItemAmount = 3;                            // (excluded)
-    float magnetItemFrequency = 0.1f;                     // chance that a wall carries a magnet
-    int minPlatformAmount = 15;                           // platforms in the course
-    int maxPlatformAmount = 25;                           // (excluded)
-    int minHorizontalDeviation = -5;                      // sideways offset of a platform along x
-    int maxHorizontalDeviation = 5;                       // (excluded)
-    int minGroundAmountPerPlatform = 2;                   // tiles per platform
-    int maxGroundAmountPerPlatform = 4;                   // (excluded)
-    float disableGroundFrequency = 0.05f;                 // chance that one tile of a platform is left out
-    int minPointAmount = 0;                               // value of a point pickup
-    int maxPointAmount = 5;                               // (excluded)
+    int minLevel = 1;                                              // first level served
+    int maxLevel = 1;                                              // first level no longer served
+    glm::vec4 backgroundTopColor{1.0f, 1.0f, 1.0f, 1.0f};          // backdrop "_TopColor"
+    glm::vec4 backgroundBottomColor{1.0f, 1.0f, 1.0f, 1.0f};       // backdrop "_BottomColor"
+    std::shared_ptr<platform::AudioClip> backgroundMusicClip;      // the level's looping music; may be empty
+    int maxPlayerJumpingPoints = 60;                               // arc points per bounce, upper bound (excluded)
+    int minPlayerJumpingPoints = 55;                               // arc points per bounce, lower bound
+    int minWallAmount = 5;                                         // walls the tank meets
+    int maxWallAmount = 10;                                        // (excluded)
+    int minWallHealthAmount = 10;                                  // a wall's starting health
+    int maxWallHealthAmount = 20;                                  // (excluded)
+    int minCoinItemAmount = 1;                                     // coins one wall releases
+    int maxCoinItemAmount = 3;                                     // (excluded)
+    float magnetItemFrequency = 0.1f;                              // chance that a wall carries a magnet
+    int minPlatformAmount = 15;                                    // platforms in the course
+    int maxPlatformAmount = 25;                                    // (excluded)
+    int minHorizontalDeviation = -5;                               // sideways offset of a platform along x
+    int maxHorizontalDeviation = 5;                                // (excluded)
+    int minGroundAmountPerPlatform = 2;                            // tiles per platform
+    int maxGroundAmountPerPlatform = 4;                            // (excluded)
+    float disableGroundFrequency = 0.05f;                          // chance that one tile of a platform is left out
+    int minPointAmount = 0;                                        // value of a point pickup
+    int maxPointAmount = 5;                                        // (excluded)
     std::vector<ObstacleConfiguration> listObstacleConfiguration;  // candidate obstacles, in draw order
     std::vector<BoosterConfiguration> listBoosterConfiguration;    // candidate boosters, in draw order
     std::vector<TrapConfiguration> listTrapConfiguration;          // candidate traps, in draw order

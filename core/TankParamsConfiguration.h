@@ -14,18 +14,18 @@ namespace Drovane {
 // serves none. Fields are public so the data loader can fill them; game code reads the getters.
 class TankParamsConfiguration {
 public:
-    int minLevel = 1;                                  // first level served
-    int maxLevel = 1;                                  // first level no longer served
-    int tankMovementSpeed = 15;                        // forward speed of the tank
-    int tankSteeringSpeed = 15;                        // steering speed of the tank
-    int pointToUpgradeSingleShot = 5;                  // price of the single-shot choice, in points
-    int pointToUpgradeDoubleShot = 15;                 // price of the double-shot choice
-    int pointToUpgradeTripleShot = 30;                 // price of the triple-shot choice
-    int pointToUpgradeFireRate = 5;                    // price of one fire-rate step
-    int pointToUpgradeFirePower = 15;                  // price of one fire-power step
-    int pointToUpgradeFireDistance = 10;               // price of one fire-distance step
-    std::shared_ptr<platform::Mesh> tankMesh;          // the tank model for these levels; may be empty
-    std::shared_ptr<platform::Texture> tankTexture;    // main texture of the tank's material; may be empty
+    int minLevel = 1;                                // first level served
+    int maxLevel = 1;                                // first level no longer served
+    int tankMovementSpeed = 15;                      // forward speed of the tank
+    int tankSteeringSpeed = 15;                      // steering speed of the tank
+    int pointToUpgradeSingleShot = 5;                // price of the single-shot choice, in points
+    int pointToUpgradeDoubleShot = 15;               // price of the double-shot choice
+    int pointToUpgradeTripleShot = 30;               // price of the triple-shot choice
+    int pointToUpgradeFireRate = 5;                  // price of one fire-rate step
+    int pointToUpgradeFirePower = 15;                // price of one fire-power step
+    int pointToUpgradeFireDistance = 10;             // price of one fire-distance step
+    std::shared_ptr<platform::Mesh> tankMesh;        // the tank model for these levels; may be empty
+    std::shared_ptr<platform::Texture> tankTexture;  // main texture of the tank's material; may be empty
 
     // First level this record serves.
     int MinLevel() const;

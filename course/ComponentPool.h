@@ -15,8 +15,8 @@ namespace Drovane::ComponentPool {
 // Clones the template's object at the origin, unparented, switches it off and appends it.
 template <class T>
 T* CloneInto(std::vector<platform::Ref<T>>& list, const T& original) {
-    platform::GameObject* clone = original.Owner().GetEngine().Instantiate(original.Owner(), glm::vec3(0.0f),
-                                                                           glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    platform::GameObject* clone =
+        original.Owner().GetEngine().Instantiate(original.Owner(), glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     if (!clone) return nullptr;
     clone->SetActive(false);
     T* item = clone->GetComponent<T>();

@@ -21,7 +21,9 @@ uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 std::string Describe(ScriptedRandom::Kind kind, float min, float max) {
     char buf[96];
     switch (kind) {
-        case ScriptedRandom::Kind::Int: std::snprintf(buf, sizeof buf, "Int[%d,%d)", static_cast<int>(min), static_cast<int>(max)); break;
+        case ScriptedRandom::Kind::Int:
+            std::snprintf(buf, sizeof buf, "Int[%d,%d)", static_cast<int>(min), static_cast<int>(max));
+            break;
         case ScriptedRandom::Kind::Float: std::snprintf(buf, sizeof buf, "Float[%g,%g]", min, max); break;
         case ScriptedRandom::Kind::Value: std::snprintf(buf, sizeof buf, "Value"); break;
         case ScriptedRandom::Kind::Sphere: std::snprintf(buf, sizeof buf, "Sphere"); break;
@@ -73,7 +75,8 @@ int SeededRandom::Range(int min, int max) {
     }
     const uint32_t offset = static_cast<uint32_t>(m >> 32);
     // [lo, hi) forwards; (lo, hi] when reversed.
-    return static_cast<int>(static_cast<int64_t>(reversed ? hi - static_cast<int64_t>(offset) : lo + static_cast<int64_t>(offset)));
+    return static_cast<int>(
+        static_cast<int64_t>(reversed ? hi - static_cast<int64_t>(offset) : lo + static_cast<int64_t>(offset)));
 }
 
 float SeededRandom::Value() {
@@ -126,14 +129,15 @@ const ScriptedRandom::Draw* ScriptedRandom::Next(Kind kind, float min, float max
     queue_.pop_front();
     const bool rangeChecked = kind == Kind::Int || kind == Kind::Float;
     if (current_.kind != kind || (rangeChecked && (current_.min != min || current_.max != max))) {
-        failures_.push_back("draw " + std::to_string(drawn_) + ": expected " + Describe(current_.kind, current_.min, current_.max) +
-                            ", got " + text);
+        failures_.push_back("draw " + std::to_string(drawn_) + ": expected " +
+                            Describe(current_.kind, current_.min, current_.max) + ", got " + text);
     }
     return &current_;
 }
 
 int ScriptedRandom::Range(int min, int max) {
-    const Draw* d = Next(Kind::Int, static_cast<float>(min), static_cast<float>(max), Describe(Kind::Int, static_cast<float>(min), static_cast<float>(max)));
+    const Draw* d = Next(Kind::Int, static_cast<float>(min), static_cast<float>(max),
+                         Describe(Kind::Int, static_cast<float>(min), static_cast<float>(max)));
     return d ? static_cast<int>(d->result) : min;
 }
 

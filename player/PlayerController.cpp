@@ -94,7 +94,9 @@ void PlayerController::OnStarted() {
                     if (look->CharacterMaterial()) r->SetSharedMaterial(look->CharacterMaterial());
                 }
                 if (platform::BoxCollider* c = meshCollider.Get())
-                    if (look->CharacterMesh()) c->SetFromBounds(look->CharacterMesh()->LocalBounds().min, look->CharacterMesh()->LocalBounds().max);
+                    if (look->CharacterMesh())
+                        c->SetFromBounds(look->CharacterMesh()->LocalBounds().min,
+                                         look->CharacterMesh()->LocalBounds().max);
             }
     isStopControl_ = true;
     if (platform::Rigidbody* rb = playerRigidbody.Get()) rb->SetKinematic(true);
@@ -104,8 +106,10 @@ void PlayerController::OnStarted() {
 }
 
 void PlayerController::OnIngameStateChanged(IngameState state) {
-    if (state == IngameState::Ingame_Playing) PlayerLiving();
-    else if (state == IngameState::Ingame_CompleteLevel) PlayerCompletedLevel();
+    if (state == IngameState::Ingame_Playing)
+        PlayerLiving();
+    else if (state == IngameState::Ingame_CompleteLevel)
+        PlayerCompletedLevel();
 }
 
 void PlayerController::PlayerLiving() {
@@ -183,8 +187,8 @@ platform::Routine PlayerController::CRMoveForward() {
         }
 
         hits.clear();
-        platform::Physics::OverlapBox(transform().Position(), {0.25f, 0.5f, 0.25f}, glm::quat(1, 0, 0, 0), groundLayerMask,
-                                      hits);
+        platform::Physics::OverlapBox(transform().Position(), {0.25f, 0.5f, 0.25f}, glm::quat(1, 0, 0, 0),
+                                      groundLayerMask, hits);
         if (hits.empty()) {
             co_await CRFall();
             co_return;

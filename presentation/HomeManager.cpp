@@ -37,7 +37,8 @@ void HomeManager::OnStarted() {
     if (roster && !roster->CharacterInforControllers().empty()) {
         const int last = static_cast<int>(roster->CharacterInforControllers().size()) - 1;
         const int index = std::clamp(roster->SelectedCharacterIndex(), 0, last);
-        if (const CharacterInforController* look = roster->CharacterInforControllers()[static_cast<size_t>(index)].Get()) {
+        if (const CharacterInforController* look =
+                roster->CharacterInforControllers()[static_cast<size_t>(index)].Get()) {
             if (platform::MeshRenderer* slot = meshFilter.Get()) slot->mesh = look->CharacterMesh();
             if (platform::MeshRenderer* renderer = meshRenderer.Get())
                 renderer->SetSharedMaterial(look->CharacterMaterial());

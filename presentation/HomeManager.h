@@ -24,9 +24,9 @@ public:
     static constexpr float kBouncingTime = 0.15f;
 
     // --- Authored fields ---
-    platform::ObjectRef platformTrans;                        // the platform landed on; it bounces
-    platform::Ref<platform::MeshRenderer> meshFilter;         // slot for the character's mesh
-    platform::Ref<platform::MeshRenderer> meshRenderer;       // draws the character; its object hops
+    platform::ObjectRef platformTrans;                           // the platform landed on; it bounces
+    platform::Ref<platform::MeshRenderer> meshFilter;            // slot for the character's mesh
+    platform::Ref<platform::MeshRenderer> meshRenderer;          // draws the character; its object hops
     platform::Ref<SquareFadeController> squareEffectController;  // the scene's own landing square
 
     // The point at t of the quadratic Bezier curve from `from` over `middle` to `to`.

@@ -39,7 +39,8 @@ int DailyRewardManager::TimeRemainsTillNextReward() {
     } else if (!unreadableReported_) {
         // Unreadable is treated as due: the next claim overwrites it, and a finished cycle still restarts.
         unreadableReported_ = true;
-        std::fprintf(stderr, "kombrix: the stored time of the latest daily reward (\"%s\") cannot be read; the reward is due\n",
+        std::fprintf(stderr,
+                     "kombrix: the stored time of the latest daily reward (\"%s\") cannot be read; the reward is due\n",
                      stored.c_str());
     }
     if (PlayerPrefs::GetInt(PlayerPrefsKeys::PPK_IS_CLAIMED_LAST_REWARD, 0) == 1) {
@@ -51,7 +52,8 @@ int DailyRewardManager::TimeRemainsTillNextReward() {
 }
 
 void DailyRewardManager::HandleClaimedCurrentDailyReward() {
-    PlayerPrefs::SetString(PlayerPrefsKeys::PPK_SAVED_DAY_TIME_OF_LATEST_REWARD, FormatClaimTime(platform::LocalClock::Now()));
+    PlayerPrefs::SetString(PlayerPrefsKeys::PPK_SAVED_DAY_TIME_OF_LATEST_REWARD,
+                           FormatClaimTime(platform::LocalClock::Now()));
     const int index = ClaimedCount() + 1;
     PlayerPrefs::SetInt(PlayerPrefsKeys::PPK_SAVED_DAILY_REWARD_CONFIGURATION_INDEX, index);
     // "At or past the end" rather than "at the end", so a cycle read from a clamped index still restarts.

@@ -72,8 +72,8 @@ bool ItemController::TouchesPlayer() const {
     const platform::MeshRenderer* model = meshRenderer.Get();
     if (!model) return false;
     const platform::Bounds bounds = model->WorldBounds();
-    return platform::Physics::OverlapBox(bounds.Center(), bounds.Extents(), transform().Rotation(),
-                                         playerLayerMask, hits_) > 0;
+    return platform::Physics::OverlapBox(bounds.Center(), bounds.Extents(), transform().Rotation(), playerLayerMask,
+                                         hits_) > 0;
 }
 
 void ItemController::Collect() {

@@ -60,7 +60,8 @@ void TankController::UpdateTankModel() {
     if (!config || !renderer) return;
     // Content may leave the model or its texture unnamed: the template's own stays then.
     if (config->TankMesh()) renderer->mesh = config->TankMesh();
-    if (config->TankTexture() && renderer->SharedMaterial()) renderer->SharedMaterial()->mainTexture = config->TankTexture();
+    if (config->TankTexture() && renderer->SharedMaterial())
+        renderer->SharedMaterial()->mainTexture = config->TankTexture();
 }
 
 float TankController::ModelHalfWidth() const {
@@ -97,8 +98,10 @@ void TankController::OnUpdate() {
     const float left = -kRoadHalfWidth + h;
     const float right = kRoadHalfWidth - h;
     float x = p.x + f.x * m * dt;
-    if (x < left) x = left;
-    else if (x > right) x = right;
+    if (x < left)
+        x = left;
+    else if (x > right)
+        x = right;
     // Steering outward at the edge straightens the tank instead of turning it further out.
     if ((x == left && d.x < 0.0f) || (x == right && d.x > 0.0f)) d = Straightened(f, dt, s);
     transform().SetForward(d);
@@ -147,9 +150,7 @@ void TankController::Fire(float dt) {
     const glm::vec3 forward = aim.Forward();
     const glm::vec3 spread = kSideBulletSpread * aim.Right();
     switch (tankParams_.ShotAmount()) {
-        case 1:
-            CreateBullet(pos, forward);
-            break;
+        case 1: CreateBullet(pos, forward); break;
         case 2:
             CreateBullet(pos, forward + spread);
             CreateBullet(pos, forward - spread);
@@ -159,8 +160,7 @@ void TankController::Fire(float dt) {
             CreateBullet(pos, forward + spread);
             CreateBullet(pos, forward - spread);
             break;
-        default:
-            break;  // no shot count bought: the timer still runs and resets
+        default: break;  // no shot count bought: the timer still runs and resets
     }
 }
 
@@ -202,7 +202,8 @@ platform::Routine TankController::CRCountDownMagnetMode() {
         co_await platform::WaitFrame{};
         for (;;) {
             left -= platform::Time::DeltaTime();
-            if (GameScreens* screens = GameScreens::Find(Owner().GetEngine())) screens->UpdateMagnetModeActiveTime(max, left);
+            if (GameScreens* screens = GameScreens::Find(Owner().GetEngine()))
+                screens->UpdateMagnetModeActiveTime(max, left);
             IngameManager* ingame = IngameManager::Instance();
             if (!ingame || ingame->GetIngameState() != IngameState::Ingame_Playing) break;
             if (left <= 0.0f) break;

@@ -40,12 +40,12 @@ public:
     static constexpr float kDriveOutTime = 10.0f;
 
     // --- Authored fields ---
-    platform::ObjectRef playerPoint;                         // the seat the character jumps to and rides on
-    platform::Ref<platform::MeshRenderer> meshRenderer;      // the visible model; its mesh slot takes the level's tank mesh
-    platform::Ref<platform::BoxCollider> meshCollider;       // switched off when the tank explodes
+    platform::ObjectRef playerPoint;                     // the seat the character jumps to and rides on
+    platform::Ref<platform::MeshRenderer> meshRenderer;  // the visible model; its mesh slot takes the level's tank mesh
+    platform::Ref<platform::BoxCollider> meshCollider;   // switched off when the tank explodes
     platform::Ref<platform::ParticleEffect> muzzleFlashEffect;  // the muzzle: bullets start here, along its axes
-    platform::LayerMask wallLayerMask;                       // layers whose colliders are walls
-    platform::LayerMask finishLayerMask;                     // layers whose colliders are the finish line
+    platform::LayerMask wallLayerMask;                          // layers whose colliders are walls
+    platform::LayerMask finishLayerMask;                        // layers whose colliders are the finish line
 
     // World position of the seat point.
     glm::vec3 PlayerPosition() const override;

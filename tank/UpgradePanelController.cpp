@@ -39,7 +39,9 @@ void SetNumberText(const platform::Ref<platform::UiLabel>& label, std::string_vi
     l->SetText(std::string_view(buffer, static_cast<size_t>(end - buffer)));
 }
 
-void SetPriceText(const platform::Ref<platform::UiLabel>& label, int price) { SetNumberText(label, "", price, " Points"); }
+void SetPriceText(const platform::Ref<platform::UiLabel>& label, int price) {
+    SetNumberText(label, "", price, " Points");
+}
 
 void SetLevelText(const platform::Ref<platform::UiLabel>& label, int level) { SetNumberText(label, "Level: ", level); }
 
@@ -78,7 +80,8 @@ void SpendPoints(int price) {
 void UpgradePanelController::OnCreated() {
     // Handlers hold a reference, not the pointer: a button that outlived its panel then does nothing.
     platform::Ref<UpgradePanelController> self(this);
-    const auto wire = [&self](const platform::Ref<platform::UiButton>& button, void (UpgradePanelController::*handler)()) {
+    const auto wire = [&self](const platform::Ref<platform::UiButton>& button,
+                              void (UpgradePanelController::*handler)()) {
         if (platform::UiButton* b = button.Get())
             b->AddOnClick([self, handler] {
                 if (UpgradePanelController* panel = self.Get()) (panel->*handler)();
@@ -124,7 +127,8 @@ void UpgradePanelController::OnShow() {
     for (UpgradeStat stat : DataManager::kStats) StartBlinking(Row(stat).arrow, Row(stat).arrowColor);
 }
 
-void UpgradePanelController::StartBlinking(const platform::Ref<platform::UiImage>& arrow, const glm::vec4& authoredColor) {
+void UpgradePanelController::StartBlinking(const platform::Ref<platform::UiImage>& arrow,
+                                           const glm::vec4& authoredColor) {
     // The routine blinks from the colour it finds, so hand it the authored one, not a leftover mid-fade.
     if (platform::UiImage* image = arrow.Get()) image->color = authoredColor;
     StartRoutine(CRFadeArrowImage(arrow));
@@ -193,15 +197,15 @@ void UpgradePanelController::OnClickCloseButton() {
 UpgradePanelController::UpgradeRow UpgradePanelController::Row(UpgradeStat stat) const {
     switch (stat) {
         case UpgradeStat::FireRate:
-            return {upgradeFireRateButton, fireRateLevelSlider, fireRateArrowImage, fireRateArrowColor,
-                    fireRatePointText, fireRateLevelText};
+            return {upgradeFireRateButton, fireRateLevelSlider, fireRateArrowImage,
+                    fireRateArrowColor,    fireRatePointText,   fireRateLevelText};
         case UpgradeStat::FirePower:
-            return {upgradeFirePowerButton, firePowerLevelSlider, firePowerArrowImage, firePowerArrowColor,
-                    firePowerPointText, firePowerLevelText};
+            return {upgradeFirePowerButton, firePowerLevelSlider, firePowerArrowImage,
+                    firePowerArrowColor,    firePowerPointText,   firePowerLevelText};
         case UpgradeStat::FireDistance: break;
     }
-    return {upgradeFireDistanceButton, fireDistanceLevelSlider, fireDistanceArrowImage, fireDistanceArrowColor,
-            fireDistancePointText, fireDistanceLevelText};
+    return {upgradeFireDistanceButton, fireDistanceLevelSlider, fireDistanceArrowImage,
+            fireDistanceArrowColor,    fireDistancePointText,   fireDistanceLevelText};
 }
 
 int UpgradePanelController::UpgradePrice(UpgradeStat stat) const {

@@ -26,32 +26,32 @@ enum class UpgradeStat;
 class UpgradePanelController : public platform::Behaviour<UpgradePanelController> {
 public:
     // --- Authored elements, in the template's order ---
-    platform::Ref<platform::UiRect> singleShotSelectedPanel;    // marker on the chosen single shot
-    platform::Ref<platform::UiRect> doubleShotSelectedPanel;    // marker on the chosen double shot
-    platform::Ref<platform::UiRect> tripleShotSelectedPanel;    // marker on the chosen triple shot
-    platform::Ref<platform::UiButton> singleShotPanelButton;    // chooses 1 bullet per volley
-    platform::Ref<platform::UiButton> doubleShotPanelButton;    // chooses 2 bullets per volley
-    platform::Ref<platform::UiButton> tripleShotPanelButton;    // chooses 3 bullets per volley
-    platform::Ref<platform::UiButton> upgradeFireRateButton;    // buys one fire-rate step
-    platform::Ref<platform::UiButton> upgradeFirePowerButton;   // buys one fire-power step
+    platform::Ref<platform::UiRect> singleShotSelectedPanel;      // marker on the chosen single shot
+    platform::Ref<platform::UiRect> doubleShotSelectedPanel;      // marker on the chosen double shot
+    platform::Ref<platform::UiRect> tripleShotSelectedPanel;      // marker on the chosen triple shot
+    platform::Ref<platform::UiButton> singleShotPanelButton;      // chooses 1 bullet per volley
+    platform::Ref<platform::UiButton> doubleShotPanelButton;      // chooses 2 bullets per volley
+    platform::Ref<platform::UiButton> tripleShotPanelButton;      // chooses 3 bullets per volley
+    platform::Ref<platform::UiButton> upgradeFireRateButton;      // buys one fire-rate step
+    platform::Ref<platform::UiButton> upgradeFirePowerButton;     // buys one fire-power step
     platform::Ref<platform::UiButton> upgradeFireDistanceButton;  // buys one fire-distance step
-    platform::Ref<platform::UiImage> fireRateLevelSlider;       // fill = current rate / maximum
-    platform::Ref<platform::UiImage> firePowerLevelSlider;      // fill = current power / maximum
-    platform::Ref<platform::UiImage> fireDistanceLevelSlider;   // fill = current distance / maximum
-    platform::Ref<platform::UiImage> fireRateArrowImage;        // blinks while a rate step is affordable
-    platform::Ref<platform::UiImage> firePowerArrowImage;       // blinks while a power step is affordable
-    platform::Ref<platform::UiImage> fireDistanceArrowImage;    // blinks while a distance step is affordable
-    platform::Ref<platform::UiLabel> currentPointsText;         // "Points: " and the carried points
-    platform::Ref<platform::UiLabel> singleShotPointText;       // single-shot price
-    platform::Ref<platform::UiLabel> doubleShotPointText;       // double-shot price
-    platform::Ref<platform::UiLabel> tripleShotPointText;       // triple-shot price
-    platform::Ref<platform::UiLabel> fireRatePointText;         // fire-rate step price
-    platform::Ref<platform::UiLabel> firePowerPointText;        // fire-power step price
-    platform::Ref<platform::UiLabel> fireDistancePointText;     // fire-distance step price
-    platform::Ref<platform::UiLabel> fireRateLevelText;         // "Level: " and the fire-rate level
-    platform::Ref<platform::UiLabel> firePowerLevelText;        // "Level: " and the fire-power level
-    platform::Ref<platform::UiLabel> fireDistanceLevelText;     // "Level: " and the fire-distance level
-    platform::Ref<platform::UiButton> closeButton;              // ends the purchase phase
+    platform::Ref<platform::UiImage> fireRateLevelSlider;         // fill = current rate / maximum
+    platform::Ref<platform::UiImage> firePowerLevelSlider;        // fill = current power / maximum
+    platform::Ref<platform::UiImage> fireDistanceLevelSlider;     // fill = current distance / maximum
+    platform::Ref<platform::UiImage> fireRateArrowImage;          // blinks while a rate step is affordable
+    platform::Ref<platform::UiImage> firePowerArrowImage;         // blinks while a power step is affordable
+    platform::Ref<platform::UiImage> fireDistanceArrowImage;      // blinks while a distance step is affordable
+    platform::Ref<platform::UiLabel> currentPointsText;           // "Points: " and the carried points
+    platform::Ref<platform::UiLabel> singleShotPointText;         // single-shot price
+    platform::Ref<platform::UiLabel> doubleShotPointText;         // double-shot price
+    platform::Ref<platform::UiLabel> tripleShotPointText;         // triple-shot price
+    platform::Ref<platform::UiLabel> fireRatePointText;           // fire-rate step price
+    platform::Ref<platform::UiLabel> firePowerPointText;          // fire-power step price
+    platform::Ref<platform::UiLabel> fireDistancePointText;       // fire-distance step price
+    platform::Ref<platform::UiLabel> fireRateLevelText;           // "Level: " and the fire-rate level
+    platform::Ref<platform::UiLabel> firePowerLevelText;          // "Level: " and the fire-power level
+    platform::Ref<platform::UiLabel> fireDistanceLevelText;       // "Level: " and the fire-distance level
+    platform::Ref<platform::UiButton> closeButton;                // ends the purchase phase
 
     // Blink time of an arrow, one way.
     static constexpr float kArrowFadingTime = 0.25f;

@@ -7,8 +7,8 @@
 
 #include "core/EasyType.h"
 #include "platform/Time.h"
-#include "platform/scene/GameObject.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiRect.h"

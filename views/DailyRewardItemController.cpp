@@ -12,7 +12,8 @@ namespace Drovane {
 
 void DailyRewardItemController::OnSetup(Drovane::DayType dayType, int rewardedCoins) {
     // The label carries the digit of the day's name (DAY_3 → "DAY 3"); the claimed mark reads it back.
-    if (platform::UiLabel* day = rewardDayTxt.Get()) day->SetText("DAY " + std::to_string(static_cast<int>(dayType) + 1));
+    if (platform::UiLabel* day = rewardDayTxt.Get())
+        day->SetText("DAY " + std::to_string(static_cast<int>(dayType) + 1));
     if (platform::UiLabel* coins = rewardedCoinTxt.Get()) coins->SetNumber(rewardedCoins);
 }
 

@@ -61,7 +61,8 @@ void DailyRewardViewController::OnCreated() {
 }
 
 void DailyRewardViewController::OnDestroyed() {
-    if (DailyRewardManager* schedule = listenedSchedule_.Get()) schedule->ClaimedMarksReset.Unsubscribe(cycleRestartToken_);
+    if (DailyRewardManager* schedule = listenedSchedule_.Get())
+        schedule->ClaimedMarksReset.Unsubscribe(cycleRestartToken_);
     listenedSchedule_ = {};
 }
 
@@ -126,7 +127,8 @@ void DailyRewardViewController::OnUpdate() {
         SetShown(claimButtonTrans, due);
         // The text is rebuilt only when the second changes, so a steady frame makes no new string.
         if (!due && seconds != shownSeconds_)
-            if (platform::UiLabel* time = nextRewardTimeText.Get()) time->SetText(Utilities::SecondsToTimeFormat(seconds));
+            if (platform::UiLabel* time = nextRewardTimeText.Get())
+                time->SetText(Utilities::SecondsToTimeFormat(seconds));
         shownSeconds_ = due ? -1 : seconds;
     }
     if (const CoinManager* wallet = services->GetCoinManager())

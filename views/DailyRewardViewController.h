@@ -28,16 +28,17 @@ class DailyRewardManager;
 class DailyRewardViewController : public platform::Behaviour<DailyRewardViewController, BaseViewController> {
 public:
     // --- Authored elements ---
-    platform::Ref<platform::UiGroup> canvasGroup;               // the whole view; faded in
+    platform::Ref<platform::UiGroup> canvasGroup;                // the whole view; faded in
     platform::Ref<platform::UiRect> dailyrewardItemsPanelTrans;  // receives the day items
     platform::Ref<platform::UiRect> countingPanelTrans;          // the countdown, while no reward is due
     platform::Ref<platform::UiRect> claimButtonTrans;            // the claim button, while a reward is due
     platform::Ref<platform::UiButton> claimButton;               // wired to OnClickClaimButton
-    platform::Ref<platform::UiButton> freeCoinsButton;           // wired to OnClickFreeCoinsButton; usable only with a video ready
-    platform::Ref<platform::UiButton> closeButton;               // wired to OnClickCloseButton
-    platform::Ref<platform::UiLabel> totalCoinsText;             // the coin balance
-    platform::Ref<platform::UiLabel> rewardCoinText;             // the coins of the next reward
-    platform::Ref<platform::UiLabel> nextRewardTimeText;         // the time until the next reward
+    platform::Ref<platform::UiButton>
+        freeCoinsButton;                              // wired to OnClickFreeCoinsButton; usable only with a video ready
+    platform::Ref<platform::UiButton> closeButton;    // wired to OnClickCloseButton
+    platform::Ref<platform::UiLabel> totalCoinsText;  // the coin balance
+    platform::Ref<platform::UiLabel> rewardCoinText;  // the coins of the next reward
+    platform::Ref<platform::UiLabel> nextRewardTimeText;               // the time until the next reward
     platform::Ref<DailyRewardItemController> dailyRewardItemTemplate;  // one day, kept inactive below the view
 
     // The built items in cycle order; empty until the first showing.

@@ -20,27 +20,27 @@ namespace Drovane {
 class EndGameViewController : public platform::Behaviour<EndGameViewController, BaseViewController> {
 public:
     // --- Authored elements ---
-    platform::Ref<platform::UiGroup> mainCanvasGroup;           // the whole view; faded in
+    platform::Ref<platform::UiGroup> mainCanvasGroup;            // the whole view; faded in
     platform::Ref<platform::UiGroup> collectedCoinsCanvasGroup;  // collected-coins panel with claim and double
-    platform::Ref<platform::UiRect> topPanelTrans;              // top bar; slides down into place
-    platform::Ref<platform::UiRect> resultPanelTrans;           // result panel; slides in from the left
-    platform::Ref<platform::UiRect> mainButtonsPanelTrans;      // main buttons; scale up from nothing
-    platform::Ref<platform::UiRect> bottonPanelTrans;           // bottom bar; slides up into place
-    platform::Ref<platform::UiRect> levelCompletedTextTrans;    // caption after a completed level
-    platform::Ref<platform::UiRect> levelFailedTextTrans;       // caption after a failed level
-    platform::Ref<platform::UiRect> nextLevelButtonTrans;       // play button after a completed level
-    platform::Ref<platform::UiRect> replayLevelButtonTrans;     // play button after a failed level
-    platform::Ref<platform::UiRect> doubleCoinButtonTrans;      // shown only while a rewarded video is ready
-    platform::Ref<platform::UiRect> sunbrustImageTrans;         // turns continuously while shown
-    platform::Ref<platform::UiLabel> currentLevelText;          // "Level: " and the saved level
-    platform::Ref<platform::UiLabel> totalCoinsText;            // the coin balance
-    platform::Ref<platform::UiLabel> collectedCoinsText;        // the coins collected in this level
-    platform::Ref<platform::UiButton> claimButton;              // wired to OnClickClaimButton
-    platform::Ref<platform::UiButton> doubleCoinButton;         // wired to OnClickDoubleCoinButton
-    platform::Ref<platform::UiButton> nextLevelButton;          // wired to OnClickPlayButton
-    platform::Ref<platform::UiButton> replayLevelButton;        // wired to OnClickPlayButton
-    platform::Ref<platform::UiButton> shareButton;              // wired to OnClickShareButton
-    platform::Ref<platform::UiButton> homeButton;               // wired to OnClickHomeButton
+    platform::Ref<platform::UiRect> topPanelTrans;               // top bar; slides down into place
+    platform::Ref<platform::UiRect> resultPanelTrans;            // result panel; slides in from the left
+    platform::Ref<platform::UiRect> mainButtonsPanelTrans;       // main buttons; scale up from nothing
+    platform::Ref<platform::UiRect> bottonPanelTrans;            // bottom bar; slides up into place
+    platform::Ref<platform::UiRect> levelCompletedTextTrans;     // caption after a completed level
+    platform::Ref<platform::UiRect> levelFailedTextTrans;        // caption after a failed level
+    platform::Ref<platform::UiRect> nextLevelButtonTrans;        // play button after a completed level
+    platform::Ref<platform::UiRect> replayLevelButtonTrans;      // play button after a failed level
+    platform::Ref<platform::UiRect> doubleCoinButtonTrans;       // shown only while a rewarded video is ready
+    platform::Ref<platform::UiRect> sunbrustImageTrans;          // turns continuously while shown
+    platform::Ref<platform::UiLabel> currentLevelText;           // "Level: " and the saved level
+    platform::Ref<platform::UiLabel> totalCoinsText;             // the coin balance
+    platform::Ref<platform::UiLabel> collectedCoinsText;         // the coins collected in this level
+    platform::Ref<platform::UiButton> claimButton;               // wired to OnClickClaimButton
+    platform::Ref<platform::UiButton> doubleCoinButton;          // wired to OnClickDoubleCoinButton
+    platform::Ref<platform::UiButton> nextLevelButton;           // wired to OnClickPlayButton
+    platform::Ref<platform::UiButton> replayLevelButton;         // wired to OnClickPlayButton
+    platform::Ref<platform::UiButton> shareButton;               // wired to OnClickShareButton
+    platform::Ref<platform::UiButton> homeButton;                // wired to OnClickHomeButton
 
     // Off-screen rest positions of the sliding panels while the view is closed.
     static constexpr float kTopPanelHiddenY = 300.0f;

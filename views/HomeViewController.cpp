@@ -93,7 +93,8 @@ void HomeViewController::OnShow() {
 
 void HomeViewController::OnUpdate() {
     if (ServicesManager* services = ServicesManager::Instance())
-        if (const CoinManager* wallet = services->GetCoinManager()) SetNumberText(totalCoinsText, "", wallet->TotalCoins());
+        if (const CoinManager* wallet = services->GetCoinManager())
+            SetNumberText(totalCoinsText, "", wallet->TotalCoins());
 }
 
 void HomeViewController::OnClose() {

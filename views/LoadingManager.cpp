@@ -14,7 +14,9 @@ void LoadingManager::SetTargetScene(platform::Engine& engine, std::string_view s
     engine.Instances().Value<Target>().scene = sceneName;
 }
 
-const std::string& LoadingManager::TargetScene(platform::Engine& engine) { return engine.Instances().Value<Target>().scene; }
+const std::string& LoadingManager::TargetScene(platform::Engine& engine) {
+    return engine.Instances().Value<Target>().scene;
+}
 
 void LoadingManager::OnStarted() {
     if (ViewManager* views = ViewManager::Instance()) views->OnShowView(LOADING_VIEW);
@@ -33,7 +35,8 @@ platform::Routine LoadingManager::CRLoadScene() {
         co_await platform::WaitSeconds(kStepWait);
     }
     // The bar stays at 96 % while the target builds; this scene and so this routine go with the swap.
-    const std::shared_ptr<platform::AsyncSceneLoad> load = Owner().GetEngine().LoadSceneAsync(TargetScene(Owner().GetEngine()));
+    const std::shared_ptr<platform::AsyncSceneLoad> load =
+        Owner().GetEngine().LoadSceneAsync(TargetScene(Owner().GetEngine()));
     while (load && !load->IsDone()) co_await platform::WaitFrame{};
 }
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -62,7 +62,8 @@ std::shared_ptr<Texture> Painted(const std::string& key, glm::ivec2 dims,
     size_t i = 0;
     for (int y = 0; y < dims.y; ++y)
         for (int x = 0; x < dims.x; ++x) {
-            const glm::vec4 c = glm::clamp(shade({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, extent), 0.0f, 1.0f);
+            const glm::vec4 c =
+                glm::clamp(shade({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, extent), 0.0f, 1.0f);
             for (int k = 0; k < 4; ++k) rgba[i++] = static_cast<uint8_t>(std::lround(c[k] * 255.0f));
         }
     texture->SetPixels(std::move(rgba));
@@ -122,8 +123,10 @@ std::shared_ptr<Texture> UiSkin::Panel(glm::vec2 size) {
         const float shadow = Shadow(RoundBox(p, centre - glm::vec2(0.0f, 3.0f), half, radius), margin, 0.4f);
         const float t = std::clamp((p.y - margin) / std::max(1.0f, e.y - 2.0f * margin), 0.0f, 1.0f);
         float shade = 0.76f + 0.1f * t;
-        if (body > -4.0f) shade = 1.0f;  // the rim
-        else if (body > -6.0f) shade = 0.66f;  // a dark line inside the rim
+        if (body > -4.0f)
+            shade = 1.0f;  // the rim
+        else if (body > -6.0f)
+            shade = 0.66f;  // a dark line inside the rim
         glm::vec4 c = Grey(0.0f, shadow);
         return Over(Grey(shade, Coverage(body)), c);
     });
@@ -260,8 +263,8 @@ std::shared_ptr<Texture> UiSkin::VideoBadge(glm::vec2 size) {
 std::shared_ptr<Texture> UiSkin::Gradient(glm::vec4 top, glm::vec4 bottom) {
     const glm::ivec2 dims{2, 128};
     char key[96];
-    std::snprintf(key, sizeof key, "ui_gradient_%.3f_%.3f_%.3f_%.3f_%.3f_%.3f", top.r, top.g, top.b, bottom.r,
-                  bottom.g, bottom.b);
+    std::snprintf(key, sizeof key, "ui_gradient_%.3f_%.3f_%.3f_%.3f_%.3f_%.3f", top.r, top.g, top.b, bottom.r, bottom.g,
+                  bottom.b);
     return Painted(key, dims, [top, bottom](glm::vec2 p, glm::vec2 e) {
         const float t = p.y / e.y;
         return bottom + (top - bottom) * (t * t * (3.0f - 2.0f * t));

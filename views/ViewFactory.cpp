@@ -202,8 +202,8 @@ UpgradeRow AddUpgradeRow(platform::Engine& engine, GameObject* parent, const std
                   UiSkin::Inset);
     const float column = -300.0f;
     AddLabel(AddRect(engine, parent, name + "Title", centre, {column, y + 50.0f}, {300.0f, 60.0f}), name, 44.0f);
-    row.levelText = AddLabel(AddRect(engine, parent, name + "LevelText", centre, {column, y - 10.0f},
-                                     {300.0f, 56.0f}), "Level: 1", 40.0f);
+    row.levelText = AddLabel(AddRect(engine, parent, name + "LevelText", centre, {column, y - 10.0f}, {300.0f, 56.0f}),
+                             "Level: 1", 40.0f);
     UiRect* track = AddRect(engine, parent, name + "LevelTrack", centre, {column, y - 70.0f}, {270.0f, 30.0f});
     AddSkinned(track, kBarTrack, UiSkin::Pill);
     row.gauge = AddGauge(engine, track, name + "LevelSlider", kBarFill);
@@ -213,8 +213,9 @@ UpgradeRow AddUpgradeRow(platform::Engine& engine, GameObject* parent, const std
     // The face's upper half is free (the price sits low): an up arrow says what the press does.
     AddDecoration(engine, &buttonRect->Owner(), name + "UpgradeIcon", {0.5f, 1.0f}, {0.0f, -14.0f}, {56.0f, 64.0f},
                   kWhite, UiSkin::Arrow);
-    row.priceText = AddLabel(AddRect(engine, &buttonRect->Owner(), name + "PointText", {0.5f, 0.0f},
-                                     {0.0f, 10.0f}, {340.0f, 56.0f}), "0 Points", 40.0f);
+    row.priceText = AddLabel(
+        AddRect(engine, &buttonRect->Owner(), name + "PointText", {0.5f, 0.0f}, {0.0f, 10.0f}, {340.0f, 56.0f}),
+        "0 Points", 40.0f);
     row.arrow = AddDecoration(engine, parent, name + "ArrowImage", centre, {400.0f, y}, {70.0f, 90.0f}, kArrowGreen,
                               UiSkin::Arrow);
     return row;
@@ -230,8 +231,9 @@ platform::UiButton* AddShotChoice(platform::Engine& engine, GameObject* parent, 
     UiRect* buttonRect = nullptr;
     platform::UiButton* button = AddButton(engine, parent, name + "PanelButton", {x, 480.0f}, {250.0f, 200.0f},
                                            kSecondaryBlue, name, 44.0f, &buttonRect);
-    *priceOut = AddLabel(AddRect(engine, &buttonRect->Owner(), name + "PointText", {0.5f, 0.0f}, {0.0f, -60.0f},
-                                 {260.0f, 50.0f}), "0 Points", 38.0f);
+    *priceOut = AddLabel(
+        AddRect(engine, &buttonRect->Owner(), name + "PointText", {0.5f, 0.0f}, {0.0f, -60.0f}, {260.0f, 50.0f}),
+        "0 Points", 38.0f);
     *markerOut = marker;
     return button;
 }
@@ -243,8 +245,8 @@ UpgradePanelController* ViewFactory::BuildUpgradePanel(platform::Engine& engine,
     AddSkinned(panelRect, kCard, UiSkin::Panel, true);
     GameObject* panel = &panelRect->Owner();
 
-    UiLabel* points = AddLabel(AddRect(engine, panel, "CurrentPointsText", {0.5f, 0.5f}, {0.0f, 600.0f},
-                                       {800.0f, 90.0f}), "Points: 0", 64.0f);
+    UiLabel* points = AddLabel(
+        AddRect(engine, panel, "CurrentPointsText", {0.5f, 0.5f}, {0.0f, 600.0f}, {800.0f, 90.0f}), "Points: 0", 64.0f);
     points->color = kPointsYellow;
 
     UiRect* singleMarker = nullptr;
@@ -261,8 +263,8 @@ UpgradePanelController* ViewFactory::BuildUpgradePanel(platform::Engine& engine,
     const UpgradeRow power = AddUpgradeRow(engine, panel, "FirePower", -20.0f);
     const UpgradeRow distance = AddUpgradeRow(engine, panel, "FireDistance", -260.0f);
 
-    platform::UiButton* close = AddButton(engine, panel, "CloseButton", {0.0f, -540.0f}, {520.0f, 150.0f},
-                                          kGoGreen, "Go!", 80.0f, nullptr);
+    platform::UiButton* close =
+        AddButton(engine, panel, "CloseButton", {0.0f, -540.0f}, {520.0f, 150.0f}, kGoGreen, "Go!", 80.0f, nullptr);
     panel->SetActive(false);
 
     return panel->AddComponent<UpgradePanelController>([&](UpgradePanelController& u) {
@@ -320,8 +322,7 @@ UiRect* AddColumnButton(platform::Engine& engine, GameObject* column, std::strin
 UiRect* AddSwitchLook(platform::Engine& engine, GameObject* holder, std::string name, glm::vec4 color,
                       std::string_view text, platform::UiButton** buttonOut) {
     UiRect* rect = nullptr;
-    *buttonOut = AddButton(engine, holder, std::move(name), {0.0f, 0.0f}, kColumnButtonSize,
-                           color, text, 34.0f, &rect);
+    *buttonOut = AddButton(engine, holder, std::move(name), {0.0f, 0.0f}, kColumnButtonSize, color, text, 34.0f, &rect);
     return rect;
 }
 
@@ -335,10 +336,12 @@ HomeViewController* ViewFactory::BuildHomeViewTemplate(platform::Engine& engine)
     UiRect* top = AddRect(engine, root, "TopPanel", {0.5f, 1.0f}, {0.0f, HomeViewController::kTopPanelHiddenY},
                           {1080.0f, 200.0f});
     AddImage(top, kWhite, false, UiSkin::Gradient(kBandSolid, kBandClear));
-    UiRect* levelRect = AddRect(engine, &top->Owner(), "CurrentLevelText", {0.0f, 0.5f}, {40.0f, 0.0f}, {460.0f, 100.0f});
+    UiRect* levelRect =
+        AddRect(engine, &top->Owner(), "CurrentLevelText", {0.0f, 0.5f}, {40.0f, 0.0f}, {460.0f, 100.0f});
     AddSkinned(levelRect, kBadge, UiSkin::Pill);
     UiLabel* level = AddLabel(levelRect, "LEVEL: 1", 60.0f);
-    UiRect* totalRect = AddRect(engine, &top->Owner(), "TotalCoinsText", {1.0f, 0.5f}, {-40.0f, 0.0f}, {400.0f, 100.0f});
+    UiRect* totalRect =
+        AddRect(engine, &top->Owner(), "TotalCoinsText", {1.0f, 0.5f}, {-40.0f, 0.0f}, {400.0f, 100.0f});
     AddSkinned(totalRect, kBadge, UiSkin::Pill);
     UiLabel* total = AddLabel(totalRect, "0", 64.0f);
     total->color = kCoinGold;
@@ -359,8 +362,8 @@ HomeViewController* ViewFactory::BuildHomeViewTemplate(platform::Engine& engine)
     playRect->localScale = glm::vec3(0.0f);
 
     // Bottom bar, in thumb reach: character shop, daily reward (with its warning sign), settings.
-    UiRect* bottom = AddRect(engine, root, "BottomPanel", {0.5f, 0.0f},
-                             {0.0f, HomeViewController::kBottomPanelHiddenY}, {1080.0f, 240.0f});
+    UiRect* bottom = AddRect(engine, root, "BottomPanel", {0.5f, 0.0f}, {0.0f, HomeViewController::kBottomPanelHiddenY},
+                             {1080.0f, 240.0f});
     AddImage(bottom, kWhite, false, UiSkin::Gradient(kBandClear, kBandSolid));
     // The shop's scene does not exist yet, so its button carries no handler.
     AddButton(engine, &bottom->Owner(), "CharacterButton", {-340.0f, 0.0f}, {300.0f, 160.0f}, kSecondaryBlue,
@@ -368,42 +371,43 @@ HomeViewController* ViewFactory::BuildHomeViewTemplate(platform::Engine& engine)
     UiRect* rewardRect = nullptr;
     platform::UiButton* reward = AddButton(engine, &bottom->Owner(), "RewardButton", {0.0f, 0.0f}, {300.0f, 160.0f},
                                            kUpgradeOrange, "Daily", 56.0f, &rewardRect);
-    UiRect* warning = AddRect(engine, &rewardRect->Owner(), "WarningSign", {1.0f, 1.0f}, {18.0f, 18.0f}, {76.0f, 76.0f});
+    UiRect* warning =
+        AddRect(engine, &rewardRect->Owner(), "WarningSign", {1.0f, 1.0f}, {18.0f, 18.0f}, {76.0f, 76.0f});
     AddSkinned(warning, kWarningRed, UiSkin::Disc);
     AddLabel(warning, "!", 60.0f);
-    platform::UiButton* setting = AddButton(engine, &bottom->Owner(), "SettingButton", {340.0f, 0.0f},
-                                            {300.0f, 160.0f}, kSecondaryBlue, "Settings", 50.0f, nullptr);
+    platform::UiButton* setting = AddButton(engine, &bottom->Owner(), "SettingButton", {340.0f, 0.0f}, {300.0f, 160.0f},
+                                            kSecondaryBlue, "Settings", 50.0f, nullptr);
 
     // The settings column rises above the bottom bar on both sides, its first pair lowest.
     const float pairY[3] = {350.0f, 530.0f, 710.0f};
-    UiRect* left = AddRect(engine, root, "LeftColumn", {0.0f, 0.0f}, {kColumnMargin, 0.0f},
-                           {kColumnButtonSize.x, 0.0f});
-    UiRect* right = AddRect(engine, root, "RightColumn", {1.0f, 0.0f}, {-kColumnMargin, 0.0f},
-                            {kColumnButtonSize.x, 0.0f});
+    UiRect* left =
+        AddRect(engine, root, "LeftColumn", {0.0f, 0.0f}, {kColumnMargin, 0.0f}, {kColumnButtonSize.x, 0.0f});
+    UiRect* right =
+        AddRect(engine, root, "RightColumn", {1.0f, 0.0f}, {-kColumnMargin, 0.0f}, {kColumnButtonSize.x, 0.0f});
     platform::UiButton* share = nullptr;
     platform::UiButton* leaderboard = nullptr;
     platform::UiButton* rateApp = nullptr;
     platform::UiButton* removeAds = nullptr;
-    UiRect* shareRect = AddColumnButton(engine, &left->Owner(), "ShareButton", -1.0f, pairY[0], kSecondaryBlue, "Share",
-                                        &share);
+    UiRect* shareRect =
+        AddColumnButton(engine, &left->Owner(), "ShareButton", -1.0f, pairY[0], kSecondaryBlue, "Share", &share);
     UiRect* soundRect = AddColumnButton(engine, &left->Owner(), "SoundButtons", -1.0f, pairY[1], kWhite, "", nullptr);
     UiRect* musicRect = AddColumnButton(engine, &left->Owner(), "MusicButtons", -1.0f, pairY[2], kWhite, "", nullptr);
     UiRect* leaderboardRect = AddColumnButton(engine, &right->Owner(), "LeaderboardButton", 1.0f, pairY[0],
                                               kSecondaryBlue, "Ranks", &leaderboard);
-    UiRect* rateRect = AddColumnButton(engine, &right->Owner(), "RateAppButton", 1.0f, pairY[1], kSecondaryBlue,
-                                       "Rate", &rateApp);
-    UiRect* removeAdsRect = AddColumnButton(engine, &right->Owner(), "RemoveAdsButton", 1.0f, pairY[2],
-                                            kSecondaryBlue, "No Ads", &removeAds);
+    UiRect* rateRect =
+        AddColumnButton(engine, &right->Owner(), "RateAppButton", 1.0f, pairY[1], kSecondaryBlue, "Rate", &rateApp);
+    UiRect* removeAdsRect = AddColumnButton(engine, &right->Owner(), "RemoveAdsButton", 1.0f, pairY[2], kSecondaryBlue,
+                                            "No Ads", &removeAds);
     platform::UiButton* soundOn = nullptr;
     platform::UiButton* soundOff = nullptr;
     platform::UiButton* musicOn = nullptr;
     platform::UiButton* musicOff = nullptr;
     UiRect* soundOnRect = AddSwitchLook(engine, &soundRect->Owner(), "SoundOnButton", kGoGreen, "Sound", &soundOn);
-    UiRect* soundOffRect = AddSwitchLook(engine, &soundRect->Owner(), "SoundOffButton", kSwitchedOff, "Sound Off",
-                                         &soundOff);
+    UiRect* soundOffRect =
+        AddSwitchLook(engine, &soundRect->Owner(), "SoundOffButton", kSwitchedOff, "Sound Off", &soundOff);
     UiRect* musicOnRect = AddSwitchLook(engine, &musicRect->Owner(), "MusicOnButton", kGoGreen, "Music", &musicOn);
-    UiRect* musicOffRect = AddSwitchLook(engine, &musicRect->Owner(), "MusicOffButton", kSwitchedOff, "Music Off",
-                                         &musicOff);
+    UiRect* musicOffRect =
+        AddSwitchLook(engine, &musicRect->Owner(), "MusicOffButton", kSwitchedOff, "Music Off", &musicOff);
 
     return root->AddComponent<HomeViewController>([&](HomeViewController& v) {
         v.viewType = HOME_VIEW;
@@ -479,28 +483,26 @@ EndGameViewController* ViewFactory::BuildEndGameViewTemplate(platform::Engine& e
 
     UiRect* result = AddRect(engine, root, "ResultPanel", {0.5f, 0.5f},
                              {EndGameViewController::kResultPanelHiddenX, 420.0f}, {900.0f, 520.0f});
-    UiRect* sunburst = AddRect(engine, &result->Owner(), "SunbrustImage", {0.5f, 0.5f}, {0.0f, 0.0f},
-                               {700.0f, 700.0f});
+    UiRect* sunburst = AddRect(engine, &result->Owner(), "SunbrustImage", {0.5f, 0.5f}, {0.0f, 0.0f}, {700.0f, 700.0f});
     AddSkinned(sunburst, kSunburst, UiSkin::Sunburst);
-    UiRect* completed = AddRect(engine, &result->Owner(), "LevelCompletedText", {0.5f, 0.5f}, {0.0f, 0.0f},
-                                ribbonSize);
+    UiRect* completed = AddRect(engine, &result->Owner(), "LevelCompletedText", {0.5f, 0.5f}, {0.0f, 0.0f}, ribbonSize);
     AddSkinned(completed, kCompletedRibbon, UiSkin::Button);
     AddLabel(completed, "Level Completed", 88.0f);
-    UiRect* failed = AddRect(engine, &result->Owner(), "LevelFailedText", {0.5f, 0.5f}, {0.0f, 0.0f},
-                             ribbonSize);
+    UiRect* failed = AddRect(engine, &result->Owner(), "LevelFailedText", {0.5f, 0.5f}, {0.0f, 0.0f}, ribbonSize);
     AddSkinned(failed, kFailedRibbon, UiSkin::Button);
     AddLabel(failed, "Level Failed", 88.0f);
 
     UiRect* coinsRect = AddRect(engine, root, "CollectedCoinsPanel", {0.5f, 0.5f}, {0.0f, 20.0f}, {820.0f, 300.0f});
     AddSkinned(coinsRect, kCard, UiSkin::Panel);
     auto* coinsGroup = coinsRect->Owner().AddComponent<platform::UiGroup>([](platform::UiGroup& g) { g.alpha = 0.0f; });
-    UiLabel* collected = AddLabel(AddRect(engine, &coinsRect->Owner(), "CollectedCoinsText", {0.5f, 1.0f},
-                                          {0.0f, -20.0f}, {600.0f, 100.0f}), "0", 80.0f);
+    UiLabel* collected = AddLabel(
+        AddRect(engine, &coinsRect->Owner(), "CollectedCoinsText", {0.5f, 1.0f}, {0.0f, -20.0f}, {600.0f, 100.0f}), "0",
+        80.0f);
     collected->color = kCoinGold;
     AddDecoration(engine, &coinsRect->Owner(), "CollectedCoinsIcon", {0.5f, 1.0f}, {-170.0f, -26.0f}, coinIconSize,
                   kWhite, UiSkin::Coin);
-    platform::UiButton* claim = AddButton(engine, &coinsRect->Owner(), "ClaimButton", {-200.0f, -60.0f},
-                                          coinButtonSize, kGoGreen, "Claim", 60.0f, nullptr);
+    platform::UiButton* claim = AddButton(engine, &coinsRect->Owner(), "ClaimButton", {-200.0f, -60.0f}, coinButtonSize,
+                                          kGoGreen, "Claim", 60.0f, nullptr);
     UiRect* doubleRect = nullptr;
     platform::UiButton* doubleCoins = AddButton(engine, &coinsRect->Owner(), "DoubleCoinButton", {200.0f, -60.0f},
                                                 coinButtonSize, kUpgradeOrange, "x2 Coins", 60.0f, &doubleRect);
@@ -510,8 +512,8 @@ EndGameViewController* ViewFactory::BuildEndGameViewTemplate(platform::Engine& e
     UiRect* mainButtons = AddRect(engine, root, "MainButtonsPanel", {0.5f, 0.5f}, {0.0f, -330.0f}, {900.0f, 260.0f});
     mainButtons->localScale = glm::vec3(0.0f);
     UiRect* nextRect = nullptr;
-    platform::UiButton* next = AddButton(engine, &mainButtons->Owner(), "NextLevelButton", {0.0f, 0.0f},
-                                         playButtonSize, kGoGreen, "Next Level", 80.0f, &nextRect);
+    platform::UiButton* next = AddButton(engine, &mainButtons->Owner(), "NextLevelButton", {0.0f, 0.0f}, playButtonSize,
+                                         kGoGreen, "Next Level", 80.0f, &nextRect);
     UiRect* replayRect = nullptr;
     platform::UiButton* replay = AddButton(engine, &mainButtons->Owner(), "ReplayLevelButton", {0.0f, 0.0f},
                                            playButtonSize, kUpgradeOrange, "Replay", 80.0f, &replayRect);
@@ -562,18 +564,17 @@ DailyRewardItemController* AddDailyRewardItemTemplate(platform::Engine& engine, 
     UiRect* rect = AddRect(engine, parent, "DailyRewardItem", {0.5f, 0.5f}, {0.0f, 0.0f}, size);
     AddImage(rect, kDayCard, false, UiSkin::Panel(size));
     GameObject* item = &rect->Owner();
-    UiLabel* day = AddLabel(AddRect(engine, item, "RewardDayText", {0.5f, 1.0f}, {0.0f, -22.0f}, {250.0f, 64.0f}),
-                            "DAY 1", 52.0f);
-    AddDecoration(engine, item, "RewardCoinIcon", {0.5f, 0.5f}, {0.0f, 4.0f}, {96.0f, 96.0f}, kWhite,
-                  UiSkin::Coin);
-    UiLabel* coins = AddLabel(AddRect(engine, item, "RewardedCoinText", {0.5f, 0.0f}, {0.0f, 24.0f}, {250.0f, 64.0f}),
-                              "0", 56.0f);
+    UiLabel* day =
+        AddLabel(AddRect(engine, item, "RewardDayText", {0.5f, 1.0f}, {0.0f, -22.0f}, {250.0f, 64.0f}), "DAY 1", 52.0f);
+    AddDecoration(engine, item, "RewardCoinIcon", {0.5f, 0.5f}, {0.0f, 4.0f}, {96.0f, 96.0f}, kWhite, UiSkin::Coin);
+    UiLabel* coins =
+        AddLabel(AddRect(engine, item, "RewardedCoinText", {0.5f, 0.0f}, {0.0f, 24.0f}, {250.0f, 64.0f}), "0", 56.0f);
     coins->color = kCoinGold;
     // The mark lies over the whole day: the day stays readable under the shade and the tick.
     UiRect* claimed = AddStretched(engine, item, "ClaimedPanel");
     AddImage(claimed, kClaimedShade, false, UiSkin::Panel(size));
-    AddDecoration(engine, &claimed->Owner(), "ClaimedIcon", {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 150.0f},
-                  kArrowGreen, UiSkin::Check);
+    AddDecoration(engine, &claimed->Owner(), "ClaimedIcon", {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 150.0f}, kArrowGreen,
+                  UiSkin::Check);
     claimed->Owner().SetActive(false);
     item->SetActive(false);
     return item->AddComponent<DailyRewardItemController>([&](DailyRewardItemController& c) {
@@ -595,8 +596,7 @@ DailyRewardViewController* ViewFactory::BuildDailyRewardViewTemplate(platform::E
     // Laid out for the shortest portrait screen (9:16, 1920 units tall): the card in the middle, the
     // balance at the top edge and the buttons along the bottom one, so taller screens only add space.
     UiLabel* total = AddBalance(engine, root, {1.0f, 1.0f}, {-40.0f, -40.0f});
-    AddDecoration(engine, root, "Card", centre, {0.0f, -20.0f}, {980.0f, 1340.0f}, kCard,
-                  UiSkin::Panel);
+    AddDecoration(engine, root, "Card", centre, {0.0f, -20.0f}, {980.0f, 1340.0f}, kCard, UiSkin::Panel);
     UiRect* title = AddRect(engine, root, "TitleRibbon", centre, {0.0f, 650.0f}, {700.0f, 140.0f});
     AddSkinned(title, kCompletedRibbon, UiSkin::Button);
     AddLabel(title, "Daily Reward", 80.0f);
@@ -664,8 +664,8 @@ IngameViewController* ViewFactory::BuildIngameViewTemplate(platform::Engine& eng
     const glm::vec2 top{0.5f, 1.0f};
 
     // The level label rests just under the top edge while shown and waits above it while closed.
-    UiRect* levelRect = AddRect(engine, root, "LevelText", top, {0.0f, IngameViewController::kLevelTextHiddenY},
-                                {760.0f, 130.0f});
+    UiRect* levelRect =
+        AddRect(engine, root, "LevelText", top, {0.0f, IngameViewController::kLevelTextHiddenY}, {760.0f, 130.0f});
     UiLabel* level = AddLabel(levelRect, "Level: 1", 84.0f);
 
     UiRect* pointsRect = AddRect(engine, root, "PointsText", top, {0.0f, -170.0f}, {860.0f, 120.0f});
@@ -708,13 +708,13 @@ ReviveViewController* ViewFactory::BuildReviveViewTemplate(platform::Engine& eng
     UiImage* slider = AddGauge(engine, track, "ReviveSlider", kBarFill);
 
     UiRect* reviveRect = nullptr;
-    platform::UiButton* revive = AddButton(engine, root, "ReviveButton", {0.0f, -60.0f}, {600.0f, 210.0f},
-                                           kGoGreen, "Revive", 88.0f, &reviveRect);
+    platform::UiButton* revive = AddButton(engine, root, "ReviveButton", {0.0f, -60.0f}, {600.0f, 210.0f}, kGoGreen,
+                                           "Revive", 88.0f, &reviveRect);
     // The offer is paid by a video, and says so at its corner.
     AddDecoration(engine, &reviveRect->Owner(), "ReviveVideoIcon", {0.0f, 1.0f}, {10.0f, -10.0f}, {96.0f, 96.0f},
                   kWhite, UiSkin::VideoBadge);
-    platform::UiButton* close = AddButton(engine, root, "CloseButton", {0.0f, -420.0f}, {420.0f, 120.0f},
-                                          kDeclineBlue, "No Thanks", 56.0f, nullptr);
+    platform::UiButton* close = AddButton(engine, root, "CloseButton", {0.0f, -420.0f}, {420.0f, 120.0f}, kDeclineBlue,
+                                          "No Thanks", 56.0f, nullptr);
 
     return root->AddComponent<ReviveViewController>([&](ReviveViewController& v) {
         v.viewType = REVIVE_VIEW;

@@ -20,8 +20,7 @@ class EndGameViewController;
 // App singleton: the first manager wins and survives scene changes, a later one removes its own
 // object as it is created. Builds the screens from their templates as children of its object.
 // Implements GameScreens, through which the game below tells the screens what happened.
-class ViewManager : public platform::Behaviour<ViewManager, GameScreens>,
-                    public platform::AppSingleton<ViewManager> {
+class ViewManager : public platform::Behaviour<ViewManager, GameScreens>, public platform::AppSingleton<ViewManager> {
 public:
     // --- Authored fields: the template of each screen that exists so far, in build order ---
     platform::Ref<Drovane::HomeViewController> homeViewTemplate;

@@ -9,13 +9,15 @@ namespace platform {
 AudioClip::AudioClip(Key, std::string name, int sampleRate, int channels, Format format)
     : name_(std::move(name)), sampleRate_(std::max(1, sampleRate)), channels_(std::max(1, channels)), format_(format) {}
 
-std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, int sampleRate, int channels, std::vector<float> samples) {
+std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, int sampleRate, int channels,
+                                                std::vector<float> samples) {
     auto clip = std::make_shared<AudioClip>(Key{}, std::move(name), sampleRate, channels, Format::Float32);
     clip->floats_ = std::move(samples);
     return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromInt16(std::string name, int sampleRate, int channels, std::vector<int16_t> samples) {
+std::shared_ptr<AudioClip> AudioClip::FromInt16(std::string name, int sampleRate, int channels,
+                                                std::vector<int16_t> samples) {
     auto clip = std::make_shared<AudioClip>(Key{}, std::move(name), sampleRate, channels, Format::Int16);
     clip->ints_ = std::move(samples);
     return clip;

@@ -16,9 +16,11 @@ public:
     enum class Format { Float32, Int16 };
 
     // A float clip.
-    static std::shared_ptr<AudioClip> FromFloat(std::string name, int sampleRate, int channels, std::vector<float> samples);
+    static std::shared_ptr<AudioClip> FromFloat(std::string name, int sampleRate, int channels,
+                                                std::vector<float> samples);
     // A 16-bit clip.
-    static std::shared_ptr<AudioClip> FromInt16(std::string name, int sampleRate, int channels, std::vector<int16_t> samples);
+    static std::shared_ptr<AudioClip> FromInt16(std::string name, int sampleRate, int channels,
+                                                std::vector<int16_t> samples);
     // A clip of silence lasting `seconds` (mono float), for tests and placeholders.
     static std::shared_ptr<AudioClip> Silence(std::string name, float seconds, int sampleRate = 44100);
 

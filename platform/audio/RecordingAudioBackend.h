@@ -13,7 +13,17 @@ namespace platform {
 
 // One call the backend received.
 struct AudioEvent {
-    enum class Type { OneShot, PlayMusic, StopMusic, PauseMusic, ResumeMusic, MusicVolume, MusicMuted, PauseAll, ResumeAll };
+    enum class Type {
+        OneShot,
+        PlayMusic,
+        StopMusic,
+        PauseMusic,
+        ResumeMusic,
+        MusicVolume,
+        MusicMuted,
+        PauseAll,
+        ResumeAll
+    };
     Type type;
     std::string clip;     // clip name (OneShot, PlayMusic; the music clip for the other music calls)
     float volume = 0.0f;  // OneShot and MusicVolume

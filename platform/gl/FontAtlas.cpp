@@ -122,7 +122,8 @@ bool FontAtlas::Load(const std::string& path, float bakePixels) {
         // An odd last row or column repeats itself, so every texel averages a full 2 × 2 block.
         auto at = [&](int x, int y) {
             const auto row = static_cast<size_t>(std::min(y, dims.y - 1));
-            return static_cast<unsigned>(level[row * static_cast<size_t>(dims.x) + static_cast<size_t>(std::min(x, dims.x - 1))]);
+            return static_cast<unsigned>(
+                level[row * static_cast<size_t>(dims.x) + static_cast<size_t>(std::min(x, dims.x - 1))]);
         };
         for (int y = 0; y < half.y; ++y)
             for (int x = 0; x < half.x; ++x) {

@@ -53,8 +53,8 @@ public:
 private:
     struct Glyph {
         bool present = false;
-        float advance = 0.0f;      // in bake pixels
-        glm::vec2 offMin{0.0f};    // box from the pen, y up, bake pixels
+        float advance = 0.0f;    // in bake pixels
+        glm::vec2 offMin{0.0f};  // box from the pen, y up, bake pixels
         glm::vec2 offMax{0.0f};
         glm::vec2 uvMin{0.0f};
         glm::vec2 uvMax{0.0f};
@@ -65,11 +65,11 @@ private:
     std::unique_ptr<GlHandle> texture_;
     glm::ivec2 size_{0};
     float bakePixels_ = 64.0f;
-    float ascent_ = 0.8f;   // in units of the text size
+    float ascent_ = 0.8f;  // in units of the text size
     float descent_ = -0.2f;
     float lineGap_ = 0.0f;
-    std::vector<Glyph> ascii_;                            // 32..126
-    std::vector<std::pair<uint32_t, Glyph>> extras_;      // the few symbols beyond ASCII
+    std::vector<Glyph> ascii_;                        // 32..126
+    std::vector<std::pair<uint32_t, Glyph>> extras_;  // the few symbols beyond ASCII
 };
 
 }  // namespace platform

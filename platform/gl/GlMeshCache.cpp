@@ -22,8 +22,10 @@ const GlMesh* GlMeshCache::Get(const std::shared_ptr<Mesh>& mesh, uint64_t frame
 
 void GlMeshCache::Sweep(uint64_t olderThan) {
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.source.expired() || it->second.lastUsed < olderThan) it = entries_.erase(it);
-        else ++it;
+        if (it->second.source.expired() || it->second.lastUsed < olderThan)
+            it = entries_.erase(it);
+        else
+            ++it;
     }
 }
 

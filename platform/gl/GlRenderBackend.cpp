@@ -74,8 +74,10 @@ void SetPassState(bool blend, bool depthTest, bool depthWrite, bool cull) {
     } else {
         glDisable(GL_BLEND);
     }
-    if (depthTest) glEnable(GL_DEPTH_TEST);
-    else glDisable(GL_DEPTH_TEST);
+    if (depthTest)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
     if (cull) {
@@ -137,7 +139,8 @@ struct GlRenderBackend::State {
     // Each caster's feet height this frame and the last (a handful of entries, rebuilt every frame).
     std::vector<std::pair<const MeshRenderer*, float>> casterHeights, lastCasterHeights;
     std::vector<Instance> instances;
-    std::vector<Batch> backdropBatches, opaqueBatches, shadowBatches, spriteBatches, particleBatches, transparentBatches;
+    std::vector<Batch> backdropBatches, opaqueBatches, shadowBatches, spriteBatches, particleBatches,
+        transparentBatches;
     std::vector<uint8_t> readback;
 
     uint64_t frame = 0;
@@ -149,8 +152,8 @@ struct GlRenderBackend::State {
 
     bool Init();
     void Draw3D(Engine& engine, const RenderWorld& world, const Camera& camera);
-    void Collect(const RenderWorld& world, const glm::mat4& view, const glm::mat4& cameraRotation,
-                 bool& haveBackdrop, glm::vec4& top, glm::vec4& bottom);
+    void Collect(const RenderWorld& world, const glm::mat4& view, const glm::mat4& cameraRotation, bool& haveBackdrop,
+                 glm::vec4& top, glm::vec4& bottom);
     void CollectShadows();
     void AppendBatches(std::vector<Item>& items, std::vector<Batch>& out);
     void UploadInstances();
@@ -168,9 +171,9 @@ bool GlRenderBackend::State::Init() {
     meshProgram = std::make_unique<GlProgram>("mesh", GlShaderSources::kMeshVertex, GlShaderSources::kMeshFragment);
     if (!meshProgram->Ok()) return false;
     const GlProgram& m = *meshProgram;
-    mesh = {m.Uniform("uViewProjection"), m.Uniform("uTexture"),  m.Uniform("uMode"),
-            m.Uniform("uSunDirection"),   m.Uniform("uSunColor"), m.Uniform("uAmbient"),
-            m.Uniform("uCameraPosition"), m.Uniform("uFog"),      m.Uniform("uFogTop"),
+    mesh = {m.Uniform("uViewProjection"), m.Uniform("uTexture"),       m.Uniform("uMode"),
+            m.Uniform("uSunDirection"),   m.Uniform("uSunColor"),      m.Uniform("uAmbient"),
+            m.Uniform("uCameraPosition"), m.Uniform("uFog"),           m.Uniform("uFogTop"),
             m.Uniform("uFogBottom"),      m.Uniform("uViewportHeight")};
     glUseProgram(m.Id());
     glUniform1i(mesh.texture, 0);
@@ -217,8 +220,10 @@ void GlRenderBackend::State::Collect(const RenderWorld& world, const glm::mat4& 
         } else {
             opaque.push_back(item);
         }
-        if (r->castsBlobShadow) casters.push_back({bounds, r});
-        else if (!blended) grounds.push_back(bounds);
+        if (r->castsBlobShadow)
+            casters.push_back({bounds, r});
+        else if (!blended)
+            grounds.push_back(bounds);
     }
 
     if (const GlMesh* quad = meshes.Get(particleQuad, frame)) {
@@ -309,7 +314,8 @@ void GlRenderBackend::State::CollectShadows() {
         }
         const float lift = std::max(c.min.y - groundY, 0.0f);
         const float shrink = std::clamp(1.0f - lift * 0.05f, 0.55f, 1.0f);
-        const glm::vec3 size = glm::vec3(c.Size().x * 1.35f, 1.0f, c.Size().z * 1.25f) * glm::vec3(shrink, 1.0f, shrink);
+        const glm::vec3 size =
+            glm::vec3(c.Size().x * 1.35f, 1.0f, c.Size().z * 1.25f) * glm::vec3(shrink, 1.0f, shrink);
         const float alpha = kShadowAlpha * std::clamp(1.0f - lift / 10.0f, 0.25f, 1.0f);
         const glm::mat4 model = glm::translate(glm::mat4(1.0f), glm::vec3(centre.x, groundY + 0.02f, centre.z)) *
                                 glm::scale(glm::mat4(1.0f), size);
@@ -364,8 +370,10 @@ void GlRenderBackend::State::DrawBatches(const std::vector<Batch>& batches) {
                                   reinterpret_cast<void*>(base + i * sizeof(glm::vec4)));
         glVertexAttribPointer(GlAttrib::kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(base + sizeof(glm::mat4)));
-        if (b.mesh->indexed) glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_INT, nullptr, b.count);
-        else glDrawArraysInstanced(GL_TRIANGLES, 0, b.mesh->count, b.count);
+        if (b.mesh->indexed)
+            glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_INT, nullptr, b.count);
+        else
+            glDrawArraysInstanced(GL_TRIANGLES, 0, b.mesh->count, b.count);
         ++drawCalls;
     }
     glBindVertexArray(0);
@@ -440,8 +448,10 @@ void GlRenderBackend::RenderFrame(Engine& engine, const RenderWorld& world) {
     const glm::vec4 clear = camera ? camera->backgroundColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glDepthMask(GL_TRUE);
-    if (epoxy_is_desktop_gl()) glClearDepth(1.0);
-    else glClearDepthf(1.0f);
+    if (epoxy_is_desktop_gl())
+        glClearDepth(1.0);
+    else
+        glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // Clip depth stays GL's default −1..1: the 0..1 projection only spends half the depth range.
     if (camera) s.Draw3D(engine, world, *camera);

@@ -6,7 +6,8 @@
 namespace platform {
 
 const char* GlShaderSources::Preamble() {
-    return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    return epoxy_is_desktop_gl() ? "#version 330 core\n"
+                                 : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 }
 
 const char* const GlShaderSources::kMeshVertex = R"(

@@ -39,8 +39,10 @@ GLuint GlTextureCache::Get(const std::shared_ptr<Texture>& texture, uint64_t fra
 
 void GlTextureCache::Sweep(uint64_t olderThan) {
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.source.expired() || it->second.lastUsed < olderThan) it = entries_.erase(it);
-        else ++it;
+        if (it->second.source.expired() || it->second.lastUsed < olderThan)
+            it = entries_.erase(it);
+        else
+            ++it;
     }
 }
 

@@ -206,8 +206,10 @@ void GlUiRenderer::EmitElement(const Component& element, const UiFrame& frame, c
         if (!TurnedPlane(frame, outer, plane, box)) return;
         fontScale = 1.0f;
     }
-    if (const auto* image = dynamic_cast<const UiImage*>(&element)) EmitImage(*image, box, alpha, plane);
-    else if (const auto* label = dynamic_cast<const UiLabel*>(&element)) EmitLabel(*label, box, alpha, fontScale, plane);
+    if (const auto* image = dynamic_cast<const UiImage*>(&element))
+        EmitImage(*image, box, alpha, plane);
+    else if (const auto* label = dynamic_cast<const UiLabel*>(&element))
+        EmitLabel(*label, box, alpha, fontScale, plane);
 }
 
 void GlUiRenderer::BreakLines(std::string_view text, float size, float width) {
@@ -223,7 +225,8 @@ void GlUiRenderer::BreakLines(std::string_view text, float size, float width) {
             // The longest run of words that fits; a first word wider than the rectangle stands alone.
             size_t cut = rest.find(' ');
             if (cut == std::string_view::npos) break;
-            for (size_t space = rest.find(' ', cut + 1); space != std::string_view::npos; space = rest.find(' ', space + 1)) {
+            for (size_t space = rest.find(' ', cut + 1); space != std::string_view::npos;
+                 space = rest.find(' ', space + 1)) {
                 if (font_->Measure(rest.substr(0, space), size) > width) break;
                 cut = space;
             }
@@ -366,7 +369,8 @@ void GlUiRenderer::DrawScreen(Engine& engine, int width, int height) {
     const Plane identity;
     for (const UiDrawItem& item : ui->BuildDrawList()) {
         if (!item.graphic) continue;  // a control without a graphic draws nothing itself
-        EmitElement(*item.element, item.frame, item.screenRect, item.alpha, scale, item.frame.AxisAligned() ? identity : pixels);
+        EmitElement(*item.element, item.frame, item.screenRect, item.alpha, scale,
+                    item.frame.AxisAligned() ? identity : pixels);
     }
     glViewport(0, 0, width, height);
     glm::mat4 toScreen = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);

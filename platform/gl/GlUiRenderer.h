@@ -69,7 +69,8 @@ private:
     void BreakLines(std::string_view text, float size, float width);
     void EmitQuad(GLuint texture, bool text, const Plane& plane, const glm::vec2& min, const glm::vec2& max,
                   const glm::vec2& uvMin, const glm::vec2& uvMax, const glm::vec4& color);
-    void EmitTriangle(GLuint texture, const Plane& plane, const glm::vec2 p[3], const glm::vec2 uv[3], const glm::vec4& color);
+    void EmitTriangle(GLuint texture, const Plane& plane, const glm::vec2 p[3], const glm::vec2 uv[3],
+                      const glm::vec4& color);
     void Push(GLuint texture, bool text, const Vertex& v);
     void WalkWorld(GameObject& object, const UiFrame& parentFrame, float alpha, const Plane& plane);
     void Flush(const glm::mat4& transform);

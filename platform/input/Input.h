@@ -14,10 +14,10 @@ struct PointerEvent {
 
 // The pointer as seen in the current frame.
 struct PointerState {
-    bool pressed = false;   // went down this frame
-    bool held = false;      // down during this frame (press frame included, release frame not)
-    bool released = false;  // went up this frame
-    bool down = false;      // physical state after this frame's events
+    bool pressed = false;             // went down this frame
+    bool held = false;                // down during this frame (press frame included, release frame not)
+    bool released = false;            // went up this frame
+    bool down = false;                // physical state after this frame's events
     glm::vec2 position{0.0f};         // latest position
     glm::vec2 pressPosition{0.0f};    // where this frame's press happened (valid when pressed)
     glm::vec2 releasePosition{0.0f};  // where this frame's release happened (valid when released)

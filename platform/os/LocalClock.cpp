@@ -45,8 +45,8 @@ const ILocalClock* g_clock = nullptr;
 bool LocalDateTime::IsValid() const {
     if (month < 1 || month > 12) return false;
     if (day < 1 || day > DaysInMonth(year, month)) return false;
-    return hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 60 &&
-           millisecond >= 0 && millisecond <= 999;
+    return hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 60 && millisecond >= 0 &&
+           millisecond <= 999;
 }
 
 double LocalDateTime::WallSeconds() const {

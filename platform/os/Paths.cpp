@@ -1,10 +1,10 @@
 // XDG base directories for the game's data and cache, with the usual fallbacks.
 #include "platform/os/Paths.h"
 
-#include <cstdlib>
 #include <pwd.h>
-#include <system_error>
 #include <unistd.h>
+#include <cstdlib>
+#include <system_error>
 #include <vector>
 
 namespace platform {
@@ -13,9 +13,7 @@ namespace {
 constexpr const char* kAppFolder = "kombrix";
 
 // An environment path is usable only when set, non-empty and absolute, as the XDG rules require.
-bool UsablePath(const char* value) {
-    return value != nullptr && value[0] == '/';
-}
+bool UsablePath(const char* value) { return value != nullptr && value[0] == '/'; }
 
 // $HOME, else the password database's entry, else the working folder as a last resort.
 std::filesystem::path HomeDir() {
@@ -41,13 +39,9 @@ std::filesystem::path XdgDir(const char* variable, const char* homeRelative) {
 
 }  // namespace
 
-std::filesystem::path Paths::DataDir() {
-    return XdgDir("XDG_DATA_HOME", ".local/share");
-}
+std::filesystem::path Paths::DataDir() { return XdgDir("XDG_DATA_HOME", ".local/share"); }
 
-std::filesystem::path Paths::CacheDir() {
-    return XdgDir("XDG_CACHE_HOME", ".cache");
-}
+std::filesystem::path Paths::CacheDir() { return XdgDir("XDG_CACHE_HOME", ".cache"); }
 
 std::filesystem::path Paths::ExecutableDir() {
     std::error_code error;

@@ -3,7 +3,8 @@
 
 namespace platform {
 
-void RecordingShareBackend::Share(const std::filesystem::path& file, const std::string& subject, const std::string& text) {
+void RecordingShareBackend::Share(const std::filesystem::path& file, const std::string& subject,
+                                  const std::string& text) {
     shares_.push_back({file, subject, text});
 }
 

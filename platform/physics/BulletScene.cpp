@@ -3,8 +3,8 @@
 
 #include "platform/physics/DbvtBalancer.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
@@ -126,10 +126,9 @@ BulletObject* BulletScene::AddStatic(int user, const OrientedBox& box) {
     // Only a broadphase proxy, not a member of the world's object list: Bullet walks that list several
     // times every step, so thousands of idle boxes would cost time each step. Pairs with bodies, contacts
     // and swept tests all go through the proxy and work the same.
-    obj.setBroadphaseHandle(world_->broadphase.createProxy(min, max, BOX_SHAPE_PROXYTYPE, &obj,
-                                                           btBroadphaseProxy::StaticFilter,
-                                                           btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter,
-                                                           &world_->dispatcher));
+    obj.setBroadphaseHandle(world_->broadphase.createProxy(
+        min, max, BOX_SHAPE_PROXYTYPE, &obj, btBroadphaseProxy::StaticFilter,
+        btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter, &world_->dispatcher));
     o->index = objects_.size();
     objects_.push_back(std::move(o));
     return objects_.back().get();
@@ -141,7 +140,7 @@ void BulletScene::UpdateStatic(BulletObject* o, const OrientedBox& box) {
     if (half != o->halfExtents) {
         // Cached contact algorithms hold the old shape: drop them before the shape goes.
         world_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(obj.getBroadphaseHandle(),
-                                                                        &world_->dispatcher);
+                                                                          &world_->dispatcher);
         auto shape = std::make_unique<btBoxShape>(ToBt(half));
         obj.setCollisionShape(shape.get());
         o->shape = std::move(shape);
@@ -205,7 +204,7 @@ void BulletScene::PlaceBody(BulletObject* o, const OrientedBox& box) {
     const glm::vec3 half = ShapeExtents(box.halfExtents);
     if (half != o->halfExtents) {
         world_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(),
-                                                                        &world_->dispatcher);
+                                                                          &world_->dispatcher);
         auto shape = std::make_unique<btBoxShape>(ToBt(half));
         body.setCollisionShape(shape.get());
         o->shape = std::move(shape);
@@ -377,8 +376,10 @@ void BulletScene::VisitRay(const glm::vec3& origin, const glm::vec3& dir, float 
             // Push the farther child first so the nearer one is opened first and shrinks the reach sooner.
             if (h0 && h1) {
                 const bool firstNear = t0 <= t1;
-                stack.push_back(firstNear ? World::RayEntry{e.node->childs[1], t1} : World::RayEntry{e.node->childs[0], t0});
-                stack.push_back(firstNear ? World::RayEntry{e.node->childs[0], t0} : World::RayEntry{e.node->childs[1], t1});
+                stack.push_back(firstNear ? World::RayEntry{e.node->childs[1], t1}
+                                          : World::RayEntry{e.node->childs[0], t0});
+                stack.push_back(firstNear ? World::RayEntry{e.node->childs[0], t0}
+                                          : World::RayEntry{e.node->childs[1], t1});
             } else if (h0) {
                 stack.push_back({e.node->childs[0], t0});
             } else if (h1) {

@@ -26,7 +26,9 @@ struct LayerMask {
         return LayerMask(layer >= 0 && layer < kLayerCount ? (1u << layer) : 0u);
     }
     // True when `layer` is in the set (out-of-range layers never are).
-    constexpr bool Contains(int layer) const { return layer >= 0 && layer < kLayerCount && ((bits >> layer) & 1u) != 0; }
+    constexpr bool Contains(int layer) const {
+        return layer >= 0 && layer < kLayerCount && ((bits >> layer) & 1u) != 0;
+    }
     // The union of two sets.
     constexpr LayerMask operator|(LayerMask o) const { return LayerMask(bits | o.bits); }
     constexpr bool operator==(const LayerMask&) const = default;

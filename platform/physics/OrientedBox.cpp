@@ -27,9 +27,7 @@ bool OrientedBox::Overlaps(const OrientedBox& b) const {
     const OrientedBox& a = *this;
     // Nearly parallel edges make the cross axes vanish; the epsilon keeps those tests from rejecting on noise.
     constexpr float kParallelEps = 1e-6f;
-    auto separated = [](float distance, float ra, float rb) {
-        return distance > ra + rb + 1e-5f * (ra + rb) + 1e-6f;
-    };
+    auto separated = [](float distance, float ra, float rb) { return distance > ra + rb + 1e-5f * (ra + rb) + 1e-6f; };
     float r[3][3], absR[3][3];
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {

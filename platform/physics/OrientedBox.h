@@ -10,8 +10,8 @@ namespace platform {
 struct OrientedBox {
     glm::vec3 center{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::mat3 axes{1.0f};          // columns: rotation·x, rotation·y, rotation·z
-    glm::vec3 halfExtents{0.0f};   // never negative
+    glm::mat3 axes{1.0f};         // columns: rotation·x, rotation·y, rotation·z
+    glm::vec3 halfExtents{0.0f};  // never negative
 
     // A box from centre, rotation and half extents (negative extents are taken as their size).
     static OrientedBox Make(const glm::vec3& center, const glm::quat& rotation, const glm::vec3& halfExtents);

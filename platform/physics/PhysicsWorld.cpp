@@ -24,14 +24,14 @@ struct ColliderSlot {
     BoxCollider* collider = nullptr;  // nullptr: free slot
     uint64_t sequence = 0;
     OrientedBox box;
-    BulletObject* fixed = nullptr;    // its own fixed box in Bullet while no body uses it
-    BulletObject* parked = nullptr;   // a fixed box kept from the slot's last user, reused without allocating
-    int body = -1;                    // body slot this collider shapes
+    BulletObject* fixed = nullptr;   // its own fixed box in Bullet while no body uses it
+    BulletObject* parked = nullptr;  // a fixed box kept from the slot's last user, reused without allocating
+    int body = -1;                   // body slot this collider shapes
     bool dirty = false;
 };
 
 struct BodySlot {
-    Rigidbody* rigidbody = nullptr;   // nullptr: free slot
+    Rigidbody* rigidbody = nullptr;  // nullptr: free slot
     BulletObject* object = nullptr;
     int collider = -1;
     bool dirty = false;

@@ -39,8 +39,8 @@ public:
 
     // Fills `out` (cleared first) with the colliders on `mask` whose boxes meet the oriented box given by
     // centre, half extents and rotation (touching counts), in collider creation order; returns the count.
-    size_t OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
-                      LayerMask mask, std::vector<BoxCollider*>& out);
+    size_t OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation, LayerMask mask,
+                      std::vector<BoxCollider*>& out);
     // Nearest collider on `mask` met by the ray within maxDistance (ties go to the earlier-created one).
     // A ray that starts inside a box does not hit that box. False for a zero direction.
     bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, LayerMask mask,

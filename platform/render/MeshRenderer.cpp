@@ -6,11 +6,15 @@
 namespace platform {
 
 MeshRenderer::MeshRenderer(const MeshRenderer& other)
-    : Behaviour(other), mesh(other.mesh), castsBlobShadow(other.castsBlobShadow), shared_(other.shared_),
+    : Behaviour(other),
+      mesh(other.mesh),
+      castsBlobShadow(other.castsBlobShadow),
+      shared_(other.shared_),
       instance_(other.instance_ ? std::make_shared<platform::Material>(*other.instance_) : nullptr) {}
 
 platform::Material& MeshRenderer::Material() {
-    if (!instance_) instance_ = shared_ ? std::make_shared<platform::Material>(*shared_) : std::make_shared<platform::Material>();
+    if (!instance_)
+        instance_ = shared_ ? std::make_shared<platform::Material>(*shared_) : std::make_shared<platform::Material>();
     return *instance_;
 }
 

@@ -60,12 +60,15 @@ void RenderWorld::Remove(ParticleEffect* e) {
 
 void RenderWorld::Add(Camera* c) {
     if (std::find(cameras_.begin(), cameras_.end(), c) != cameras_.end()) return;
-    auto at = std::upper_bound(cameras_.begin(), cameras_.end(), c,
-                               [](const Camera* a, const Camera* b) { return a->creationNumber_ < b->creationNumber_; });
+    auto at = std::upper_bound(cameras_.begin(), cameras_.end(), c, [](const Camera* a, const Camera* b) {
+        return a->creationNumber_ < b->creationNumber_;
+    });
     cameras_.insert(at, c);
 }
 
-void RenderWorld::Remove(Camera* c) { cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), c), cameras_.end()); }
+void RenderWorld::Remove(Camera* c) {
+    cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), c), cameras_.end());
+}
 
 void RenderWorld::SetBackend(std::unique_ptr<IRenderBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();

@@ -11,7 +11,9 @@ uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 
 }  // namespace
 
 Texture::Texture(std::string name, int width, int height)
-    : name_(std::move(name)), width_(std::max(0, width)), height_(std::max(0, height)),
+    : name_(std::move(name)),
+      width_(std::max(0, width)),
+      height_(std::max(0, height)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4u, 0) {}
 
 bool Texture::SetPixels(std::vector<uint8_t> rgba) {

@@ -84,9 +84,9 @@ private:
     HandleId id_{};
     uint64_t creationOrder_ = 0;
     bool enabled_ = true;
-    bool created_ = false;     // OnCreated ran
-    bool liveEnabled_ = false; // last enabled hook was OnEnabled (not yet OnDisabled)
-    bool started_ = false;     // OnStarted ran
+    bool created_ = false;      // OnCreated ran
+    bool liveEnabled_ = false;  // last enabled hook was OnEnabled (not yet OnDisabled)
+    bool started_ = false;      // OnStarted ran
     bool destroyed_ = false;
     bool inUpdateList_ = false;
     bool pendingStart_ = false;
@@ -105,9 +105,7 @@ public:
     std::unique_ptr<Component> CloneComponent() const override {
         return std::make_unique<T>(static_cast<const T&>(*this));
     }
-    bool WantsUpdate() const override {
-        return !std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>;
-    }
+    bool WantsUpdate() const override { return !std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>; }
 };
 
 }  // namespace platform

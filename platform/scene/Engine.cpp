@@ -20,8 +20,7 @@ std::vector<Engine*>& LiveEngines() {
 }  // namespace
 
 Engine::Engine(EngineConfig config)
-    : config_(config), screenWidth_(config.screenWidth), screenHeight_(config.screenHeight),
-      seeded_(config.seed) {
+    : config_(config), screenWidth_(config.screenWidth), screenHeight_(config.screenHeight), seeded_(config.seed) {
     LiveEngines().push_back(this);
     flushHook_ = [] { PlayerPrefs::Save(); };
     updateList_.reserve(1024);
@@ -73,7 +72,9 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
     return NewObject(std::move(name), parent, false);
 }
 
-GameObject* Engine::CreateTemplate(std::string name, GameObject* parent) { return NewObject(std::move(name), parent, true); }
+GameObject* Engine::CreateTemplate(std::string name, GameObject* parent) {
+    return NewObject(std::move(name), parent, true);
+}
 
 void Engine::OnComponentAttached(Component* c) {
     c->id_ = HandleTable::Allocate(c);
@@ -353,8 +354,8 @@ void Engine::ApplySceneLoads() {
         if (op->requestFrame_ == frameCount_) continue;
         --op->framesLeft_;
         if (op->framesLeft_ > 0) {
-            op->progress_ = 0.9f * static_cast<float>(op->framesTotal_ - op->framesLeft_) /
-                            static_cast<float>(op->framesTotal_);
+            op->progress_ =
+                0.9f * static_cast<float>(op->framesTotal_ - op->framesLeft_) / static_cast<float>(op->framesTotal_);
             continue;
         }
         asyncLoads_.erase(asyncLoads_.begin() + static_cast<long>(i));

@@ -54,12 +54,12 @@ private:
 
 // Settings fixed when the engine is made.
 struct EngineConfig {
-    float fixedDeltaTime = 0.02f;      // physics step
-    int maxPhysicsStepsPerFrame = 8;   // time beyond this is dropped, not caught up
+    float fixedDeltaTime = 0.02f;     // physics step
+    int maxPhysicsStepsPerFrame = 8;  // time beyond this is dropped, not caught up
     int screenWidth = 540;
     int screenHeight = 960;
     uint64_t seed = 1;
-    int asyncLoadFrames = 3;           // frames an asynchronous load spans
+    int asyncLoadFrames = 3;  // frames an asynchronous load spans
 };
 
 // The engine. One is current at a time (the most recently made one still alive).
@@ -150,7 +150,10 @@ public:
     int ScreenWidth() const { return screenWidth_; }
     int ScreenHeight() const { return screenHeight_; }
     // The window's size in pixels (backends call this when it changes).
-    void SetScreenSize(int w, int h) { screenWidth_ = w; screenHeight_ = h; }
+    void SetScreenSize(int w, int h) {
+        screenWidth_ = w;
+        screenHeight_ = h;
+    }
     // Number of physics steps taken so far.
     long long PhysicsStepCount() const { return physicsSteps_; }
 
@@ -233,7 +236,8 @@ private:
     void Reclaim();
     GameObject* InstantiateImpl(const GameObject& original, GameObject* parent, const glm::vec3* position,
                                 const glm::quat* rotation);
-    GameObject* CloneTree(const GameObject& src, GameObject* parent, std::vector<std::pair<const GameObject*, GameObject*>>& map,
+    GameObject* CloneTree(const GameObject& src, GameObject* parent,
+                          std::vector<std::pair<const GameObject*, GameObject*>>& map,
                           std::vector<std::pair<const Component*, Component*>>& componentMap);
 
     EngineConfig config_;

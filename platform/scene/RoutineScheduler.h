@@ -21,8 +21,8 @@ struct RoutineTask {
     RoutineTask* prevInOwner = nullptr;
     RoutineTask* nextInOwner = nullptr;
     uint32_t generation = 1;
-    uint32_t index = 0;      // position in the scheduler's pool, for handles
-    int running = 0;         // depth of resumes in progress
+    uint32_t index = 0;  // position in the scheduler's pool, for handles
+    int running = 0;     // depth of resumes in progress
     bool cancelled = false;
     bool alive = false;
 };
@@ -52,7 +52,10 @@ public:
     void CancelInvokes(Component* owner);
 
     // Frame hooks (called by the engine).
-    void BeginFrame(long long frame, double gameTime) { frame_ = frame; gameTime_ = gameTime; }
+    void BeginFrame(long long frame, double gameTime) {
+        frame_ = frame;
+        gameTime_ = gameTime;
+    }
     void ResumeDue();
     void ResumePhysicsWaiters();
     void ResumeEndOfFrame();
@@ -83,12 +86,14 @@ private:
     void FinishTask(RoutineTask* t);
     void Cancel(RoutineTask* t);
     void Resume(RoutineTask* t, std::coroutine_handle<> h);
-    bool TaskValid(const Wait& w) const { return w.task->alive && w.task->generation == w.taskGeneration && !w.task->cancelled; }
+    bool TaskValid(const Wait& w) const {
+        return w.task->alive && w.task->generation == w.taskGeneration && !w.task->cancelled;
+    }
     static void Compact(std::vector<Wait>& list);
 
     std::deque<RoutineTask> tasks_;
     std::vector<RoutineTask*> freeTasks_;
-    std::vector<Wait> waits_;         // frame, seconds, until and delayed calls
+    std::vector<Wait> waits_;  // frame, seconds, until and delayed calls
     std::vector<Wait> physicsWaits_;
     std::vector<Wait> endWaits_;
     std::vector<DelayedCall> invokes_;

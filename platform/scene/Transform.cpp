@@ -285,7 +285,8 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& p) const { return glm::vec3
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
     Recompute();
     const glm::vec3 local = glm::inverse(worldRotation_) * (p - worldPosition_);
-    return {local.x * SafeInverse(worldScale_.x), local.y * SafeInverse(worldScale_.y), local.z * SafeInverse(worldScale_.z)};
+    return {local.x * SafeInverse(worldScale_.x), local.y * SafeInverse(worldScale_.y),
+            local.z * SafeInverse(worldScale_.z)};
 }
 
 glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return Rotation() * d; }

@@ -99,8 +99,9 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& cli
     entry.clip = clip;
     entry.key = clip.get();
     entry.bytes.resize(sourceBytes * static_cast<size_t>(std::max(cvt.len_mult, 1)));
-    std::memcpy(entry.bytes.data(), isFloat ? static_cast<const void*>(clip->FloatSamples().data())
-                                            : static_cast<const void*>(clip->Int16Samples().data()),
+    std::memcpy(entry.bytes.data(),
+                isFloat ? static_cast<const void*>(clip->FloatSamples().data())
+                        : static_cast<const void*>(clip->Int16Samples().data()),
                 sourceBytes);
     if (cvt.needed) {
         cvt.buf = entry.bytes.data();

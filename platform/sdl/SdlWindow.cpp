@@ -133,8 +133,10 @@ void SdlWindow::SyncTextInput() {
     const bool wanted = ui && ui->FocusedTextField() != nullptr;
     if (wanted == textInput_) return;
     textInput_ = wanted;
-    if (wanted) SDL_StartTextInput();
-    else SDL_StopTextInput();
+    if (wanted)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
 }
 
 void SdlWindow::SetPaused(bool paused) {
@@ -146,8 +148,10 @@ void SdlWindow::SetPaused(bool paused) {
 
 void SdlWindow::PushPointer(PointerEvent::Type type, int x, int y) {
     const PointerEvent e{type, ToDrawable(x, y, WindowSize(), DrawableSize())};
-    if (sink_) sink_(e);
-    else if (engine_) engine_->PushPointerEvent(e);
+    if (sink_)
+        sink_(e);
+    else if (engine_)
+        engine_->PushPointerEvent(e);
 }
 
 void SdlWindow::HandleEvent(const SDL_Event& event) {
@@ -179,7 +183,8 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
             break;
         // Finger events are ignored: SDL already turns the first finger into mouse events.
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT) PushPointer(PointerEvent::Type::Press, event.button.x, event.button.y);
+            if (event.button.button == SDL_BUTTON_LEFT)
+                PushPointer(PointerEvent::Type::Press, event.button.x, event.button.y);
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT)
@@ -193,8 +198,10 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
             UiSystem* ui = engine_ ? engine_->FindSubsystem<UiSystem>() : nullptr;
             if (!ui || !ui->FocusedTextField()) break;
             const SDL_Keycode key = event.key.keysym.sym;
-            if (key == SDLK_BACKSPACE) ui->TypeBackspace();
-            else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) ui->TypeSubmit();
+            if (key == SDLK_BACKSPACE)
+                ui->TypeBackspace();
+            else if (key == SDLK_RETURN || key == SDLK_KP_ENTER)
+                ui->TypeSubmit();
             break;
         }
         default: break;

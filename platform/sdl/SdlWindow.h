@@ -18,7 +18,7 @@ class Engine;
 
 // How the window opens.
 struct WindowOptions {
-    int width = 540;   // window size in screen coordinates (portrait by default)
+    int width = 540;  // window size in screen coordinates (portrait by default)
     int height = 960;
     bool fullscreen = false;  // desktop fullscreen (the size is then the desktop's)
     bool hidden = false;      // never shown (scripts, tests)

@@ -18,37 +18,25 @@ IProgressStore& Fallback() {
 
 }  // namespace
 
-void PlayerPrefs::Install(IProgressStore* store) {
-    Installed() = store;
-}
+void PlayerPrefs::Install(IProgressStore* store) { Installed() = store; }
 
 IProgressStore& PlayerPrefs::Store() {
     IProgressStore* store = Installed();
     return store != nullptr ? *store : Fallback();
 }
 
-int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
-    return Store().GetInt(key, defaultValue);
-}
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) { return Store().GetInt(key, defaultValue); }
 
-void PlayerPrefs::SetInt(std::string_view key, int value) {
-    Store().SetInt(key, value);
-}
+void PlayerPrefs::SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
     return Store().GetString(key, defaultValue);
 }
 
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-    Store().SetString(key, value);
-}
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
 
-bool PlayerPrefs::HasKey(std::string_view key) {
-    return Store().HasKey(key);
-}
+bool PlayerPrefs::HasKey(std::string_view key) { return Store().HasKey(key); }
 
-bool PlayerPrefs::Save() {
-    return Store().Flush();
-}
+bool PlayerPrefs::Save() { return Store().Flush(); }
 
 }  // namespace platform

@@ -22,21 +22,15 @@ std::string ProgressEntries::GetString(std::string_view key, std::string_view de
     return stored == nullptr ? std::string(defaultValue) : *stored;
 }
 
-bool ProgressEntries::Has(std::string_view key) const {
-    return Find(key) != nullptr;
-}
+bool ProgressEntries::Has(std::string_view key) const { return Find(key) != nullptr; }
 
-void ProgressEntries::SetInt(std::string_view key, int value) {
-    Store(key, Value(value));
-}
+void ProgressEntries::SetInt(std::string_view key, int value) { Store(key, Value(value)); }
 
 void ProgressEntries::SetString(std::string_view key, std::string_view value) {
     Store(key, Value(std::in_place_type<std::string>, value));
 }
 
-void ProgressEntries::Load(std::string key, Value value) {
-    values_.insert_or_assign(std::move(key), std::move(value));
-}
+void ProgressEntries::Load(std::string key, Value value) { values_.insert_or_assign(std::move(key), std::move(value)); }
 
 void ProgressEntries::Store(std::string_view key, Value value) {
     auto it = values_.find(key);

@@ -48,9 +48,7 @@ LocalStatement Prepare(sqlite3* db, const char* sql, int& rc) {
     return LocalStatement(raw, &sqlite3_finalize);
 }
 
-int Run(sqlite3* db, const char* sql) {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-}
+int Run(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
 // Ends a transaction that failed part-way, if one is still open.
 void RollBackIfOpen(sqlite3* db) {
@@ -89,16 +87,12 @@ bool IsDamage(int code) {
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
         case SQLITE_FORMAT:
-        case SQLITE_EMPTY:
-            return true;
-        default:
-            return code == SQLITE_IOERR_SHORT_READ;
+        case SQLITE_EMPTY: return true;
+        default: return code == SQLITE_IOERR_SHORT_READ;
     }
 }
 
-bool IsBusy(int code) {
-    return (code & 0xff) == SQLITE_BUSY;
-}
+bool IsBusy(int code) { return (code & 0xff) == SQLITE_BUSY; }
 
 // Repeats `attempt` while it answers BUSY, for about the busy timeout. Not every step waits in
 // SQLite's busy handler: switching the journal mode, for one, answers BUSY at once while another copy
@@ -126,9 +120,7 @@ std::string Describe(sqlite3* db, int rc) {
     return text;
 }
 
-fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
-    return fs::path(path.string() + suffix);
-}
+fs::path WithSuffix(const fs::path& path, const std::string& suffix) { return fs::path(path.string() + suffix); }
 
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 
@@ -247,13 +239,9 @@ int CreateSchemaIfBlank(sqlite3* db, std::string& error) {
 
 }  // namespace
 
-void SqliteProgressStore::DatabaseCloser::operator()(sqlite3* db) const {
-    sqlite3_close_v2(db);
-}
+void SqliteProgressStore::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
-void SqliteProgressStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
-    sqlite3_finalize(statement);
-}
+void SqliteProgressStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
 SqliteProgressStore::SqliteProgressStore() : SqliteProgressStore(DefaultFile()) {}
 
@@ -266,18 +254,16 @@ SqliteProgressStore::SqliteProgressStore(std::filesystem::path file, Opener open
         CloseDatabase();
         entries_ = ProgressEntries{};
         readFromFile_ = false;
-        std::fprintf(stderr, "kombrix: could not open progress file '%s' (%s); playing from defaults, and progress "
-                     "will not be saved this run\n", file_.c_str(), error.what());
+        std::fprintf(stderr,
+                     "kombrix: could not open progress file '%s' (%s); playing from defaults, and progress "
+                     "will not be saved this run\n",
+                     file_.c_str(), error.what());
     }
 }
 
-SqliteProgressStore::~SqliteProgressStore() {
-    CloseDatabase();
-}
+SqliteProgressStore::~SqliteProgressStore() { CloseDatabase(); }
 
-std::filesystem::path SqliteProgressStore::DefaultFile() {
-    return Paths::DataDir() / "progress.db";
-}
+std::filesystem::path SqliteProgressStore::DefaultFile() { return Paths::DataDir() / "progress.db"; }
 
 SqliteProgressStore::Backing SqliteProgressStore::GetBacking() const {
     if (db_) return Backing::File;
@@ -289,13 +275,17 @@ void SqliteProgressStore::Open() {
     const OpenOutcome outcome = TryOpen(problem);
     if (outcome == OpenOutcome::Opened) return;
     if (outcome == OpenOutcome::ReadOnly) {
-        std::fprintf(stderr, "kombrix: progress file '%s' cannot be written (%s); playing on the progress it holds, "
-                     "but progress will not be saved this run\n", file_.c_str(), problem.c_str());
+        std::fprintf(stderr,
+                     "kombrix: progress file '%s' cannot be written (%s); playing on the progress it holds, "
+                     "but progress will not be saved this run\n",
+                     file_.c_str(), problem.c_str());
         return;
     }
     if (outcome == OpenOutcome::Unavailable) {
-        std::fprintf(stderr, "kombrix: could not open progress file '%s' (%s); playing from defaults, and progress "
-                     "will not be saved this run\n", file_.c_str(), problem.c_str());
+        std::fprintf(stderr,
+                     "kombrix: could not open progress file '%s' (%s); playing from defaults, and progress "
+                     "will not be saved this run\n",
+                     file_.c_str(), problem.c_str());
         return;
     }
     fs::path movedTo;
@@ -309,7 +299,8 @@ void SqliteProgressStore::Open() {
     }
     std::string retryProblem;
     if (TryOpen(retryProblem) == OpenOutcome::Opened) {
-        std::fprintf(stderr, "kombrix: progress file '%s' is damaged (%s); moved it to '%s' and started from defaults\n",
+        std::fprintf(stderr,
+                     "kombrix: progress file '%s' is damaged (%s); moved it to '%s' and started from defaults\n",
                      file_.c_str(), problem.c_str(), movedTo.c_str());
         return;
     }
@@ -515,21 +506,15 @@ int SqliteProgressStore::GetInt(std::string_view key, int defaultValue) const {
     return entries_.GetInt(key, defaultValue);
 }
 
-void SqliteProgressStore::SetInt(std::string_view key, int value) {
-    entries_.SetInt(key, value);
-}
+void SqliteProgressStore::SetInt(std::string_view key, int value) { entries_.SetInt(key, value); }
 
 std::string SqliteProgressStore::GetString(std::string_view key, std::string_view defaultValue) const {
     return entries_.GetString(key, defaultValue);
 }
 
-void SqliteProgressStore::SetString(std::string_view key, std::string_view value) {
-    entries_.SetString(key, value);
-}
+void SqliteProgressStore::SetString(std::string_view key, std::string_view value) { entries_.SetString(key, value); }
 
-bool SqliteProgressStore::HasKey(std::string_view key) const {
-    return entries_.Has(key);
-}
+bool SqliteProgressStore::HasKey(std::string_view key) const { return entries_.Has(key); }
 
 bool SqliteProgressStore::Flush() {
     if (entries_.Changed().empty()) return true;

@@ -4,8 +4,11 @@
 namespace platform {
 
 UiButton::UiButton(const UiButton& other)
-    : Behaviour(other), targetImage(other.targetImage), normalColor(other.normalColor),
-      pressedColor(other.pressedColor), disabledColor(other.disabledColor) {}
+    : Behaviour(other),
+      targetImage(other.targetImage),
+      normalColor(other.normalColor),
+      pressedColor(other.pressedColor),
+      disabledColor(other.disabledColor) {}
 
 void UiButton::AddOnClick(std::function<void()> handler) {
     if (handler) onClick_.push_back(std::move(handler));

@@ -37,7 +37,8 @@ void UiSystem::OnInputPhase() {
         if (pressed) {
             pressed->OnPointerUp();
             // Hit again at the release: the click needs the same control, still usable, on top there.
-            if (ControlAt(p.releasePosition) == pressed && pressed->IsInteractableInHierarchy()) pressed->OnPointerClick();
+            if (ControlAt(p.releasePosition) == pressed && pressed->IsInteractableInHierarchy())
+                pressed->OnPointerClick();
         }
     }
 }
@@ -139,7 +140,8 @@ const std::vector<UiDrawItem>& UiSystem::BuildDrawList() {
         return a->CreationNumber() < b->CreationNumber();
     };
     for (size_t i = 1; i < canvases_.size(); ++i)
-        for (size_t j = i; j > 0 && below(canvases_[j], canvases_[j - 1]); --j) std::swap(canvases_[j], canvases_[j - 1]);
+        for (size_t j = i; j > 0 && below(canvases_[j], canvases_[j - 1]); --j)
+            std::swap(canvases_[j], canvases_[j - 1]);
     const float scale = CanvasScale();
     for (UiCanvas* canvas : canvases_) {
         GameObject& root = canvas->Owner();

@@ -22,13 +22,13 @@ class UiWorldCanvas;
 
 // One element of the UI in draw order.
 struct UiDrawItem {
-    Component* element = nullptr;       // a UiGraphic, or a control without one
+    Component* element = nullptr;        // a UiGraphic, or a control without one
     const UiGraphic* graphic = nullptr;  // set when the element draws something
     GameObject* object = nullptr;
-    UiBox screenRect;                   // window pixels, origin bottom-left (the box around it when turned)
-    UiFrame frame;                      // the element's layout in canvas units, turns included
-    float alpha = 1.0f;                 // product of the enabled groups above (drawing only)
-    bool raycastTarget = false;         // catches presses
+    UiBox screenRect;            // window pixels, origin bottom-left (the box around it when turned)
+    UiFrame frame;               // the element's layout in canvas units, turns included
+    float alpha = 1.0f;          // product of the enabled groups above (drawing only)
+    bool raycastTarget = false;  // catches presses
 };
 
 // Draw order: canvases by ascending sortOrder (then creation), within a canvas depth first in

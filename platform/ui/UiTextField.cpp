@@ -31,8 +31,12 @@ size_t PrefixBytes(std::string_view s, int chars) {
 }  // namespace
 
 UiTextField::UiTextField(const UiTextField& other)
-    : Behaviour(other), placeholder(other.placeholder), characterLimit(other.characterLimit),
-      textLabel(other.textLabel), placeholderLabel(other.placeholderLabel), text_(other.text_) {}
+    : Behaviour(other),
+      placeholder(other.placeholder),
+      characterLimit(other.characterLimit),
+      textLabel(other.textLabel),
+      placeholderLabel(other.placeholderLabel),
+      text_(other.text_) {}
 
 int UiTextField::CharacterCount() const { return CountCharacters(text_); }
 

@@ -70,7 +70,8 @@ TEST(AppCommandLine, HelpVersionAndBadArguments) {
 }
 
 TEST(AppCommandLine, HeadlessRunEndsByItselfAndKeepsItsProgressFile) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kombrix-app-" + std::to_string(::getpid()));
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("kombrix-app-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     const RunResult r = RunGame("--headless --frames 30", "XDG_DATA_HOME='" + dir.string() + "'");
     EXPECT_EQ(r.status, 0) << r.output;
@@ -80,7 +81,8 @@ TEST(AppCommandLine, HeadlessRunEndsByItselfAndKeepsItsProgressFile) {
 }
 
 TEST(AppCommandLine, BadDesignerDataStopsStartUpNamingTheFileAndField) {
-    const RunResult r = RunGame("--headless --frames 5", "KOMBRIX_DATA_DIR='" KOMBRIX_FIXTURES_DIR "/data/min_above_max'");
+    const RunResult r =
+        RunGame("--headless --frames 5", "KOMBRIX_DATA_DIR='" KOMBRIX_FIXTURES_DIR "/data/min_above_max'");
     EXPECT_EQ(r.status, 2) << r.output;
     EXPECT_NE(r.output.find("levels.json"), std::string::npos) << r.output;
     EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << "one line: " << r.output;

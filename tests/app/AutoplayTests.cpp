@@ -140,20 +140,19 @@ TEST(UpgradePlanner, ImaginedRunFollowsTheVolleyTimerAndTheBulletRange) {
     // A volley a second at 15 units a second: the first falls 15 units in, 11.9 short of the first
     // wall and inside the 13-unit range; the second comes only once the tank has hit that wall.
     const Case cases[] = {
-        {{1, 0, 0, 0}, {1}, 1},
-        {{1, 0, 0, 0}, {2}, 0},
-        {{0, 0, 0, 0}, {1}, 0},         // no shot count bought: nothing flies
-        {{3, 0, 0, 0}, {3, 3}, 2},      // three bullets a volley
-        {{1, 0, 2, 0}, {3}, 1},         // power 3
-        {{1, 4, 0, 0}, {4}, 1},         // five volleys a second, four inside the range
-        {{2, 1, 1, 5}, {8, 8, 8}, 3},   // longer range reaches walls sooner
+        {{1, 0, 0, 0}, {1}, 1},       {{1, 0, 0, 0}, {2}, 0},
+        {{0, 0, 0, 0}, {1}, 0},        // no shot count bought: nothing flies
+        {{3, 0, 0, 0}, {3, 3}, 2},     // three bullets a volley
+        {{1, 0, 2, 0}, {3}, 1},        // power 3
+        {{1, 4, 0, 0}, {4}, 1},        // five volleys a second, four inside the range
+        {{2, 1, 1, 5}, {8, 8, 8}, 3},  // longer range reaches walls sooner
     };
     for (const Case& c : cases) {
         UpgradePlan plan = c.plan;
         UpgradePlanner::Evaluate(plan, Road(c.health));
         EXPECT_EQ(plan.wallsDestroyed, c.destroyed)
-            << plan.shotAmount << " shots, +" << plan.fireRateSteps << " rate, +" << plan.firePowerSteps
-            << " power, +" << plan.fireDistanceSteps << " distance";
+            << plan.shotAmount << " shots, +" << plan.fireRateSteps << " rate, +" << plan.firePowerSteps << " power, +"
+            << plan.fireDistanceSteps << " distance";
     }
 }
 
@@ -164,11 +163,7 @@ TEST(UpgradePlanner, SpendsOnlyWhatItHasAndClearsWhatItCan) {
         int destroyed;
     };
     const Case cases[] = {
-        {0, {1}, 0},
-        {4, {1}, 0},
-        {5, {1}, 1},
-        {60, {4, 5, 5}, 3},
-        {400, {20, 20, 20, 20}, 4},
+        {0, {1}, 0}, {4, {1}, 0}, {5, {1}, 1}, {60, {4, 5, 5}, 3}, {400, {20, 20, 20, 20}, 4},
     };
     for (const Case& c : cases) {
         const UpgradePlan plan = UpgradePlanner::Plan(c.points, kStarter, Road(c.health));

@@ -57,8 +57,7 @@ TEST_P(DataLocation, TheBinaryReadsTheDataOfItsOwnTree) {
     fs::copy(KOMBRIX_FIXTURES_DIR "/data/min_above_max", root / tree.dataDir);
     std::string bad;
     EXPECT_EQ(Run(bad), 2) << bad;
-    EXPECT_NE(bad.find((root / tree.dataDir / "levels.json").string() + ": levels[3].minWallAmount"),
-              std::string::npos)
+    EXPECT_NE(bad.find((root / tree.dataDir / "levels.json").string() + ": levels[3].minWallAmount"), std::string::npos)
         << bad;
 
     fs::remove_all(root / tree.dataDir);

@@ -20,8 +20,9 @@ TEST(FlushReport, ACommitIsOneCompactJsonObjectThatReadsTheSameAsTheStoreHolding
         {"KOMBRIX_TOTAL_COINS", INT_MIN},
         {"not-utf8", std::string("a\xff")},
     };
-    const std::string expected = "{\"KOMBRIX_SAVED_LEVEL\":3,\"KOMBRIX_SAVED_USERNAME\":\"Pia \\\"P\\\"\\n\","
-                                 "\"KOMBRIX_TOTAL_COINS\":-2147483648,\"not-utf8\":\"a\xEF\xBF\xBD\"}";
+    const std::string expected =
+        "{\"KOMBRIX_SAVED_LEVEL\":3,\"KOMBRIX_SAVED_USERNAME\":\"Pia \\\"P\\\"\\n\","
+        "\"KOMBRIX_TOTAL_COINS\":-2147483648,\"not-utf8\":\"a\xEF\xBF\xBD\"}";
     EXPECT_EQ(kombrix::ProgressJson(committed), expected);
 
     // The same keys and values held by a store dump to the same text, so the two compare as text.

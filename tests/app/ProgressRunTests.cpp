@@ -32,7 +32,6 @@ using kxapp::RunningGame;
 using kxapp::RunResult;
 using platform::PlayerPrefs;
 
-
 // A folder of its own for one test, holding the player's data home; removed afterwards.
 struct Scratch {
     fs::path dir = fs::temp_directory_path() / ("kombrix-progress-" + std::to_string(::getpid()));
@@ -44,8 +43,12 @@ struct Scratch {
     fs::path ProgressFile() const { return dir / "xdg" / "kombrix" / "progress.db"; }
     std::string Env() const { return "XDG_DATA_HOME='" + (dir / "xdg").string() + "'"; }
     // The player's file as it stands on disk.
-    int SavedLevel() const { return platform::SqliteProgressStore(ProgressFile()).GetInt(PlayerPrefsKeys::PPK_SAVED_LEVEL, 0); }
-    bool HasSwitches() const { return platform::SqliteProgressStore(ProgressFile()).HasKey(PlayerPrefsKeys::PPK_SOUND); }
+    int SavedLevel() const {
+        return platform::SqliteProgressStore(ProgressFile()).GetInt(PlayerPrefsKeys::PPK_SAVED_LEVEL, 0);
+    }
+    bool HasSwitches() const {
+        return platform::SqliteProgressStore(ProgressFile()).HasKey(PlayerPrefsKeys::PPK_SOUND);
+    }
     void StoreSavedLevel(int level) const {
         platform::SqliteProgressStore store(ProgressFile());
         store.SetInt(PlayerPrefsKeys::PPK_SAVED_LEVEL, level);
@@ -119,8 +122,10 @@ TEST_P(LevelRunProgress, OnlyAPlainWindowOrKeepProgressWritesThePlayersFile) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, LevelRunProgress,
     ::testing::Values(
-        RunCase{"HeadlessAutoplayOfALevel", "", "--headless --autoplay --level 1 --json", "\"saved_level_after\":2", 5, false},
-        RunCase{"HeadlessAutoplayOfARange", "", "--headless --autoplay --levels 1-2 --frames 300", "level 2:", 5, false},
+        RunCase{"HeadlessAutoplayOfALevel", "", "--headless --autoplay --level 1 --json", "\"saved_level_after\":2", 5,
+                false},
+        RunCase{"HeadlessAutoplayOfARange", "", "--headless --autoplay --levels 1-2 --frames 300", "level 2:", 5,
+                false},
         RunCase{"HeadlessAutoplayOfTheSavedLevel", "", "--headless --autoplay --frames 300", "level 5:", 5, false},
         RunCase{"PlainHeadless", "", "--headless --frames 300", "level 5 ", 5, false},
         RunCase{"HeadlessLevel", "", "--headless --level 3 --frames 300", "level 3 ", 5, false},
@@ -181,14 +186,25 @@ fs::path LongSecondLevelData(const fs::path& dir) {
     nlohmann::json levels = nlohmann::json::parse(in);
     const nlohmann::json plain = levels["levels"][0];
     nlohmann::json crash = plain;
-    crash.update({{"minLevel", 1}, {"maxLevel", 2}, {"minPlatformAmount", 3}, {"maxPlatformAmount", 4},
-                  {"minPointAmount", 0}, {"maxPointAmount", 1}, {"minWallAmount", 2}, {"maxWallAmount", 3},
-                  {"minWallHealthAmount", 1000000}, {"maxWallHealthAmount", 1000001},
+    crash.update({{"minLevel", 1},
+                  {"maxLevel", 2},
+                  {"minPlatformAmount", 3},
+                  {"maxPlatformAmount", 4},
+                  {"minPointAmount", 0},
+                  {"maxPointAmount", 1},
+                  {"minWallAmount", 2},
+                  {"maxWallAmount", 3},
+                  {"minWallHealthAmount", 1000000},
+                  {"maxWallHealthAmount", 1000001},
                   {"listBoosterConfiguration", nlohmann::json::array()}});
     nlohmann::json endless = plain;
     // The longest course the data allows, bounced as slowly as it allows: hours of frames.
-    endless.update({{"minLevel", 2}, {"maxLevel", 1000000}, {"minPlatformAmount", 999},
-                    {"maxPlatformAmount", 1000}, {"minPlayerJumpingPoints", 599}, {"maxPlayerJumpingPoints", 600},
+    endless.update({{"minLevel", 2},
+                    {"maxLevel", 1000000},
+                    {"minPlatformAmount", 999},
+                    {"maxPlatformAmount", 1000},
+                    {"minPlayerJumpingPoints", 599},
+                    {"maxPlayerJumpingPoints", 600},
                     {"listBoosterConfiguration", nlohmann::json::array()}});
     levels["levels"] = nlohmann::json::array({crash, endless});
     std::ofstream(dir / "levels.json") << levels.dump(1);

@@ -97,7 +97,8 @@ TEST(FrameSnapshotWrite, AFifoAtTheTargetWhenTheFrameComesIsLeftAloneAndTheFailu
     EXPECT_EQ(snapshot.Result(), kombrix::FrameSnapshot::Status::Failed);
     EXPECT_EQ(snapshot.Error(), "not a regular file");
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(target)));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1) << "no temporary file left";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1)
+        << "no temporary file left";
 }
 
 }  // namespace

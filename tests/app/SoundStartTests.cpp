@@ -19,10 +19,11 @@ TEST(SoundStart, NoDeviceAnywhereGivesOneLineOfOursAndNoneOfAlsas) {
     std::ofstream(dir / "asound.conf").flush();  // an ALSA with no cards, whatever this machine has
     // No sound server answers and ALSA knows no card: every driver SDL tries finds nothing, as on a
     // machine with no sound at all (and this test never plays through the speakers).
-    const std::string env = "env -u SDL_AUDIODRIVER SDL_VIDEODRIVER=offscreen XDG_DATA_HOME='" + (dir / "data").string() +
-                            "' XDG_RUNTIME_DIR='" + dir.Path().string() + "' PIPEWIRE_RUNTIME_DIR='" +
-                            dir.Path().string() + "' PULSE_SERVER='unix:" + (dir / "none").string() +
-                            "' ALSA_CONFIG_PATH='" + (dir / "asound.conf").string() + "'";
+    const std::string env = "env -u SDL_AUDIODRIVER SDL_VIDEODRIVER=offscreen XDG_DATA_HOME='" +
+                            (dir / "data").string() + "' XDG_RUNTIME_DIR='" + dir.Path().string() +
+                            "' PIPEWIRE_RUNTIME_DIR='" + dir.Path().string() +
+                            "' PULSE_SERVER='unix:" + (dir / "none").string() + "' ALSA_CONFIG_PATH='" +
+                            (dir / "asound.conf").string() + "'";
     // Two levels, so two engines each open the device.
     const kxapp::RunResult r = RunGame("--autoplay --levels 1-2 --frames 5", env);
     ASSERT_EQ(r.status, 0) << r.output;

@@ -170,7 +170,7 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& p) {
 struct BadFile {
     const char* folder;
     const char* file;
-    const char* error;  // what follows "<file>: "
+    const char* error;        // what follows "<file>: "
     bool prefixOnly = false;  // for messages partly worded by the JSON parser
 };
 
@@ -201,7 +201,8 @@ const BadFile kBadFiles[] = {
     {"no_level", "levels.json", "levels is empty: at least one level record is needed"},
     {"unknown_field", "levels.json", "levels[0].minWalAmount is not a field of a level record"},
     {"chance_above_one", "levels.json", "levels[0].magnetItemFrequency (1.5) is a chance and must lie in 0 to 1"},
-    {"wall_without_health", "levels.json", "levels[0].minWallHealthAmount (0) is below 1: a wall needs health to stand"},
+    {"wall_without_health", "levels.json",
+     "levels[0].minWallHealthAmount (0) is below 1: a wall needs health to stand"},
     {"no_ground_colour", "ground_colors.json", "groundColors is empty: the ground needs at least one colour"},
     {"bad_colour", "ground_colors.json",
      "groundColors[1] (\"#12345G\") must be a colour written \"#RRGGBB\" or \"#RRGGBBAA\""},
@@ -252,8 +253,7 @@ const OddFile kOddFiles[] = {
     {"LargerThanTheCap",
      [](const std::filesystem::path& f) {
          // Valid JSON, so only the size can be what refuses it.
-         std::ofstream(f) << R"({"levels": [{"minLevel": 1, "maxLevel": 9}]})"
-                          << std::string(DataFile::kMaxBytes, ' ');
+         std::ofstream(f) << R"({"levels": [{"minLevel": 1, "maxLevel": 9}]})" << std::string(DataFile::kMaxBytes, ' ');
      },
      "is larger than 4 MiB: a data file is a few KiB of JSON"},
 };
@@ -271,8 +271,8 @@ std::string Tanks(const std::string& fields) {
 std::string DailyRewards(int days, int coins = 10, const std::string& extra = "") {
     std::string list;
     for (int i = 1; i <= days; ++i)
-        list += (i > 1 ? ", " : "") + std::string(R"({"dayType": "DAY_)") + std::to_string(i) +
-                R"(", "coinAmount": )" + std::to_string(coins) + "}";
+        list += (i > 1 ? ", " : "") + std::string(R"({"dayType": "DAY_)") + std::to_string(i) + R"(", "coinAmount": )" +
+                std::to_string(coins) + "}";
     if (!extra.empty()) list += (list.empty() ? "" : ", ") + extra;
     return R"({"dailyRewards": [)" + list + "]}";
 }
@@ -320,7 +320,8 @@ const ValueCase kValues[] = {
     {"DaysOutOfOrder", "daily_rewards.json", DailyRewards(1, 10, R"({"dayType": "DAY_3", "coinAmount": 1})"),
      "dailyRewards[1].dayType (\"DAY_3\") must be \"DAY_2\": the days of the cycle come in order"},
     {"UnknownDay", "daily_rewards.json", DailyRewards(0, 0, R"({"dayType": "DAY_10", "coinAmount": 1})"),
-     "dailyRewards[0].dayType (\"DAY_10\") is not one of DAY_1, DAY_2, DAY_3, DAY_4, DAY_5, DAY_6, DAY_7, DAY_8, DAY_9"},
+     "dailyRewards[0].dayType (\"DAY_10\") is not one of DAY_1, DAY_2, DAY_3, DAY_4, DAY_5, DAY_6, DAY_7, DAY_8, "
+     "DAY_9"},
     {"DayTakingCoins", "daily_rewards.json", DailyRewards(2, -5),
      "dailyRewards[0].coinAmount (-5) is negative: a reward cannot take coins"},
 
@@ -329,8 +330,7 @@ const ValueCase kValues[] = {
      "levels[0].magnetItemFrequency (1e999) is beyond the range of any number"},
     {"CountBeyondAnyNumber", "levels.json", Levels(R"("maxPlatformAmount": 1e400)"),
      "levels[0].maxPlatformAmount (1e400) is beyond the range of any number"},
-    {"NestedNumberBeyondAnyNumber", "levels.json",
-     Levels(R"("listTrapConfiguration": [{"trapType": "REVERSE_POINT"},
+    {"NestedNumberBeyondAnyNumber", "levels.json", Levels(R"("listTrapConfiguration": [{"trapType": "REVERSE_POINT"},
                                          {"trapType": "REVERSE_POINT", "frequency": -1e999}])"),
      "levels[0].listTrapConfiguration[1].frequency (-1e999) is beyond the range of any number"},
     {"ColourBeyondAnyNumber", "ground_colors.json", R"({"groundColors": ["#FFFFFF", 1e400]})",
@@ -419,8 +419,7 @@ TEST(GameDataTest, LimitFixturesLoadForTheBotToPlay) {
 }
 
 TEST(GameDataTest, EveryTextureTheLoaderCanNameIsPainted) {
-    for (std::string_view name : ProceduralTextures::Names())
-        EXPECT_NE(ProceduralTextures::Get(name), nullptr) << name;
+    for (std::string_view name : ProceduralTextures::Names()) EXPECT_NE(ProceduralTextures::Get(name), nullptr) << name;
 }
 
 TEST(GameDataTest, LoadingEverythingReportsTheFirstBadFile) {

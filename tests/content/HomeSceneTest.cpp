@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include <gtest/gtest.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <gtest/gtest.h>
 
 #include "content/GameData.h"
 #include "content/Scenes.h"
@@ -109,9 +109,9 @@ protected:
 
 struct ColumnCase {
     const char* name;
-    int taps;          // 1 unfolds from the folded start; 2 (apart by the whole routine) folds back
-    float leftRest;    // where the left buttons end
-    float rightRest;   // where the right buttons end
+    int taps;         // 1 unfolds from the folded start; 2 (apart by the whole routine) folds back
+    float leftRest;   // where the left buttons end
+    float rightRest;  // where the right buttons end
 };
 
 class SettingsColumn : public HomeScene, public ::testing::WithParamInterface<ColumnCase> {};
@@ -352,7 +352,8 @@ struct SavedLevelCase {
 class HomeSavedLevel : public HomeScene, public ::testing::WithParamInterface<SavedLevelCase> {};
 
 TEST_P(HomeSavedLevel, AFreshDeviceGetsLevelOneAndAStoredLevelStays) {
-    if (GetParam().stored > 0) platform::PlayerPrefs::SetInt(Drovane::PlayerPrefsKeys::PPK_SAVED_LEVEL, GetParam().stored);
+    if (GetParam().stored > 0)
+        platform::PlayerPrefs::SetInt(Drovane::PlayerPrefsKeys::PPK_SAVED_LEVEL, GetParam().stored);
     OpenHome();
     EXPECT_TRUE(platform::PlayerPrefs::HasKey(Drovane::PlayerPrefsKeys::PPK_SAVED_LEVEL));
     EXPECT_EQ(platform::PlayerPrefs::GetInt(Drovane::PlayerPrefsKeys::PPK_SAVED_LEVEL, 0), GetParam().after);
@@ -406,9 +407,11 @@ TEST_F(HomeScene, PlayThenHomeGoThroughLoadingKeepingServicesAndScreens) {
     EXPECT_EQ(views->ActiveViewType(), Drovane::LOADING_VIEW);
     ASSERT_LT(TickUntil([&] { return engine.ActiveSceneName() == "Ingame"; }), 200);
     EXPECT_TRUE(same());
-    ASSERT_LT(TickUntil([&] { return Drovane::IngameManager::Instance() &&
-                                     Drovane::IngameManager::Instance()->GetIngameState() ==
-                                         Drovane::IngameState::Ingame_Playing; }), 100);
+    ASSERT_LT(TickUntil([&] {
+                  return Drovane::IngameManager::Instance() &&
+                         Drovane::IngameManager::Instance()->GetIngameState() == Drovane::IngameState::Ingame_Playing;
+              }),
+              100);
 
     Drovane::IngameManager::Instance()->GameOver();
     ASSERT_LT(TickUntil([&] { return views->ActiveViewType() == Drovane::ENDGAME_VIEW; }), 200);

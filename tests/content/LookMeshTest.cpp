@@ -35,7 +35,8 @@ TEST(LookMeshes, EveryMeshIsAWellFormedTriangleList) {
         for (uint32_t i : mesh->Indices()) ASSERT_LT(i, n);
         for (size_t count : {mesh->Normals().size(), mesh->Colors().size(), mesh->UVs().size()})
             EXPECT_TRUE(count == 0 || count == n) << count << " of " << n;
-        for (const glm::vec3& p : mesh->Vertices()) ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        for (const glm::vec3& p : mesh->Vertices())
+            ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
         for (const glm::vec4& c : mesh->Colors()) ASSERT_TRUE(c.r >= 0.0f && c.g >= 0.0f && c.b >= 0.0f && c.a > 0.0f);
     }
 }
@@ -65,7 +66,8 @@ TEST(LookMeshes, ClosedMeshesWindOutward) {
 
 TEST(LookMeshes, UnknownNamesFallBackAndTankPaintsExist) {
     EXPECT_GT(ProceduralMeshes::Get("no_such_mesh")->TriangleCount(), 0u);
-    for (const char* name : {"tex_tank_green", "tex_tank_desert", "tex_tank_navy", "tex_tank_crimson", "tex_landing_square"}) {
+    for (const char* name :
+         {"tex_tank_green", "tex_tank_desert", "tex_tank_navy", "tex_tank_crimson", "tex_landing_square"}) {
         const auto t = ProceduralTextures::Get(name);
         ASSERT_TRUE(t) << name;
         EXPECT_EQ(t->Pixels().size(), static_cast<size_t>(t->Width() * t->Height() * 4)) << name;
@@ -100,10 +102,18 @@ TEST(LookMeshes, MeshBoxesTheRulesReadStayPut) {
     const struct {
         const char* mesh;
         Box box;
-    } table[] = {{"character_ball", ball},     {"character_cube", boxy},     {"character_flame", ball},
-                 {"character_snowball", ball}, {"character_blob", ball},     {"character_star", ball},
-                 {"character_crown", boxy},    {"character_ninja", ball},    {"tank_basic", tank},
-                 {"tank_heavy", tank},         {"tank_armored", tank},       {"tank_titan", tank},
+    } table[] = {{"character_ball", ball},
+                 {"character_cube", boxy},
+                 {"character_flame", ball},
+                 {"character_snowball", ball},
+                 {"character_blob", ball},
+                 {"character_star", ball},
+                 {"character_crown", boxy},
+                 {"character_ninja", ball},
+                 {"tank_basic", tank},
+                 {"tank_heavy", tank},
+                 {"tank_armored", tank},
+                 {"tank_titan", tank},
                  {"magnet", {{-0.45f, -0.45f, -0.15f}, {0.45f, 0.45f, 0.15f}}},
                  {"coin_pickup", ball}};
     for (const auto& row : table) ExpectBox(ProceduralMeshes::Get(row.mesh)->LocalBounds(), row.box, row.mesh);
@@ -149,15 +159,16 @@ TEST_F(LookColliders, TemplatesKeepTheGameplayBoxes) {
     ExpectCollider(wall->wallCollider.Get(), {{-7.0f, -0.45f, -0.5f}, {7.0f, 5.55f, 0.5f}}, "wall");
     ASSERT_FALSE(wall->brickRigidbodies.empty());
     for (const auto& brick : wall->brickRigidbodies)
-        ExpectCollider(brick->Owner().GetComponent<platform::BoxCollider>(), {{-0.975f, -0.725f, -0.475f}, {0.975f, 0.725f, 0.475f}},
-                       "brick");
+        ExpectCollider(brick->Owner().GetComponent<platform::BoxCollider>(),
+                       {{-0.975f, -0.725f, -0.475f}, {0.975f, 0.725f, 0.475f}}, "brick");
 
     // Items are picked up where their renderer's box touches the rider.
     ASSERT_EQ(tankPool->itemControllerTemplates.size(), 2u);
     for (const auto& item : tankPool->itemControllerTemplates) {
         const bool coin = item->itemType == Drovane::ItemType::COIN;
         ExpectBox(item->meshRenderer->LocalBounds(),
-                  coin ? Box{{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}} : Box{{-0.45f, -0.45f, -0.15f}, {0.45f, 0.45f, 0.15f}},
+                  coin ? Box{{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}}
+                       : Box{{-0.45f, -0.45f, -0.15f}, {0.45f, 0.45f, 0.15f}},
                   coin ? "coin" : "magnet");
     }
 }

@@ -47,16 +47,26 @@ TEST(LookSheet, PiecesDrawSolidAndShaded) {
     kxgl::GlTestWorld world;
     if (!world.gl.Ok()) GTEST_SKIP() << "no GL context: " << world.gl.Error();
     const Piece pieces[] = {
-        {"character_ball", {1.0f, 0.82f, 0.25f, 1}, nullptr, 2.6f},   {"character_cube", {0.24f, 0.86f, 0.59f, 1}, nullptr, 2.6f},
-        {"character_flame", {1.0f, 0.37f, 0.23f, 1}, nullptr, 2.6f},  {"character_snowball", {0.5f, 0.85f, 1.0f, 1}, nullptr, 2.6f},
-        {"character_blob", {0.61f, 0.36f, 0.9f, 1}, nullptr, 2.6f},   {"character_star", {1.0f, 0.44f, 0.57f, 1}, nullptr, 2.6f},
-        {"character_crown", {1.0f, 0.76f, 0.0f, 1}, nullptr, 2.6f},   {"character_ninja", {0.29f, 0.31f, 0.43f, 1}, nullptr, 2.6f},
-        {"tank_basic", {1, 1, 1, 1}, "tex_tank_green", 9.0f},          {"tank_heavy", {1, 1, 1, 1}, "tex_tank_desert", 9.0f},
-        {"tank_armored", {1, 1, 1, 1}, "tex_tank_navy", 9.0f},         {"tank_titan", {1, 1, 1, 1}, "tex_tank_crimson", 9.0f},
-        {"tile", {0.22f, 0.84f, 0.42f, 1}, nullptr, 5.5f},             {"spike", {0.86f, 0.9f, 0.98f, 1}, nullptr, 4.5f},
-        {"fire_0", {1, 1, 1, 1}, nullptr, 4.5f},                       {"ice_0", {1, 1, 1, 1}, nullptr, 4.5f},
-        {"saw_blade", {0.92f, 0.94f, 1.0f, 1}, nullptr, 2.6f},         {"coin", {1.0f, 0.8f, 0.15f, 1}, nullptr, 2.2f},
-        {"magnet", {1, 1, 1, 1}, nullptr, 2.2f},                       {"brick", {0.95f, 0.45f, 0.3f, 1}, nullptr, 3.5f},
+        {"character_ball", {1.0f, 0.82f, 0.25f, 1}, nullptr, 2.6f},
+        {"character_cube", {0.24f, 0.86f, 0.59f, 1}, nullptr, 2.6f},
+        {"character_flame", {1.0f, 0.37f, 0.23f, 1}, nullptr, 2.6f},
+        {"character_snowball", {0.5f, 0.85f, 1.0f, 1}, nullptr, 2.6f},
+        {"character_blob", {0.61f, 0.36f, 0.9f, 1}, nullptr, 2.6f},
+        {"character_star", {1.0f, 0.44f, 0.57f, 1}, nullptr, 2.6f},
+        {"character_crown", {1.0f, 0.76f, 0.0f, 1}, nullptr, 2.6f},
+        {"character_ninja", {0.29f, 0.31f, 0.43f, 1}, nullptr, 2.6f},
+        {"tank_basic", {1, 1, 1, 1}, "tex_tank_green", 9.0f},
+        {"tank_heavy", {1, 1, 1, 1}, "tex_tank_desert", 9.0f},
+        {"tank_armored", {1, 1, 1, 1}, "tex_tank_navy", 9.0f},
+        {"tank_titan", {1, 1, 1, 1}, "tex_tank_crimson", 9.0f},
+        {"tile", {0.22f, 0.84f, 0.42f, 1}, nullptr, 5.5f},
+        {"spike", {0.86f, 0.9f, 0.98f, 1}, nullptr, 4.5f},
+        {"fire_0", {1, 1, 1, 1}, nullptr, 4.5f},
+        {"ice_0", {1, 1, 1, 1}, nullptr, 4.5f},
+        {"saw_blade", {0.92f, 0.94f, 1.0f, 1}, nullptr, 2.6f},
+        {"coin", {1.0f, 0.8f, 0.15f, 1}, nullptr, 2.2f},
+        {"magnet", {1, 1, 1, 1}, nullptr, 2.2f},
+        {"brick", {0.95f, 0.45f, 0.3f, 1}, nullptr, 3.5f},
     };
     const char* sheetDir = std::getenv("KOMBRIX_LOOK_SHEET_DIR");  // set to keep the pictures for a look
     // The sheet: the middle of every frame side by side, four to a row.

@@ -71,7 +71,8 @@ TEST(ServicesContentTest, EachNamedSoundSlotHoldsTheEffectMadeForIt) {
 
 TEST(ServicesContentTest, TheRegistryCarriesTheDesignersRewardCycleAcrossSceneLoads) {
     // The minimal data set's two-day cycle, so the days cannot be the shipped ones by chance.
-    const LoadResult<GameData> loaded = GameData::Load(std::filesystem::path(KOMBRIX_FIXTURES_DIR) / "data" / "minimal");
+    const LoadResult<GameData> loaded =
+        GameData::Load(std::filesystem::path(KOMBRIX_FIXTURES_DIR) / "data" / "minimal");
     ASSERT_TRUE(loaded.Ok()) << loaded.Error();
     const GameData& data = loaded.Value();
     platform::MemoryProgressStore store;

@@ -19,11 +19,12 @@ TEST(CoursePlan, DrawsInTheLevelsFixedOrderWithHalfOpenRanges) {
     c.maxPlatformAmount = 5;
     c.minWallAmount = 2;
     c.maxWallAmount = 3;
-    script.ExpectInt(55, 60, 57)  // jumping points (the maximum is declared first, drawn second)
-        .ExpectInt(4, 5, 4);      // platforms
+    script
+        .ExpectInt(55, 60, 57)  // jumping points (the maximum is declared first, drawn second)
+        .ExpectInt(4, 5, 4);    // platforms
     for (int i = 0; i < 4; ++i) script.ExpectInt(-5, 5, i - 2).ExpectInt(2, 4, 2 + i % 2);  // deviation, tiles
-    script.ExpectInt(2, 3, 2);    // walls
-    for (int i = 0; i < 2; ++i) script.ExpectInt(10, 20, 11 + i).ExpectInt(1, 3, 1);  // health, coins
+    script.ExpectInt(2, 3, 2);                                                              // walls
+    for (int i = 0; i < 2; ++i) script.ExpectInt(10, 20, 11 + i).ExpectInt(1, 3, 1);        // health, coins
     engine.SetRandomSource(&script);
 
     PlayerParams player;

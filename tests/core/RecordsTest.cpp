@@ -16,13 +16,24 @@ namespace {
 
 TEST(RecordsTest, AuthoredRecordsHoldTheirDefaultsAndRunTimeRecordsStartEmpty) {
     const LevelConfiguration level;
-    const int levelInts[] = {level.MinLevel(), level.MaxLevel(), level.MaxPlayerJumpingPoints(),
-                             level.MinPlayerJumpingPoints(), level.MinWallAmount(), level.MaxWallAmount(),
-                             level.MinWallHealthAmount(), level.MaxWallHealthAmount(), level.MinCoinItemAmount(),
-                             level.MaxCoinItemAmount(), level.MinPlatformAmount(), level.MaxPlatformAmount(),
-                             level.MinHorizontalDeviation(), level.MaxHorizontalDeviation(),
-                             level.MinGroundAmountPerPlatform(), level.MaxGroundAmountPerPlatform(),
-                             level.MinPointAmount(), level.MaxPointAmount()};
+    const int levelInts[] = {level.MinLevel(),
+                             level.MaxLevel(),
+                             level.MaxPlayerJumpingPoints(),
+                             level.MinPlayerJumpingPoints(),
+                             level.MinWallAmount(),
+                             level.MaxWallAmount(),
+                             level.MinWallHealthAmount(),
+                             level.MaxWallHealthAmount(),
+                             level.MinCoinItemAmount(),
+                             level.MaxCoinItemAmount(),
+                             level.MinPlatformAmount(),
+                             level.MaxPlatformAmount(),
+                             level.MinHorizontalDeviation(),
+                             level.MaxHorizontalDeviation(),
+                             level.MinGroundAmountPerPlatform(),
+                             level.MaxGroundAmountPerPlatform(),
+                             level.MinPointAmount(),
+                             level.MaxPointAmount()};
     const int expectedLevelInts[] = {1, 1, 60, 55, 5, 10, 10, 20, 1, 3, 15, 25, -5, 5, 2, 4, 0, 5};
     for (size_t i = 0; i < std::size(levelInts); ++i) EXPECT_EQ(levelInts[i], expectedLevelInts[i]) << "field " << i;
     EXPECT_FLOAT_EQ(level.MagnetItemFrequency(), 0.1f);
@@ -34,10 +45,16 @@ TEST(RecordsTest, AuthoredRecordsHoldTheirDefaultsAndRunTimeRecordsStartEmpty) {
                 level.ListTrapConfiguration().empty());
 
     const TankParamsConfiguration tank;
-    const int tankInts[] = {tank.MinLevel(), tank.MaxLevel(), tank.TankMovementSpeed(), tank.TankSteeringSpeed(),
-                            tank.PointToUpgradeSingleShot(), tank.PointToUpgradeDoubleShot(),
-                            tank.PointToUpgradeTripleShot(), tank.PointToUpgradeFireRate(),
-                            tank.PointToUpgradeFirePower(), tank.PointToUpgradeFireDistance()};
+    const int tankInts[] = {tank.MinLevel(),
+                            tank.MaxLevel(),
+                            tank.TankMovementSpeed(),
+                            tank.TankSteeringSpeed(),
+                            tank.PointToUpgradeSingleShot(),
+                            tank.PointToUpgradeDoubleShot(),
+                            tank.PointToUpgradeTripleShot(),
+                            tank.PointToUpgradeFireRate(),
+                            tank.PointToUpgradeFirePower(),
+                            tank.PointToUpgradeFireDistance()};
     const int expectedTankInts[] = {1, 1, 15, 15, 5, 15, 30, 5, 15, 10};
     for (size_t i = 0; i < std::size(tankInts); ++i) EXPECT_EQ(tankInts[i], expectedTankInts[i]) << "field " << i;
     EXPECT_EQ(tank.TankMesh(), nullptr);

@@ -45,12 +45,12 @@ TEST_P(SavedLevelRead, IsLimitedToThePlayableLevelsAndTheNextOneNeverWraps) {
 // INT_MIN is also what a value one past the int range reads back as from the file.
 INSTANTIATE_TEST_SUITE_P(
     Stored, SavedLevelRead,
-    ::testing::Values(LevelCase{"Absent", std::nullopt, 1, 2}, LevelCase{"One", 1, 1, 2},
-                      LevelCase{"Seven", 7, 7, 8}, LevelCase{"Zero", 0, 1, 2}, LevelCase{"MinusFive", -5, 1, 2},
-                      LevelCase{"IntMin", INT_MIN, 1, 2},
+    ::testing::Values(LevelCase{"Absent", std::nullopt, 1, 2}, LevelCase{"One", 1, 1, 2}, LevelCase{"Seven", 7, 7, 8},
+                      LevelCase{"Zero", 0, 1, 2}, LevelCase{"MinusFive", -5, 1, 2}, LevelCase{"IntMin", INT_MIN, 1, 2},
                       LevelCase{"BelowTheTop", SavedProgress::kLastLevel - 1, SavedProgress::kLastLevel - 1,
                                 SavedProgress::kLastLevel},
-                      LevelCase{"TheTop", SavedProgress::kLastLevel, SavedProgress::kLastLevel, SavedProgress::kLastLevel},
+                      LevelCase{"TheTop", SavedProgress::kLastLevel, SavedProgress::kLastLevel,
+                                SavedProgress::kLastLevel},
                       LevelCase{"IntMax", INT_MAX, SavedProgress::kLastLevel, SavedProgress::kLastLevel}),
     [](const auto& p) { return std::string(p.param.name); });
 

@@ -50,8 +50,8 @@ void CheckAccepted(const CommandLine& c) {
     Check(!(c.autoplay && c.level > 0) || (c.levelFrom == c.level && c.levelTo == c.level),
           "an autoplayed single level is a range of one");
     Check((c.windowWidth == 0) == (c.windowHeight == 0), "a window size has both sides or none");
-    Check(c.windowWidth == 0 || (c.windowWidth >= 64 && c.windowWidth <= 16384 && c.windowHeight >= 64 &&
-                                 c.windowHeight <= 16384),
+    Check(c.windowWidth == 0 ||
+              (c.windowWidth >= 64 && c.windowWidth <= 16384 && c.windowHeight >= 64 && c.windowHeight <= 16384),
           "window sides lie in 64..16384");
     Check(c.snapshotFrame >= 0 && (c.snapshotFrame > 0) == !c.snapshotPath.empty(),
           "a snapshot has a frame of 1 or more and a path");
@@ -83,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         Check(!first.error.empty(), "a refused line says why");
         // The message is printed as one line; it may only break where it quotes an argument's line break.
-        const bool inputBreaks = std::string_view(reinterpret_cast<const char*>(data), size).find('\n') != std::string_view::npos;
+        const bool inputBreaks =
+            std::string_view(reinterpret_cast<const char*>(data), size).find('\n') != std::string_view::npos;
         Check(first.error.find('\n') == std::string::npos || inputBreaks, "a refusal is one line", first.error);
     }
     return 0;

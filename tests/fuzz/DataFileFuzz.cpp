@@ -61,13 +61,14 @@ void CheckCoursePlans(const std::vector<LevelConfiguration>& bands) {
         Check(Drawn(static_cast<int>(walls.size()), band->minWallAmount, band->maxWallAmount),
               "the wall count lies in the band's range", where);
         for (size_t i = 0; i < platforms.size(); ++i) {
-            Check(platforms[i].IsLastPlatform() == (i + 1 == platforms.size()), "only the final platform is last", where);
-            Check(Drawn(platforms[i].GroundAmount(), band->minGroundAmountPerPlatform, band->maxGroundAmountPerPlatform),
-                  "a platform's tile count lies in the band's range", where);
+            Check(platforms[i].IsLastPlatform() == (i + 1 == platforms.size()), "only the final platform is last",
+                  where);
+            Check(
+                Drawn(platforms[i].GroundAmount(), band->minGroundAmountPerPlatform, band->maxGroundAmountPerPlatform),
+                "a platform's tile count lies in the band's range", where);
         }
         for (const Drovane::WallParams& wall : walls)
-            if (!wall.IsEmptyWall())
-                Check(wall.WallHealthAmount() >= 1, "a standing wall has health", where);
+            if (!wall.IsEmptyWall()) Check(wall.WallHealthAmount() >= 1, "a standing wall has health", where);
     }
 }
 

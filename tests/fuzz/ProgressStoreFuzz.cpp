@@ -20,11 +20,17 @@ using Drovane::PlayerPrefsKeys;
 using kxfuzz::Check;
 
 constexpr std::string_view kGameKeys[] = {
-    PlayerPrefsKeys::PPK_SAVED_LEVEL,          PlayerPrefsKeys::PPK_SAVED_USER_NAME,
-    PlayerPrefsKeys::PPK_TOTAL_COINS,          PlayerPrefsKeys::PPK_SOUND,
-    PlayerPrefsKeys::PPK_MUSIC,                PlayerPrefsKeys::PPK_SELECTED_CHARACTER,
-    PlayerPrefsKeys::PPK_IS_CLAIMED_LAST_REWARD, PlayerPrefsKeys::PPK_SAVED_DAY_TIME_OF_LATEST_REWARD,
-    PlayerPrefsKeys::PPK_SAVED_DAILY_REWARD_CONFIGURATION_INDEX, "Bouncy", "Minty",
+    PlayerPrefsKeys::PPK_SAVED_LEVEL,
+    PlayerPrefsKeys::PPK_SAVED_USER_NAME,
+    PlayerPrefsKeys::PPK_TOTAL_COINS,
+    PlayerPrefsKeys::PPK_SOUND,
+    PlayerPrefsKeys::PPK_MUSIC,
+    PlayerPrefsKeys::PPK_SELECTED_CHARACTER,
+    PlayerPrefsKeys::PPK_IS_CLAIMED_LAST_REWARD,
+    PlayerPrefsKeys::PPK_SAVED_DAY_TIME_OF_LATEST_REWARD,
+    PlayerPrefsKeys::PPK_SAVED_DAILY_REWARD_CONFIGURATION_INDEX,
+    "Bouncy",
+    "Minty",
 };
 constexpr std::string_view kIntKey = "fuzz.int";
 constexpr std::string_view kTextKey = "fuzz.text";
@@ -39,7 +45,10 @@ struct Reading {
 };
 
 Reading Read(const platform::SqliteProgressStore& store, std::string_view key) {
-    return {store.HasKey(key), store.GetInt(key, kAbsent), store.GetString(key, "\x01" "absent")};
+    return {store.HasKey(key), store.GetInt(key, kAbsent),
+            store.GetString(key,
+                            "\x01"
+                            "absent")};
 }
 
 // Files the store renamed aside as damaged ("progress.db.damaged-…").
@@ -70,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The values this run writes: one number and one text taken from the input's tail (any bytes).
     const int number = static_cast<int>(size * 2654435761u);
-    const std::string text(reinterpret_cast<const char*>(data) + size - std::min<size_t>(size, 24), std::min<size_t>(size, 24));
+    const std::string text(reinterpret_cast<const char*>(data) + size - std::min<size_t>(size, 24),
+                           std::min<size_t>(size, 24));
 
     std::vector<Reading> before;
     {
@@ -89,7 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(SetAside(dir) == setAsideAtFirstOpen, "a file the store wrote itself is not set aside as damaged");
     Check(reopened.GetInt(kIntKey, kAbsent) == number, "a flushed number reads back after a reopen",
           std::to_string(reopened.GetInt(kIntKey, kAbsent)) + " instead of " + std::to_string(number));
-    Check(reopened.GetString(kTextKey, "\x01" "absent") == text, "a flushed text reads back after a reopen, byte for byte",
+    Check(reopened.GetString(kTextKey,
+                             "\x01"
+                             "absent") == text,
+          "a flushed text reads back after a reopen, byte for byte",
           std::to_string(reopened.GetString(kTextKey).size()) + " bytes instead of " + std::to_string(text.size()));
     for (size_t i = 0; i < std::size(kGameKeys); ++i)
         Check(Read(reopened, kGameKeys[i]) == before[i], "values found at open survive a flush of other keys",

@@ -22,9 +22,15 @@ TEST(FontAtlas, MeasuresLaysOutAndSkipsMissingGlyphs) {
     EXPECT_LT(font.Measure("ii", 40.0f), font.Measure("WW", 40.0f));
     EXPECT_NEAR(font.Measure("WW", 80.0f), 2.0f * font.Measure("WW", 40.0f), 0.01f);
     // A CJK character is not baked: it neither advances nor draws.
-    EXPECT_FLOAT_EQ(font.Measure("A\xE4\xB8\xAD" "B", 40.0f), font.Measure("AB", 40.0f));
+    EXPECT_FLOAT_EQ(font.Measure("A\xE4\xB8\xAD"
+                                 "B",
+                                 40.0f),
+                    font.Measure("AB", 40.0f));
     std::vector<platform::GlyphQuad> quads;
-    font.Layout("A \xE4\xB8\xAD" "B", 40.0f, {0.0f, 0.0f}, quads);
+    font.Layout(
+        "A \xE4\xB8\xAD"
+        "B",
+        40.0f, {0.0f, 0.0f}, quads);
     ASSERT_EQ(quads.size(), 2u);  // the space and the missing character draw nothing
     EXPECT_LT(quads[0].min.x, quads[1].min.x);
     EXPECT_LT(quads[0].min.y, 0.0f);  // padding reaches below the baseline

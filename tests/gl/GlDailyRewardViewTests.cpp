@@ -38,8 +38,10 @@ protected:
         gl_ = std::make_unique<kxgl::GlTestContext>(s.width, s.height);
         if (!gl_->Ok()) return false;
         if (s.claimedDays > 0) {
-            platform::PlayerPrefs::SetInt(Drovane::PlayerPrefsKeys::PPK_SAVED_DAILY_REWARD_CONFIGURATION_INDEX, s.claimedDays);
-            platform::PlayerPrefs::SetString(Drovane::PlayerPrefsKeys::PPK_SAVED_DAY_TIME_OF_LATEST_REWARD, "2026:3:7:8:5:12");
+            platform::PlayerPrefs::SetInt(Drovane::PlayerPrefsKeys::PPK_SAVED_DAILY_REWARD_CONFIGURATION_INDEX,
+                                          s.claimedDays);
+            platform::PlayerPrefs::SetString(Drovane::PlayerPrefsKeys::PPK_SAVED_DAY_TIME_OF_LATEST_REWARD,
+                                             "2026:3:7:8:5:12");
         }
         Start(false, {s.width, s.height});
         auto owned = std::make_unique<platform::GlRenderBackend>([this] { gl_->Swap(); });
@@ -117,7 +119,8 @@ TEST_P(GlDailyRewardView, FacesAndTextsLandOnTheirElements) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, GlDailyRewardView,
-                         ::testing::Values(ScreenState{"Due9x16", 540, 960, 0}, ScreenState{"Counting9x16", 540, 960, 3},
+                         ::testing::Values(ScreenState{"Due9x16", 540, 960, 0},
+                                           ScreenState{"Counting9x16", 540, 960, 3},
                                            ScreenState{"Due9x21", 540, 1260, 0},
                                            ScreenState{"Counting9x21", 540, 1260, 6},
                                            ScreenState{"Counting9x19_5", 540, 1170, 7}),

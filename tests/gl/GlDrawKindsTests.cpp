@@ -50,7 +50,8 @@ void AddBurst(GameObject& o, std::shared_ptr<platform::Mesh> particleMesh) {
 }
 
 const DrawCase kCases[] = {
-    {"unlit mesh", [](GameObject& o) { AddBox(o, std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(0.2f, 0.6f, 0.9f, 1.0f))); },
+    {"unlit mesh",
+     [](GameObject& o) { AddBox(o, std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(0.2f, 0.6f, 0.9f, 1.0f))); },
      {0.2f, 0.6f, 0.9f}},
     {"vertex colour times material colour times texture",
      [](GameObject& o) {

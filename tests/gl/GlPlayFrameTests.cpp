@@ -16,7 +16,8 @@ namespace {
 using platform::FrameImage;
 
 glm::ivec3 Pixel(const FrameImage& image, int x, int yFromTop) {
-    const uint8_t* p = &image.rgb[(static_cast<size_t>(yFromTop) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 3];
+    const uint8_t* p =
+        &image.rgb[(static_cast<size_t>(yFromTop) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 3];
     return {p[0], p[1], p[2]};
 }
 
@@ -38,7 +39,8 @@ protected:
     }
     static void Save(const FrameImage& image, const char* name) {
         // KOMBRIX_GL_SHOTS=dir keeps the frames for a look.
-        if (const char* dir = std::getenv("KOMBRIX_GL_SHOTS")) platform::PngFile::WriteRgb(std::string(dir) + "/" + name, image);
+        if (const char* dir = std::getenv("KOMBRIX_GL_SHOTS"))
+            platform::PngFile::WriteRgb(std::string(dir) + "/" + name, image);
     }
 };
 
@@ -57,7 +59,8 @@ TEST_F(GlPlayFrame, BackdropCarriesTheLevelColoursAndTheCharacterIsDrawn) {
     // At the far left and right columns the backdrop shows above and below the course. The screen UI or the
     // course may cover the very first rows, so the outermost row matching the gradient at its own height must
     // lie in the top (and bottom) quarter, and the gradient runs from "_BottomColor" up to "_TopColor".
-    ASSERT_GT(Distance(glm::ivec3(top), glm::ivec3(bottom)), 30) << "this level's gradient is too flat to tell its ends apart";
+    ASSERT_GT(Distance(glm::ivec3(top), glm::ivec3(bottom)), 30)
+        << "this level's gradient is too flat to tell its ends apart";
     const int h = frame.height;
     auto gradient = [&](int y) {
         const float t = static_cast<float>(h - 1 - y) / static_cast<float>(h - 1);

@@ -50,7 +50,8 @@ public:
         const int x = static_cast<int>(s.x + offset.x);
         const int y = image.height - 1 - static_cast<int>(s.y + offset.y);
         if (x < 0 || y < 0 || x >= image.width || y >= image.height) return glm::ivec3(-1);
-        const uint8_t* p = &image.rgb[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 3];
+        const uint8_t* p =
+            &image.rgb[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 3];
         return {p[0], p[1], p[2]};
     }
 

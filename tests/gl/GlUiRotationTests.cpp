@@ -23,7 +23,7 @@ struct TurnCase {
     float parentTurn;  // degrees about the depth axis (positive takes right towards up)
     float barTurn;
     glm::vec2 barPivot;
-    glm::vec2 offset;  // canvas units, in the parent's (turned) space
+    glm::vec2 offset;                 // canvas units, in the parent's (turned) space
     std::vector<glm::ivec2> covered;  // window pixels
     std::vector<glm::ivec2> empty;
 };
@@ -52,8 +52,10 @@ TEST_P(GlUiTurn, BarCoversTheTurnedPixelsOnly) {
 
     const platform::FrameImage image = world.Draw();
     kxgl::MaybeSave(image, std::string("turn_") + c.name);
-    for (const glm::ivec2 p : c.covered) EXPECT_LE(MaxDiff(PixelAtWindow(image, p.x, p.y), kRed), 2) << "covered " << p.x << "," << p.y;
-    for (const glm::ivec2 p : c.empty) EXPECT_LE(MaxDiff(PixelAtWindow(image, p.x, p.y), kBlack), 2) << "empty " << p.x << "," << p.y;
+    for (const glm::ivec2 p : c.covered)
+        EXPECT_LE(MaxDiff(PixelAtWindow(image, p.x, p.y), kRed), 2) << "covered " << p.x << "," << p.y;
+    for (const glm::ivec2 p : c.empty)
+        EXPECT_LE(MaxDiff(PixelAtWindow(image, p.x, p.y), kBlack), 2) << "empty " << p.x << "," << p.y;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -61,16 +63,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TurnCase{"Unturned", 0, 0, {0.5f, 0.5f}, {0, 0}, {{350, 480}, {190, 480}}, {{270, 560}, {270, 400}}},
         // The bar stands upright over the pixels a vertical bar would take, and leaves the horizontal ones.
-        TurnCase{"QuarterTurnIsVertical", 0, 90, {0.5f, 0.5f}, {0, 0}, {{270, 560}, {270, 400}, {262, 570}},
+        TurnCase{"QuarterTurnIsVertical",
+                 0,
+                 90,
+                 {0.5f, 0.5f},
+                 {0, 0},
+                 {{270, 560}, {270, 400}, {262, 570}},
                  {{350, 480}, {190, 480}, {284, 560}}},
-        TurnCase{"EighthTurnRunsUpToTheRight", 0, 45, {0.5f, 0.5f}, {0, 0}, {{326, 536}, {214, 424}},
+        TurnCase{"EighthTurnRunsUpToTheRight",
+                 0,
+                 45,
+                 {0.5f, 0.5f},
+                 {0, 0},
+                 {{326, 536}, {214, 424}},
                  {{326, 424}, {214, 536}, {350, 480}}},
         // Turned about its left end, the bar rises from the centre instead of crossing it.
-        TurnCase{"TurnsAboutItsPivot", 0, 90, {0.0f, 0.5f}, {0, 0}, {{270, 630}, {270, 500}},
+        TurnCase{"TurnsAboutItsPivot",
+                 0,
+                 90,
+                 {0.0f, 0.5f},
+                 {0, 0},
+                 {{270, 630}, {270, 500}},
                  {{270, 330}, {420, 480}, {350, 480}}},
         // Placed 200 units along the turned parent's x, which now points up: centre at (270, 580).
-        TurnCase{"FollowsItsParentsTurn", 90, 0, {0.5f, 0.5f}, {200, 0}, {{270, 660}, {270, 510}},
-                 {{370, 480}, {350, 580}}},
+        TurnCase{
+            "FollowsItsParentsTurn", 90, 0, {0.5f, 0.5f}, {200, 0}, {{270, 660}, {270, 510}}, {{370, 480}, {350, 580}}},
         TurnCase{"TurnsAddUp", 45, 45, {0.5f, 0.5f}, {0, 0}, {{270, 560}, {270, 400}}, {{350, 480}, {326, 536}}}),
     [](const auto& p) { return std::string(p.param.name); });
 

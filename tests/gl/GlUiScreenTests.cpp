@@ -83,14 +83,14 @@ TEST_P(GlUiFill, FilledImageCoversItsFraction) {
 }
 
 // The rectangle is [100, 300) × [200, 300): centre (200, 250).
-INSTANTIATE_TEST_SUITE_P(Methods, GlUiFill,
-                         ::testing::Values(FillCase{"HorizontalHalf", UiFillMethod::Horizontal, 0.5f, {195, 250}, {205, 250}},
-                                           FillCase{"VerticalHalf", UiFillMethod::Vertical, 0.5f, {200, 245}, {200, 255}},
-                                           FillCase{"RadialQuarterFromTopClockwise", UiFillMethod::Radial360, 0.25f,
-                                                    {250, 270}, {150, 270}},
-                                           FillCase{"RadialThreeQuartersLeavesTopLeft", UiFillMethod::Radial360, 0.75f,
-                                                    {150, 230}, {150, 270}}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Methods, GlUiFill,
+    ::testing::Values(FillCase{"HorizontalHalf", UiFillMethod::Horizontal, 0.5f, {195, 250}, {205, 250}},
+                      FillCase{"VerticalHalf", UiFillMethod::Vertical, 0.5f, {200, 245}, {200, 255}},
+                      FillCase{"RadialQuarterFromTopClockwise", UiFillMethod::Radial360, 0.25f, {250, 270}, {150, 270}},
+                      FillCase{
+                          "RadialThreeQuartersLeavesTopLeft", UiFillMethod::Radial360, 0.75f, {150, 230}, {150, 270}}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(GlUiScreen, GroupAlphaBlendsHalfway) {
     canvas->AddComponent<platform::UiGroup>([](platform::UiGroup& g) { g.alpha = 0.5f; });
@@ -143,9 +143,8 @@ TEST_F(GlUiScreen, AWordWiderThanTheRectangleStillBreaksTheLineAfterIt) {
 TEST_F(GlUiScreen, BatchSplitsOnlyWhereTheTextureChanges) {
     AddRedImage();
     AddRedImage();
-    kxgl::AddRectObject(*world.engine, canvas, {0, 0}, {400, 100})->AddComponent<platform::UiLabel>([](platform::UiLabel& l) {
-        l.SetText("7");
-    });
+    kxgl::AddRectObject(*world.engine, canvas, {0, 0}, {400, 100})
+        ->AddComponent<platform::UiLabel>([](platform::UiLabel& l) { l.SetText("7"); });
     AddRedImage();
     platform::GlUiRenderer ui;
     ASSERT_TRUE(ui.Init());
@@ -163,10 +162,11 @@ TEST(GlUiScreenEs, ImageAndTextDrawThroughAnEsContext) {
     kxgl::AddRectObject(*world.engine, canvas, {200, 400}, {400, 200})->AddComponent<UiImage>([](UiImage& i) {
         i.color = {1, 0, 0, 1};
     });
-    kxgl::AddRectObject(*world.engine, canvas, {200, 800}, {400, 200})->AddComponent<platform::UiLabel>([](platform::UiLabel& l) {
-        l.SetText("88");
-        l.fontSize = 150.0f;
-    });
+    kxgl::AddRectObject(*world.engine, canvas, {200, 800}, {400, 200})
+        ->AddComponent<platform::UiLabel>([](platform::UiLabel& l) {
+            l.SetText("88");
+            l.fontSize = 150.0f;
+        });
     const platform::FrameImage image = world.Draw();
     EXPECT_LE(MaxDiff(PixelAtWindow(image, 200, 250), kRed), 2);
     int lit = 0;

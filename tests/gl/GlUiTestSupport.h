@@ -17,7 +17,8 @@ namespace kxgl {
 
 // A UI object under `parent` whose rectangle's lower-left corner sits `min` canvas units from the
 // canvas's lower-left corner (the 540 × 960 test window has half a pixel per canvas unit).
-inline platform::GameObject* AddRectObject(platform::Engine& engine, platform::GameObject* parent, glm::vec2 min, glm::vec2 size) {
+inline platform::GameObject* AddRectObject(platform::Engine& engine, platform::GameObject* parent, glm::vec2 min,
+                                           glm::vec2 size) {
     platform::GameObject* o = engine.CreateObject("Element", parent);
     o->AddComponent<platform::UiRect>([&](platform::UiRect& r) {
         r.anchorMin = r.anchorMax = r.pivot = {0.0f, 0.0f};
@@ -35,7 +36,9 @@ inline platform::GameObject* AddScreenCanvas(platform::Engine& engine) {
 
 // The pixel at window coordinates (origin bottom-left) of a top-down frame image.
 inline glm::ivec3 PixelAtWindow(const platform::FrameImage& image, int x, int y) {
-    const uint8_t* p = &image.rgb[(static_cast<size_t>(image.height - 1 - y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 3];
+    const uint8_t* p = &image.rgb[(static_cast<size_t>(image.height - 1 - y) * static_cast<size_t>(image.width) +
+                                   static_cast<size_t>(x)) *
+                                  3];
     return {p[0], p[1], p[2]};
 }
 

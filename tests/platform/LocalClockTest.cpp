@@ -68,7 +68,8 @@ TEST(SystemLocalClockTest, ReadsTheWallClockOfTheProcesssTimeZone) {
     tzset();
     const LocalDateTime inUtc = platform::SystemLocalClock().Now();
     {
-        platform::store_test::ScopedEnv tokyo("TZ", "JST-9");  // a POSIX zone string: nine hours ahead, no daylight saving, no zone files needed
+        platform::store_test::ScopedEnv tokyo(
+            "TZ", "JST-9");  // a POSIX zone string: nine hours ahead, no daylight saving, no zone files needed
         tzset();
         const LocalDateTime inTokyo = platform::SystemLocalClock().Now();
         const double shift = inTokyo.WallSeconds() - inUtc.WallSeconds();

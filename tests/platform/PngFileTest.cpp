@@ -44,7 +44,8 @@ bool IsPng(const fs::path& file) { return ReadText(file).rfind("\x89PNG", 0) == 
 std::string Leftovers(const fs::path& dir) {
     std::string found;
     for (const fs::directory_entry& e : fs::directory_iterator(dir))
-        if (e.path().filename().string().find(".part") != std::string::npos) found += e.path().filename().string() + " ";
+        if (e.path().filename().string().find(".part") != std::string::npos)
+            found += e.path().filename().string() + " ";
     return found;
 }
 
@@ -88,46 +89,45 @@ TEST_P(PngFileTarget, ReplacesOnlyAMissingPathOrARegularFileAndLeavesAnythingEls
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PngFileTarget,
-    ::testing::Values(
-        TargetCase{"missing", [](const fs::path& dir) { return dir / "frame.png"; }, true, ""},
-        TargetCase{"regularFile",
-                   [](const fs::path& dir) {
-                       WriteText(dir / "frame.png", "an older frame");
-                       return dir / "frame.png";
-                   },
-                   true, ""},
-        TargetCase{"symlinkToAFile",
-                   [](const fs::path& dir) {
-                       fs::create_symlink(dir / "victim.txt", dir / "frame.png");
-                       return dir / "frame.png";
-                   },
-                   false, "not a regular file"},
-        TargetCase{"danglingSymlink",
-                   [](const fs::path& dir) {
-                       fs::create_symlink(dir / "nowhere.png", dir / "frame.png");
-                       return dir / "frame.png";
-                   },
-                   false, "not a regular file"},
-        TargetCase{"fifo",
-                   [](const fs::path& dir) {
-                       ::mkfifo((dir / "frame.png").c_str(), 0600);
-                       return dir / "frame.png";
-                   },
-                   false, "not a regular file"},
-        TargetCase{"folder",
-                   [](const fs::path& dir) {
-                       fs::create_directory(dir / "frame.png");
-                       return dir / "frame.png";
-                   },
-                   false, "not a regular file"},
-        TargetCase{"missingFolder", [](const fs::path& dir) { return dir / "gone" / "frame.png"; }, false,
-                   "No such file or directory"},
-        TargetCase{"fileInPlaceOfTheFolder",
-                   [](const fs::path& dir) {
-                       WriteText(dir / "plain", "x");
-                       return dir / "plain" / "frame.png";
-                   },
-                   false, "Not a directory"}),
+    ::testing::Values(TargetCase{"missing", [](const fs::path& dir) { return dir / "frame.png"; }, true, ""},
+                      TargetCase{"regularFile",
+                                 [](const fs::path& dir) {
+                                     WriteText(dir / "frame.png", "an older frame");
+                                     return dir / "frame.png";
+                                 },
+                                 true, ""},
+                      TargetCase{"symlinkToAFile",
+                                 [](const fs::path& dir) {
+                                     fs::create_symlink(dir / "victim.txt", dir / "frame.png");
+                                     return dir / "frame.png";
+                                 },
+                                 false, "not a regular file"},
+                      TargetCase{"danglingSymlink",
+                                 [](const fs::path& dir) {
+                                     fs::create_symlink(dir / "nowhere.png", dir / "frame.png");
+                                     return dir / "frame.png";
+                                 },
+                                 false, "not a regular file"},
+                      TargetCase{"fifo",
+                                 [](const fs::path& dir) {
+                                     ::mkfifo((dir / "frame.png").c_str(), 0600);
+                                     return dir / "frame.png";
+                                 },
+                                 false, "not a regular file"},
+                      TargetCase{"folder",
+                                 [](const fs::path& dir) {
+                                     fs::create_directory(dir / "frame.png");
+                                     return dir / "frame.png";
+                                 },
+                                 false, "not a regular file"},
+                      TargetCase{"missingFolder", [](const fs::path& dir) { return dir / "gone" / "frame.png"; }, false,
+                                 "No such file or directory"},
+                      TargetCase{"fileInPlaceOfTheFolder",
+                                 [](const fs::path& dir) {
+                                     WriteText(dir / "plain", "x");
+                                     return dir / "plain" / "frame.png";
+                                 },
+                                 false, "Not a directory"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(PngFile, ASymlinkPlantedAtTheOldTemporaryNameIsNeitherFollowedNorReplaced) {

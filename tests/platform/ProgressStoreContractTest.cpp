@@ -21,9 +21,7 @@ struct StoreKind {
     std::function<std::unique_ptr<IProgressStore>(const ScratchDir&)> make;
 };
 
-void PrintTo(const StoreKind& kind, std::ostream* out) {
-    *out << kind.name;
-}
+void PrintTo(const StoreKind& kind, std::ostream* out) { *out << kind.name; }
 
 class ProgressStoreContract : public ::testing::TestWithParam<StoreKind> {
 protected:
@@ -46,7 +44,8 @@ TEST_P(ProgressStoreContract, ReadsSeeUnflushedWritesOfBothTypes) {
         store->SetInt("int", value);
         EXPECT_EQ(store->GetInt("int", 42), value);
     }
-    const std::string strings[] = {"", "Pia", std::string(10000, 'x'), std::string("nul\0inside", 10), "2024:1:5:9:3:0"};
+    const std::string strings[] = {"", "Pia", std::string(10000, 'x'), std::string("nul\0inside", 10),
+                                   "2024:1:5:9:3:0"};
     for (const std::string& value : strings) {
         store->SetString("text", value);
         EXPECT_EQ(store->GetString("text", "default"), value);
@@ -82,10 +81,11 @@ TEST_P(ProgressStoreContract, FlushReportsDurableAndKeepsValues) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, ProgressStoreContract,
-    ::testing::Values(
-        StoreKind{"Memory", [](const ScratchDir&) { return std::make_unique<MemoryProgressStore>(); }},
-        StoreKind{"Sqlite",
-                  [](const ScratchDir& dir) { return std::make_unique<SqliteProgressStore>(dir / "progress.db"); }}),
+    ::testing::Values(StoreKind{"Memory", [](const ScratchDir&) { return std::make_unique<MemoryProgressStore>(); }},
+                      StoreKind{"Sqlite",
+                                [](const ScratchDir& dir) {
+                                    return std::make_unique<SqliteProgressStore>(dir / "progress.db");
+                                }}),
     [](const ::testing::TestParamInfo<StoreKind>& p) { return std::string(p.param.name); });
 
 }  // namespace

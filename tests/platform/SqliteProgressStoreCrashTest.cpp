@@ -18,14 +18,10 @@ namespace {
 constexpr int kKeys = 16;
 constexpr int kTextKeys = 8;
 
-std::string Key(int i) {
-    return "key-" + std::to_string(i);
-}
+std::string Key(int i) { return "key-" + std::to_string(i); }
 
 // Long enough that one flush spans several database pages, so a torn write would show.
-std::string Text(int value) {
-    return std::to_string(value) + std::string(2000, static_cast<char>('a' + value % 26));
-}
+std::string Text(int value) { return std::to_string(value) + std::string(2000, static_cast<char>('a' + value % 26)); }
 
 // The child: every round writes one increasing value to every key, flushes, then reports the value.
 [[noreturn]] void RunWriter(const std::filesystem::path& file, int firstValue, int reportFd) {
@@ -40,9 +36,7 @@ std::string Text(int value) {
 }
 
 // One reported value, or false at the end of the pipe.
-bool ReadReport(int fd, int& value) {
-    return read(fd, &value, sizeof value) == static_cast<ssize_t>(sizeof value);
-}
+bool ReadReport(int fd, int& value) { return read(fd, &value, sizeof value) == static_cast<ssize_t>(sizeof value); }
 
 std::string IntegrityCheck(const std::filesystem::path& file) {
     sqlite3* db = nullptr;

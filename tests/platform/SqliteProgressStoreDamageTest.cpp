@@ -86,9 +86,7 @@ struct DamageCase {
     std::function<void(const fs::path& file)> damage;
 };
 
-void PrintTo(const DamageCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
 
 class SqliteProgressStoreDamageTest : public ProgressFileTest<DamageCase> {};
 
@@ -132,37 +130,38 @@ TEST_P(SqliteProgressStoreDamageTest, IsMovedAsideWithOneLineAndANewFileWorks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Damage, SqliteProgressStoreDamageTest,
-    ::testing::Values(
-        DamageCase{"GarbageOverTheFileAndItsWal",
-                   [](const fs::path& file) {
-                       WriteGoodFile(file);
-                       WriteBytes(file, Garbage(fs::file_size(file), 1));
-                       WriteBytes(file.string() + "-wal", Garbage(4096, 2));
-                   }},
-        DamageCase{"TruncatedToHalf",
-                   [](const fs::path& file) {
-                       WriteGoodFile(file);
-                       fs::resize_file(file, fs::file_size(file) / 2);
-                   }},
-        DamageCase{"TruncatedInsideTheHeader",
-                   [](const fs::path& file) {
-                       WriteGoodFile(file);
-                       fs::resize_file(file, 60);
-                   }},
-        DamageCase{"AnotherProgramsDatabase",
-                   [](const fs::path& file) {
-                       RawExec(file, "CREATE TABLE scores(name TEXT, points INTEGER);"
-                                     "INSERT INTO scores VALUES ('pia', 12);");
-                   }},
-        DamageCase{"RightVersionWrongTable",
-                   [](const fs::path& file) {
-                       RawExec(file, "CREATE TABLE progress(id INTEGER PRIMARY KEY); PRAGMA user_version = 1;");
-                   }},
-        DamageCase{"AFolderInItsPlace",
-                   [](const fs::path& file) {
-                       fs::create_directories(file);
-                       WriteBytes(file / "inside", "x");
-                   }}),
+    ::testing::Values(DamageCase{"GarbageOverTheFileAndItsWal",
+                                 [](const fs::path& file) {
+                                     WriteGoodFile(file);
+                                     WriteBytes(file, Garbage(fs::file_size(file), 1));
+                                     WriteBytes(file.string() + "-wal", Garbage(4096, 2));
+                                 }},
+                      DamageCase{"TruncatedToHalf",
+                                 [](const fs::path& file) {
+                                     WriteGoodFile(file);
+                                     fs::resize_file(file, fs::file_size(file) / 2);
+                                 }},
+                      DamageCase{"TruncatedInsideTheHeader",
+                                 [](const fs::path& file) {
+                                     WriteGoodFile(file);
+                                     fs::resize_file(file, 60);
+                                 }},
+                      DamageCase{"AnotherProgramsDatabase",
+                                 [](const fs::path& file) {
+                                     RawExec(file,
+                                             "CREATE TABLE scores(name TEXT, points INTEGER);"
+                                             "INSERT INTO scores VALUES ('pia', 12);");
+                                 }},
+                      DamageCase{"RightVersionWrongTable",
+                                 [](const fs::path& file) {
+                                     RawExec(file,
+                                             "CREATE TABLE progress(id INTEGER PRIMARY KEY); PRAGMA user_version = 1;");
+                                 }},
+                      DamageCase{"AFolderInItsPlace",
+                                 [](const fs::path& file) {
+                                     fs::create_directories(file);
+                                     WriteBytes(file / "inside", "x");
+                                 }}),
     CaseName<DamageCase>);
 
 // --- Files the store may not write or read -------------------------------------------------------------
@@ -184,13 +183,9 @@ struct RefusingFile {
     Refusal refusal;
 };
 
-sqlite3_file* Real(sqlite3_file* file) {
-    return reinterpret_cast<RefusingFile*>(file)->real;
-}
+sqlite3_file* Real(sqlite3_file* file) { return reinterpret_cast<RefusingFile*>(file)->real; }
 
-Refusal RefusalOf(sqlite3_file* file) {
-    return reinterpret_cast<RefusingFile*>(file)->refusal;
-}
+Refusal RefusalOf(sqlite3_file* file) { return reinterpret_cast<RefusingFile*>(file)->refusal; }
 
 const sqlite3_io_methods kRefusingMethods = {
     3,
@@ -223,7 +218,9 @@ const sqlite3_io_methods kRefusingMethods = {
         errno = ENOSPC;
         return SQLITE_IOERR_SHMSIZE;
     },
-    [](sqlite3_file* f, int offset, int n, int flags) { return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags); },
+    [](sqlite3_file* f, int offset, int n, int flags) {
+        return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
+    },
     [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); },
     [](sqlite3_file* f, int deleteFlag) { return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag); },
     [](sqlite3_file* f, sqlite3_int64 at, int n, void** out) { return Real(f)->pMethods->xFetch(Real(f), at, n, out); },
@@ -270,8 +267,8 @@ SqliteProgressStore::Opener OpenOver(Refusal refusal) {
 
 // What SQLite does with a file of mode 0444: it falls back to opening it read-only.
 int OpenReadOnly(const std::string& path, int flags, sqlite3** db) {
-    return sqlite3_open_v2(path.c_str(), db, (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY,
-                           nullptr);
+    return sqlite3_open_v2(path.c_str(), db,
+                           (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY, nullptr);
 }
 
 // What an open of a file of mode 0000 answers.
@@ -307,9 +304,7 @@ struct KeptCase {
     bool nothingBeside = true;
 };
 
-void PrintTo(const KeptCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const KeptCase& c, std::ostream* out) { *out << c.name; }
 
 class SqliteProgressStoreKeptFileTest : public ProgressFileTest<KeptCase> {};
 
@@ -359,8 +354,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "folder is read-only"},
         KeptCase{"FullDisk", nullptr, OpenOver(Refusal::Writes), SqliteProgressStore::Backing::ReadOnlyFile,
                  "No space left on device", false},
-        KeptCase{"SavedByANewerVersion", [](const fs::path& file) { RawExec(file, "PRAGMA user_version = 2"); }, nullptr,
-                 SqliteProgressStore::Backing::ReadOnlyFile, "newer version of the game (layout version 2)", false},
+        KeptCase{"SavedByANewerVersion", [](const fs::path& file) { RawExec(file, "PRAGMA user_version = 2"); },
+                 nullptr, SqliteProgressStore::Backing::ReadOnlyFile, "newer version of the game (layout version 2)",
+                 false},
         KeptCase{"UnreadablePermissions", nullptr, OpenRefused, SqliteProgressStore::Backing::Memory,
                  "unable to open database file"}),
     CaseName<KeptCase>);

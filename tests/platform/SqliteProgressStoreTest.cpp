@@ -19,9 +19,7 @@ namespace {
 using store_test::ScopedEnv;
 using store_test::ScratchDir;
 
-long Lines(const std::string& text) {
-    return std::count(text.begin(), text.end(), '\n');
-}
+long Lines(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
 
 class SqliteProgressStoreTest : public ::testing::Test {
 protected:
@@ -74,7 +72,12 @@ TEST_F(SqliteProgressStoreTest, SqlLookingKeysAndValuesAreKeptAsData) {
         "?1 ?2 :name @x $y",
         "100% _like_ \\ escapes",
         "line\nbreak\ttab",
-        "\xc3\xbc" "n" "\xc3\xaf" "c" "\xc3\xb8" "de \xf0\x9f\x8e\xae",
+        "\xc3\xbc"
+        "n"
+        "\xc3\xaf"
+        "c"
+        "\xc3\xb8"
+        "de \xf0\x9f\x8e\xae",
         std::string("nul\0inside", 10),
         "",
     };
@@ -162,7 +165,8 @@ TEST_F(SqliteProgressStoreTest, TheFlushListenerHearsEachCommitWithWhatItWrote) 
     store.SetInt("KOMBRIX_TOTAL_COINS", 7);  // only the last value is written
     ASSERT_TRUE(store.Flush());
     ASSERT_EQ(heard.size(), 1u);
-    EXPECT_EQ(heard[0], (Committed{{"KOMBRIX_SAVED_LEVEL", 3}, {"KOMBRIX_SAVED_USERNAME", "Pia"}, {"KOMBRIX_TOTAL_COINS", 7}}));
+    EXPECT_EQ(heard[0],
+              (Committed{{"KOMBRIX_SAVED_LEVEL", 3}, {"KOMBRIX_SAVED_USERNAME", "Pia"}, {"KOMBRIX_TOTAL_COINS", 7}}));
 
     store.SetInt("KOMBRIX_SAVED_LEVEL", 3);  // the value it holds: no change, so nothing to commit
     ASSERT_TRUE(store.Flush());

@@ -23,7 +23,8 @@ TEST_F(BouncingPhase, CoursePlacementFollowsTheWorkedExample) {
     ASSERT_EQ(Ingame().WallPlans().size(), 5u);
     auto& platforms = PoolManager::Instance()->listPlatformController;
     ASSERT_EQ(platforms.size(), 10u);
-    for (size_t i = 0; i < platforms.size(); ++i) EXPECT_FLOAT_EQ(platforms[i]->transform().Position().z, 10.0f * static_cast<float>(i));
+    for (size_t i = 0; i < platforms.size(); ++i)
+        EXPECT_FLOAT_EQ(platforms[i]->transform().Position().z, 10.0f * static_cast<float>(i));
     for (int i = 0; i < 5; ++i) Ingame().CreateNextPlatform();
     ASSERT_EQ(platforms.size(), 15u);
     EXPECT_FLOAT_EQ(platforms.back()->transform().Position().z, 140.0f);
@@ -193,7 +194,8 @@ TEST_F(BouncingPhase, LevelChoiceFallsBackToTheLastRecordAndTestingLevelWins) {
     list[0].maxLevel = 3;
     list[1].minLevel = 3;
     list[1].maxLevel = 6;
-    EXPECT_EQ(IngameManager::ChooseLevelConfiguration(list, 40), &list[1]) << "an uncovered level plays the last record";
+    EXPECT_EQ(IngameManager::ChooseLevelConfiguration(list, 40), &list[1])
+        << "an uncovered level plays the last record";
     EXPECT_EQ(IngameManager::ChooseLevelConfiguration({}, 1), nullptr);
 }
 
@@ -207,8 +209,10 @@ std::vector<std::string> PlayOnce(uint64_t seed, int level) {
         platform::Engine engine(platform::EngineConfig{.seed = seed});
         auto data = std::make_shared<const GameData>(GameData::Load().Value());
         RegisterGameScenes(engine, data);
-        auto a = IngameManager::IngameStateChanged(engine).Subscribe([&](IngameState s) { log.push_back("ingame " + std::to_string(int(s))); });
-        auto b = PlayerController::PlayerStateChanged(engine).Subscribe([&](PlayerState s) { log.push_back("player " + std::to_string(int(s))); });
+        auto a = IngameManager::IngameStateChanged(engine).Subscribe(
+            [&](IngameState s) { log.push_back("ingame " + std::to_string(int(s))); });
+        auto b = PlayerController::PlayerStateChanged(engine).Subscribe(
+            [&](PlayerState s) { log.push_back("player " + std::to_string(int(s))); });
         engine.LoadScene("Ingame");
         for (int i = 0; i < 3000; ++i) {
             engine.Tick(1.0f / 60.0f);
@@ -216,11 +220,14 @@ std::vector<std::string> PlayOnce(uint64_t seed, int level) {
             if (i % 7 == 0) {
                 // A scripted drag: press, then sway.
                 const float x = 270.0f + 120.0f * std::sin(static_cast<float>(i) * 0.05f);
-                engine.PushPointerEvent({i == 0 ? platform::PointerEvent::Type::Press : platform::PointerEvent::Type::Move, {x, 300.0f}});
+                engine.PushPointerEvent(
+                    {i == 0 ? platform::PointerEvent::Type::Press : platform::PointerEvent::Type::Move, {x, 300.0f}});
             }
             if (p) {
                 const glm::vec3 pos = p->transform().Position();
-                if (i % 30 == 0) log.push_back("pos " + std::to_string(pos.x) + " " + std::to_string(pos.z) + " pts " + std::to_string(p->CurrentPoint()));
+                if (i % 30 == 0)
+                    log.push_back("pos " + std::to_string(pos.x) + " " + std::to_string(pos.z) + " pts " +
+                                  std::to_string(p->CurrentPoint()));
                 if (p->GetPlayerState() == PlayerState::Player_Died || p->LandedOnLastPlatform()) break;
             }
         }

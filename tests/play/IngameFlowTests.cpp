@@ -93,12 +93,12 @@ TEST_P(IngameStoredLevel, PlaysTheSavedLevelWithinRangeAndCompletingItStoresTheN
     EXPECT_EQ(store.GetInt(PlayerPrefsKeys::PPK_SAVED_LEVEL, 0), c.storedAfterCompletion);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stored, IngameStoredLevel,
-    ::testing::Values(StoredLevelCase{"FreshInstall", std::nullopt, 1, 2}, StoredLevelCase{"Zero", 0, 1, 2},
-                      StoredLevelCase{"MinusFive", -5, 1, 2},
-                      StoredLevelCase{"IntMax", INT_MAX, SavedProgress::kLastLevel, SavedProgress::kLastLevel}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stored, IngameStoredLevel,
+                         ::testing::Values(StoredLevelCase{"FreshInstall", std::nullopt, 1, 2},
+                                           StoredLevelCase{"Zero", 0, 1, 2}, StoredLevelCase{"MinusFive", -5, 1, 2},
+                                           StoredLevelCase{"IntMax", INT_MAX, SavedProgress::kLastLevel,
+                                                           SavedProgress::kLastLevel}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(IngameFlow, EveryTenthLandingSweepsTheNextGroundColourForwardFromTheRear) {
     StartPlaying(PlainLevel(40), [](IngameManager& m) {
@@ -115,7 +115,8 @@ TEST_F(IngameFlow, EveryTenthLandingSweepsTheNextGroundColourForwardFromTheRear)
     std::vector<PlatformController*> byZ;
     for (auto& p : PoolManager::Instance()->listPlatformController)
         if (p->Owner().ActiveSelf()) byZ.push_back(p.Get());
-    std::sort(byZ.begin(), byZ.end(), [](auto* a, auto* b) { return a->transform().Position().z < b->transform().Position().z; });
+    std::sort(byZ.begin(), byZ.end(),
+              [](auto* a, auto* b) { return a->transform().Position().z < b->transform().Position().z; });
     ASSERT_GE(byZ.size(), 3u);
     Ticks(13);  // 0.217 s: the rearmost is done, the second is half-way, the third has just begun
     EXPECT_EQ(byZ[0]->Material()->color, target);

@@ -20,8 +20,8 @@ TEST(BackgroundControllerTest, SwitchesOffOnceMoreThanFifteenBehindTheLivingChar
         return o;
     };
     platform::GameObject* farBehind = piece(-40.0f);
-    platform::GameObject* passedByHop = piece(-6.0f);   // behind once the character reaches z 10
-    platform::GameObject* borderline = piece(-5.0f);    // exactly 15 behind z 10: not less, stays
+    platform::GameObject* passedByHop = piece(-6.0f);  // behind once the character reaches z 10
+    platform::GameObject* borderline = piece(-5.0f);   // exactly 15 behind z 10: not less, stays
     platform::GameObject* ahead = piece(30.0f);
 
     // Not living yet: the rule does nothing, however far behind.

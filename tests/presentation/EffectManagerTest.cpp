@@ -30,7 +30,8 @@ protected:
         };
         platform::GameObject* square = e.CreateTemplate("Square");
         auto* sprite = square->AddComponent<platform::SpriteRenderer>();
-        auto* fade = square->AddComponent<SquareFadeController>([&](SquareFadeController& s) { s.spriteRenderr = sprite; });
+        auto* fade =
+            square->AddComponent<SquareFadeController>([&](SquareFadeController& s) { s.spriteRenderr = sprite; });
         effects = e.CreateObject("Effects")->AddComponent<EffectManager>([&](EffectManager& m) {
             m.collectCoinItemEffectTemplate = particles("Coin Effect");
             m.collectMagnetItemEffectTemplate = particles("Magnet Effect");
@@ -51,11 +52,16 @@ TEST_F(EffectManagerTest, EachParticleKindPlaysFromItsOwnListForTwoSeconds) {
         std::vector<Ref<ParticleEffect>> EffectManager::*list;
     };
     const Case cases[] = {
-        {"coin", [&](const glm::vec3& p) { effects->CreateCollectCoinItemEffect(p); }, &EffectManager::listCollectCoinItemEffect},
-        {"magnet", [&](const glm::vec3& p) { effects->CreateCollectMagnetItemEffect(p); }, &EffectManager::listCollectMagnetItemEffect},
-        {"bullet", [&](const glm::vec3& p) { effects->CreateBulletExplodeEffect(p); }, &EffectManager::listBulletExplodeEffect},
-        {"tank", [&](const glm::vec3& p) { effects->CreateTankExplodeEffect(p, glm::quat(1, 0, 0, 0)); }, &EffectManager::listTankExplodeEffect},
-        {"player", [&](const glm::vec3& p) { effects->CreatePlayerObjectExplodeEffect(p, mesh); }, &EffectManager::listPlayerExplodeEffect},
+        {"coin", [&](const glm::vec3& p) { effects->CreateCollectCoinItemEffect(p); },
+         &EffectManager::listCollectCoinItemEffect},
+        {"magnet", [&](const glm::vec3& p) { effects->CreateCollectMagnetItemEffect(p); },
+         &EffectManager::listCollectMagnetItemEffect},
+        {"bullet", [&](const glm::vec3& p) { effects->CreateBulletExplodeEffect(p); },
+         &EffectManager::listBulletExplodeEffect},
+        {"tank", [&](const glm::vec3& p) { effects->CreateTankExplodeEffect(p, glm::quat(1, 0, 0, 0)); },
+         &EffectManager::listTankExplodeEffect},
+        {"player", [&](const glm::vec3& p) { effects->CreatePlayerObjectExplodeEffect(p, mesh); },
+         &EffectManager::listPlayerExplodeEffect},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

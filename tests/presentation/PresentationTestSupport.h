@@ -36,14 +36,17 @@ public:
     Drovane::PlayerController* SpawnPlayer(const glm::vec3& pos, int arcPoints, int height = 15) {
         platform::GameObject* o = engine.CreateObject("Player");
         o->transform().SetPosition(pos);
-        auto* player = o->AddComponent<Drovane::PlayerController>([&](Drovane::PlayerController& p) { p.bouncingHeight = height; });
+        auto* player = o->AddComponent<Drovane::PlayerController>(
+            [&](Drovane::PlayerController& p) { p.bouncingHeight = height; });
         Drovane::PlayerParams params;
         params.SetPlayerJumpingPoints(arcPoints);
         player->SetPlayerParams(params);
         return player;
     }
     // The level enters play: the character starts living and bouncing from inside the event.
-    void StartPlaying() { Drovane::IngameManager::IngameStateChanged(engine).Raise(Drovane::IngameState::Ingame_Playing); }
+    void StartPlaying() {
+        Drovane::IngameManager::IngameStateChanged(engine).Raise(Drovane::IngameState::Ingame_Playing);
+    }
 
 private:
     float dt_;

@@ -22,8 +22,10 @@ protected:
         platform::Engine& e = scene.engine;
         platform::GameObject* square = e.CreateTemplate("Square");
         platform::GameObject* quad = e.CreateTemplate("Quad", square);
-        auto* sprite = quad->AddComponent<platform::SpriteRenderer>([&](platform::SpriteRenderer& s) { s.color = restColor; });
-        auto* fade = square->AddComponent<SquareFadeController>([&](SquareFadeController& s) { s.spriteRenderr = sprite; });
+        auto* sprite =
+            quad->AddComponent<platform::SpriteRenderer>([&](platform::SpriteRenderer& s) { s.color = restColor; });
+        auto* fade =
+            square->AddComponent<SquareFadeController>([&](SquareFadeController& s) { s.spriteRenderr = sprite; });
         effects = e.CreateObject("Effects")->AddComponent<EffectManager>(
             [&](EffectManager& m) { m.squareFadeControllerTemplate = fade; });
         tile = e.CreateObject("Tile");
@@ -90,7 +92,8 @@ TEST_F(SquareFadeControllerTest, ASquareUsedDirectlyRestartsFromRestOnEveryCall)
         SCOPED_TRACE(hop);
         own->SetActive(true);
         sq->ScaleAndFadeOut(&platformObj->transform());
-        EXPECT_NEAR(sq->transform().LocalPosition().y, 0.01f * static_cast<float>(hop + 1), 1e-6f) << "lifted again at every call";
+        EXPECT_NEAR(sq->transform().LocalPosition().y, 0.01f * static_cast<float>(hop + 1), 1e-6f)
+            << "lifted again at every call";
         scene.Tick(40);
         EXPECT_FALSE(own->ActiveSelf());
         EXPECT_EQ(sq->spriteRenderr->color, restColor);

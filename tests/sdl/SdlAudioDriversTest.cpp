@@ -27,7 +27,8 @@ INSTANTIATE_TEST_SUITE_P(
     Builds, SdlAudioDriverOrder,
     ::testing::Values(
         // SDL 2.26 as Debian 12 builds it: without a server running, ALSA started and then found no card.
-        OrderCase{"debian12", {"pulseaudio", "alsa", "sndio", "pipewire", "dsp", "disk", "dummy"},
+        OrderCase{"debian12",
+                  {"pulseaudio", "alsa", "sndio", "pipewire", "dsp", "disk", "dummy"},
                   "pulseaudio,pipewire,alsa,sndio,dsp"},
         OrderCase{"pipewireWithoutPulse", {"alsa", "pipewire", "disk"}, "pipewire,alsa"},
         OrderCase{"noServer", {"alsa", "dsp", "dummy"}, "alsa,dsp"},

@@ -28,8 +28,10 @@ TEST_F(WindowLoopLifecycle, BackgroundPausesWithoutTicksAndReturnResumesWithANor
     };
     platform::WindowLoop loop(engine, *window);
     auto push = [&](Uint32 type, Uint8 windowEvent) {
-        if (type == SDL_WINDOWEVENT) PushWindowEvent(windowEvent);
-        else PushType(type);
+        if (type == SDL_WINDOWEVENT)
+            PushWindowEvent(windowEvent);
+        else
+            PushType(type);
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

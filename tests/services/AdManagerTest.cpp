@@ -95,10 +95,9 @@ TEST(AdManagerTest, InterstitialsFallDueOnEveryNthEntryOfTheirState) {
     AdRig rig;
     rig.BuildWith([](AdManager& ads) {
         ads.listRewardedAdType = {};
-        ads.listInterstitialAdConfiguration = {Rule(IngameState::Ingame_CompleteLevel, 2, 2.0f),
-                                               Rule(IngameState::Ingame_CompleteLevel, 3, 3.0f),
-                                               Rule(IngameState::Ingame_GameOver, 2, 4.0f),
-                                               Rule(IngameState::Ingame_CompleteLevel, 0, 5.0f)};
+        ads.listInterstitialAdConfiguration = {
+            Rule(IngameState::Ingame_CompleteLevel, 2, 2.0f), Rule(IngameState::Ingame_CompleteLevel, 3, 3.0f),
+            Rule(IngameState::Ingame_GameOver, 2, 4.0f), Rule(IngameState::Ingame_CompleteLevel, 0, 5.0f)};
     });
     rig.Tick();
     rig.provider->calls.clear();
@@ -124,9 +123,9 @@ TEST(AdManagerTest, DueInterstitialIsShownOnlyByAReadyAdmobProviderAndOnlyOnce) 
     AdRig rig;
     rig.BuildWith([](AdManager& ads) {
         ads.listRewardedAdType = {};
-        ads.listInterstitialAdConfiguration = {Rule(IngameState::Ingame_CompleteLevel, 1, 2.0f,
-                                                    {InterstitialAdType::UNITY, InterstitialAdType::ADMOB,
-                                                     InterstitialAdType::ADMOB})};
+        ads.listInterstitialAdConfiguration = {
+            Rule(IngameState::Ingame_CompleteLevel, 1, 2.0f,
+                 {InterstitialAdType::UNITY, InterstitialAdType::ADMOB, InterstitialAdType::ADMOB})};
     });
     rig.Tick();
     rig.provider->calls.clear();

@@ -62,10 +62,12 @@ TEST(CoinManagerTest, CounterValueRoundsHalvesToEven) {
         int expected;
     };
     const std::vector<Case> cases = {
-        {0, 5, 0.5f, 2}, {0, 7, 0.5f, 4}, {0, -5, 0.5f, -2}, {10, 0, 0.25f, 8}, {40, 140, 1.0f, 140}, {40, 140, 0.0f, 40},
+        {0, 5, 0.5f, 2},   {0, 7, 0.5f, 4},      {0, -5, 0.5f, -2},
+        {10, 0, 0.25f, 8}, {40, 140, 1.0f, 140}, {40, 140, 0.0f, 40},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CoinManager::CounterValue(c.start, c.target, c.f), c.expected) << c.start << "→" << c.target << " at " << c.f;
+        EXPECT_EQ(CoinManager::CounterValue(c.start, c.target, c.f), c.expected)
+            << c.start << "→" << c.target << " at " << c.f;
 }
 
 // 100 coins onto 40 with a 0.25 s delay at 1/64 s frames: the sound at once, nothing for 16 frames,
@@ -83,7 +85,8 @@ TEST(CoinManagerTest, IncreaseTotalPlaysTheSoundWaitsThenEasesOutToTheExactTarge
     EXPECT_EQ(coins.TotalCoins(), 40) << "the delay is not over";
 
     // Hand values of 40 + 100·k(32 − k)/256, rounded.
-    const std::vector<std::pair<int, int>> expected = {{1, 52}, {2, 63}, {4, 84}, {8, 115}, {12, 134}, {15, 140}, {16, 140}};
+    const std::vector<std::pair<int, int>> expected = {{1, 52},   {2, 63},   {4, 84},  {8, 115},
+                                                       {12, 134}, {15, 140}, {16, 140}};
     int k = 0;
     for (const auto& [step, value] : expected) {
         rig.Tick(step - k);

@@ -122,8 +122,15 @@ TEST_F(DailyRewardRig, AClockSetBackHoldsTheCountdownAtOneDay) {
 
 TEST_F(DailyRewardRig, AnUnreadableClaimTimeReadsAsDueAndTheNextClaimOverwritesIt) {
     const std::vector<std::string> unreadable = {
-        "", "2026:3:7:9:5", "2026:3:7:9:5:12:0", "2026:3:7:9:5:x", "2026:2:30:0:0:0", "2026:3:7:25:0:0",
-        "2026::7:9:5:12", " 2026:3:7:9:5:12", "99999999999:1:1:0:0:0",
+        "",
+        "2026:3:7:9:5",
+        "2026:3:7:9:5:12:0",
+        "2026:3:7:9:5:x",
+        "2026:2:30:0:0:0",
+        "2026:3:7:25:0:0",
+        "2026::7:9:5:12",
+        " 2026:3:7:9:5:12",
+        "99999999999:1:1:0:0:0",
     };
     DailyRewardManager& rewards = Start();
     for (const std::string& text : unreadable) {

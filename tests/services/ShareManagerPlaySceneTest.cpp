@@ -19,7 +19,8 @@ class ShareManagerPlayScene : public kxplay::PlayScene {
 protected:
     void SetUp() override {
         kxplay::PlayScene::SetUp();
-        auto owned = std::make_unique<kxshare::ScriptedFrames>(std::vector<platform::FrameImage>{kxshare::Picture(9, 16, 3)});
+        auto owned =
+            std::make_unique<kxshare::ScriptedFrames>(std::vector<platform::FrameImage>{kxshare::Picture(9, 16, 3)});
         screen = owned.get();
         platform::RenderWorld::Get().SetBackend(std::move(owned));
     }

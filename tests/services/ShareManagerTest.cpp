@@ -26,9 +26,7 @@ protected:
         auto owned = std::make_unique<kxshare::ScriptedFrames>(std::move(frames));
         screen = owned.get();
         platform::RenderWorld::Get().SetBackend(std::move(owned));
-        rig.Build([](Drovane::ServicesManager& m) {
-            m.shareManager = m.Owner().AddComponent<ShareManager>();
-        });
+        rig.Build([](Drovane::ServicesManager& m) { m.shareManager = m.Owner().AddComponent<ShareManager>(); });
         rig.Tick();
         screen->log.clear();
         return *Drovane::ServicesManager::Instance()->GetShareManager();
@@ -115,7 +113,9 @@ TEST_F(ShareManagerTest, SymlinksPlantedAtTheScreenshotOrAtItsOldTemporaryNameAr
     fs::create_directories(folder);
     const fs::path victim = folder / "victim.txt";
     std::ofstream(victim) << "precious";
-    const auto victimText = [&] { return std::string(std::istreambuf_iterator<char>(std::ifstream(victim).rdbuf()), {}); };
+    const auto victimText = [&] {
+        return std::string(std::istreambuf_iterator<char>(std::ifstream(victim).rdbuf()), {});
+    };
 
     fs::create_symlink(victim, folder / "Screenshot.png.part");
     share.CreateScreenshot();

@@ -63,7 +63,8 @@ inline Decoded Decode(const std::filesystem::path& file) {
     Decoded d;
     unsigned char* pixels = stbi_load(file.c_str(), &d.width, &d.height, &d.channels, 0);
     if (!pixels) return {};
-    d.bytes.assign(pixels, pixels + static_cast<size_t>(d.width) * static_cast<size_t>(d.height) * static_cast<size_t>(d.channels));
+    d.bytes.assign(pixels, pixels + static_cast<size_t>(d.width) * static_cast<size_t>(d.height) *
+                                        static_cast<size_t>(d.channels));
     stbi_image_free(pixels);
     return d;
 }

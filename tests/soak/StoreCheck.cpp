@@ -10,8 +10,8 @@
 //
 // A kill can land after a commit's pages were written and before its line was printed (mostly while the
 // commit waits for the disk to sync: the written pages already count for the next reader). Then the store
-// is one commit ahead of the report, which is no loss: the check sees it by reading a copy of the file whose WAL is cut back to
-// the commit before the last one, and accepts the store when that copy matches the report.
+// is one commit ahead of the report, which is no loss: the check sees it by reading a copy of the file whose WAL is cut
+// back to the commit before the last one, and accepts the store when that copy matches the report.
 //
 // Prints one line, "verdict=V lost=L reported=N wal_frames=F committed_frames=C [detail]" (F > C when the
 // kill landed while a commit was being written), and exits 0 for ok / ok-unreported, 1 for lost or unexplained values,
@@ -172,7 +172,8 @@ std::vector<std::string> Missing(const json& expected, const json& found) {
     for (const auto& [key, value] : expected.items()) {
         const auto it = found.find(key);
         if (it == found.end() || *it != value) {
-            missing.push_back(key + ": reported " + value.dump() + ", found " + (it == found.end() ? "nothing" : it->dump()));
+            missing.push_back(key + ": reported " + value.dump() + ", found " +
+                              (it == found.end() ? "nothing" : it->dump()));
         }
     }
     return missing;
@@ -254,8 +255,8 @@ int main(int argc, char** argv) {
         } else if (!missing.empty()) {
             status = Finish("lost", reported, wal, sound, missing.size(), detail, 1);
         } else {
-            status = Finish("unexplained", reported, wal, sound, 0, "the store holds values never reported: " +
-                                                                    found.values.dump(), 1);
+            status = Finish("unexplained", reported, wal, sound, 0,
+                            "the store holds values never reported: " + found.values.dump(), 1);
         }
     }
     std::error_code ignored;

@@ -43,9 +43,7 @@ struct CheckCase {
     const char* verdict;
 };
 
-void PrintTo(const CheckCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.name; }
 
 class StoreCheckTest : public ::testing::TestWithParam<CheckCase> {};
 
@@ -72,17 +70,26 @@ TEST_P(StoreCheckTest, JudgesWhatTheKilledGameLeft) {
 INSTANTIATE_TEST_SUITE_P(
     Soak, StoreCheckTest,
     ::testing::Values(
-        CheckCase{"EveryReportedSaveIsThere", [](const fs::path& f) { SaveAndDie(f, {3, 4}); },
+        CheckCase{"EveryReportedSaveIsThere",
+                  [](const fs::path& f) {
+                      SaveAndDie(f, {3, 4});
+                  },
                   "flushed {\"KOMBRIX_SAVED_LEVEL\":3}\nlevel 3: completed\nflushed {\"KOMBRIX_SAVED_LEVEL\":4}\n", 0,
                   "ok"},
-        CheckCase{"KilledAfterACommitBeforeItsLine", [](const fs::path& f) { SaveAndDie(f, {3, 4}); },
+        CheckCase{"KilledAfterACommitBeforeItsLine",
+                  [](const fs::path& f) {
+                      SaveAndDie(f, {3, 4});
+                  },
                   "flushed {\"KOMBRIX_SAVED_LEVEL\":3}\nflushed {\"KOMBRIX_SAV", 0, "ok-unreported"},
         CheckCase{"AReportedSaveIsMissing", [](const fs::path& f) { SaveAndDie(f, {3}); },
                   "flushed {\"KOMBRIX_SAVED_LEVEL\":3}\nflushed {\"KOMBRIX_SAVED_LEVEL\":4}\n", 1, "lost"},
-        CheckCase{"TwoCommitsBeyondTheReport", [](const fs::path& f) { SaveAndDie(f, {3, 4, 5}); },
+        CheckCase{"TwoCommitsBeyondTheReport",
+                  [](const fs::path& f) {
+                      SaveAndDie(f, {3, 4, 5});
+                  },
                   "flushed {\"KOMBRIX_SAVED_LEVEL\":3}\n", 1, "lost"},
-        CheckCase{"GarbageInPlaceOfTheFile",
-                  [](const fs::path& f) { std::ofstream(f) << std::string(8192, 'x'); }, "", 2, "damaged"},
+        CheckCase{"GarbageInPlaceOfTheFile", [](const fs::path& f) { std::ofstream(f) << std::string(8192, 'x'); }, "",
+                  2, "damaged"},
         CheckCase{"KilledBeforeTheFileWasMade", nullptr, "", 0, "ok"}),
     [](const ::testing::TestParamInfo<CheckCase>& p) { return std::string(p.param.name); });
 

@@ -15,9 +15,9 @@ constexpr float kFaceZ = kWallZ - 0.5f;  // the near face of the wall's solid pa
 
 struct FlightCase {
     const char* name;
-    float gap;           // from the muzzle to the wall's face
+    float gap;  // from the muzzle to the wall's face
     int range;
-    bool seenAtOnce;     // the very first ray reaches the wall
+    bool seenAtOnce;  // the very first ray reaches the wall
     bool hits;
 };
 

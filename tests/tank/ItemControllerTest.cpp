@@ -37,8 +37,7 @@ TEST(ItemControllerTest, TouchingCollectsEveryItemInTheSameFrame) {
         EXPECT_FALSE(item->Owner().ActiveSelf());
         EXPECT_EQ(item->transform().Parent(), nullptr);
     }
-    EXPECT_EQ(scene.OneShots(),
-              (std::vector<std::string>{"collectCoinItem", "collectCoinItem", "enableMagnetMode"}));
+    EXPECT_EQ(scene.OneShots(), (std::vector<std::string>{"collectCoinItem", "collectCoinItem", "enableMagnetMode"}));
     // The untouched coin spun by 200 degrees per second for one frame.
     EXPECT_TRUE(away->Owner().ActiveSelf());
     EXPECT_FLOAT_EQ(away->rotatingSpeed, 200.0f);
@@ -55,7 +54,7 @@ TEST(ItemControllerTest, MagnetModePullsCoinsWithinFiftyUnitsFlat) {
     tanktest::TankScene scene;
     Drovane::PlayerController* player = scene.StartPlaying({0.0f, 0.0f, 0.0f});
     scene.PlayerBody({0.0f, 0.0f, 0.0f});
-    ItemController* atEdge = scene.PlaceItem(ItemType::COIN, {30.0f, 7.0f, 40.0f});     // 50 flat, higher up
+    ItemController* atEdge = scene.PlaceItem(ItemType::COIN, {30.0f, 7.0f, 40.0f});    // 50 flat, higher up
     ItemController* beyond = scene.PlaceItem(ItemType::COIN, {-30.0f, 0.0f, 40.01f});  // just over 50
     ItemController* above = scene.PlaceItem(ItemType::COIN, {0.0f, 10.0f, 0.0f});      // flat distance 0
     scene.Tick(3);  // first frames: spin drawn, watching begins; magnet mode still off

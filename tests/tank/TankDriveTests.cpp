@@ -24,11 +24,13 @@ glm::vec3 Straightened(const glm::vec3& f, float t) { return glm::normalize(f + 
 // The course of 15 platforms: tank at 152, walls at 157 … 277 (the first empty), finish at 292.
 // Driving through the empty first wall, the tank crashes into the second.
 struct CrashCase {
-    bool finishLineOnTheWall;                 // a finish strip overlapping the standing wall
+    bool finishLineOnTheWall;  // a finish strip overlapping the standing wall
     std::vector<IngameState> statesInTheCrashFrame;
     PlayerState playerState;  // the completed level's handler runs after the death
 };
-void PrintTo(const CrashCase& c, std::ostream* os) { *os << (c.finishLineOnTheWall ? "finish on the wall" : "wall only"); }
+void PrintTo(const CrashCase& c, std::ostream* os) {
+    *os << (c.finishLineOnTheWall ? "finish on the wall" : "wall only");
+}
 
 class TankCrash : public tankplay::TankScene, public ::testing::WithParamInterface<CrashCase> {};
 
@@ -77,12 +79,14 @@ TEST_P(TankCrash, AStandingWallEndsTheLevelWhileTheFinishTestAndTheFireStillRunI
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Crash, TankCrash,
-    ::testing::Values(CrashCase{false, {IngameState::Ingame_GameOver}, PlayerState::Player_Died},
-                      CrashCase{true, {IngameState::Ingame_GameOver, IngameState::Ingame_CompleteLevel},
-                                PlayerState::Player_CompletedLevel}),
-    [](const auto& p) { return std::string(p.param.finishLineOnTheWall ? "finishOnTheWall" : "wallOnly"); });
+INSTANTIATE_TEST_SUITE_P(Crash, TankCrash,
+                         ::testing::Values(CrashCase{false, {IngameState::Ingame_GameOver}, PlayerState::Player_Died},
+                                           CrashCase{true,
+                                                     {IngameState::Ingame_GameOver, IngameState::Ingame_CompleteLevel},
+                                                     PlayerState::Player_CompletedLevel}),
+                         [](const auto& p) {
+                             return std::string(p.param.finishLineOnTheWall ? "finishOnTheWall" : "wallOnly");
+                         });
 
 struct RateCase {
     int fireRate;
@@ -107,8 +111,7 @@ TEST_P(TankFireRate, VolleysLandOnFrameBoundariesAndDropTheTimePastTheThreshold)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, TankFireRate,
-                         ::testing::Values(RateCase{4, {15, 30, 45, 60}, 4u},
-                                           RateCase{50, {2, 4, 6, 8}, 30u}),
+                         ::testing::Values(RateCase{4, {15, 30, 45, 60}, 4u}, RateCase{50, {2, 4, 6, 8}, 30u}),
                          [](const auto& p) { return "fireRate" + std::to_string(p.param.fireRate); });
 
 TEST_F(TankDrive, VolleysFollowTheShotCountAndReadPowerAndRangeWhenFired) {

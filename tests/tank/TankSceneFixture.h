@@ -70,8 +70,9 @@ protected:
         platform::GameObject* root = engine.CreateObject("Tank");
         platform::GameObject* model = engine.CreateObject("Model", root);
         model->transform().SetLocalPosition({0.0f, 0.5f, 0.0f});
-        auto* renderer = model->AddComponent<platform::MeshRenderer>(
-            [](platform::MeshRenderer& r) { r.mesh = platform::Mesh::Box({2.0f, 1.0f, 4.0f}); });
+        auto* renderer = model->AddComponent<platform::MeshRenderer>([](platform::MeshRenderer& r) {
+            r.mesh = platform::Mesh::Box({2.0f, 1.0f, 4.0f});
+        });
         auto* collider = model->AddComponent<platform::BoxCollider>([](platform::BoxCollider& c) {
             c.layer = kTankLayer;
             c.SetSize({2.0f, 1.0f, 4.0f});

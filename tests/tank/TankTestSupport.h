@@ -162,8 +162,8 @@ private:
             platform::GameObject* brick = e.CreateTemplate("Brick", wallObj);
             brick->transform().SetLocalPosition({x, 0.0f, -1.0f});
             brick->AddComponent<platform::BoxCollider>();
-            bricks.emplace_back(brick->AddComponent<platform::Rigidbody>(
-                [](platform::Rigidbody& r) { r.SetKinematic(true); }));
+            bricks.emplace_back(
+                brick->AddComponent<platform::Rigidbody>([](platform::Rigidbody& r) { r.SetKinematic(true); }));
             bottom.emplace_back(brick);
         }
         std::vector<platform::ObjectRef> points;

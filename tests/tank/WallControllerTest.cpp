@@ -94,8 +94,8 @@ TEST(WallControllerTest, MagnetAndCoinsTakeDistinctItemPointsRedrawingUsedOnes) 
     tanktest::TankScene scene;
     platform::ScriptedRandom draws;
     // Magnet chance 1, five coins asked for, three points: the magnet and two coins, then it stops.
-    draws.ExpectValue(0.5f).ExpectInt(0, 3, 1);               // magnet on point 1
-    draws.ExpectInt(0, 3, 1).ExpectInt(0, 3, 2);              // first coin: 1 is taken, so 2
+    draws.ExpectValue(0.5f).ExpectInt(0, 3, 1);                      // magnet on point 1
+    draws.ExpectInt(0, 3, 1).ExpectInt(0, 3, 2);                     // first coin: 1 is taken, so 2
     draws.ExpectInt(0, 3, 2).ExpectInt(0, 3, 1).ExpectInt(0, 3, 0);  // second coin: 2 and 1 taken, so 0
     scene.engine.SetRandomSource(&draws);
     WallController* wall = scene.PlaceWall({0.0f, 0.0f, 30.0f}, 10, 5, 1.0f);

@@ -65,7 +65,8 @@ TEST_P(DailyRewardLayout, FitsTheWindowWithoutOverlapsAndKeepsTheButtonsInThumbR
     for (size_t i = 0; i < blocks.size(); ++i) {
         EXPECT_TRUE(Inside(blocks[i].second, window)) << blocks[i].first << " is cut off";
         for (size_t j = i + 1; j < blocks.size(); ++j)
-            EXPECT_FALSE(Overlap(blocks[i].second, blocks[j].second)) << blocks[i].first << " overlaps " << blocks[j].first;
+            EXPECT_FALSE(Overlap(blocks[i].second, blocks[j].second))
+                << blocks[i].first << " overlaps " << blocks[j].first;
     }
     const UiBox card = Named("Card")->ScreenRect();
     for (const auto& [name, box] : blocks) {
@@ -78,7 +79,8 @@ TEST_P(DailyRewardLayout, FitsTheWindowWithoutOverlapsAndKeepsTheButtonsInThumbR
     EXPECT_TRUE(Inside(view->countingPanelTrans->ScreenRect(), reward));
 
     // A press on each button reaches it, and the buttons lie in the lower part a thumb covers.
-    for (const platform::Ref<platform::UiButton>& button : {view->claimButton, view->freeCoinsButton, view->closeButton}) {
+    for (const platform::Ref<platform::UiButton>& button :
+         {view->claimButton, view->freeCoinsButton, view->closeButton}) {
         const glm::vec2 centre = RectOf(*button)->ScreenRect().Center();
         EXPECT_EQ(platform::UiSystem::Get().ControlAt(centre), button.Get()) << button->Owner().Name();
         EXPECT_LT(centre.y, 0.4f * window.max.y) << button->Owner().Name() << " is out of thumb reach";

@@ -51,7 +51,8 @@ protected:
     }
 
     // Builds the services object and the screens as a scene does, with 40 coins stored, and shows
-    // the reward screen on a window of `screen` pixels; `withReadyVideo` swaps the shipped placeholder network for one with a video ready.
+    // the reward screen on a window of `screen` pixels; `withReadyVideo` swaps the shipped placeholder network for one
+    // with a video ready.
     void Start(bool withReadyVideo = false, glm::ivec2 screen = {540, 960}) {
         auto loaded = Drovane::GameData::Load();
         ASSERT_TRUE(loaded.Ok()) << loaded.Error();
@@ -116,7 +117,9 @@ protected:
         for (int i = 0; i < claimed; ++i) marks[static_cast<size_t>(i)] = true;
         return marks;
     }
-    int StoredIndex() const { return platform::PlayerPrefs::GetInt(Drovane::PlayerPrefsKeys::PPK_SAVED_DAILY_REWARD_CONFIGURATION_INDEX, -1); }
+    int StoredIndex() const {
+        return platform::PlayerPrefs::GetInt(Drovane::PlayerPrefsKeys::PPK_SAVED_DAILY_REWARD_CONFIGURATION_INDEX, -1);
+    }
 
     platform::MemoryProgressStore memory;
     platform::FixedLocalClock clock;

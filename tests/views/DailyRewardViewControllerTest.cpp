@@ -93,13 +93,14 @@ TEST_P(DailyRewardLaterVisit, CountdownUntilADayHasPassedThenTheNextDayPays) {
     EXPECT_EQ(Countdown(), "24:0:0");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Visits, DailyRewardLaterVisit,
-    ::testing::Values(LaterVisit{"RightAway", 0.0, "24:0:0"}, LaterVisit{"AnHourLater", 3600.0, "23:0:0"},
-                      LaterVisit{"HalfASecondShortOfADay", kDay - 0.5, "0:0:1"},
-                      LaterVisit{"ClockSetBackAnHour", -3600.0, "24:0:0"}, LaterVisit{"ADayLater", kDay, nullptr},
-                      LaterVisit{"ThreeDaysAndFiveHoursLater", 3 * kDay + 5 * 3600.0, nullptr}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Visits, DailyRewardLaterVisit,
+                         ::testing::Values(LaterVisit{"RightAway", 0.0, "24:0:0"},
+                                           LaterVisit{"AnHourLater", 3600.0, "23:0:0"},
+                                           LaterVisit{"HalfASecondShortOfADay", kDay - 0.5, "0:0:1"},
+                                           LaterVisit{"ClockSetBackAnHour", -3600.0, "24:0:0"},
+                                           LaterVisit{"ADayLater", kDay, nullptr},
+                                           LaterVisit{"ThreeDaysAndFiveHoursLater", 3 * kDay + 5 * 3600.0, nullptr}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(DailyRewardScreen, TheLastDaysMarksStayUntilTheCycleRestartsAndClearAtThatStep) {
     Start();

@@ -49,7 +49,8 @@ TEST_F(IngameViewTest, ShowWritesTheLevelAndSlidesTheLabelDownFromAboveTheTop) {
     ShowByTheGame();
     EXPECT_EQ(view->levelText->Text(), "Level: 7");
     for (int step = 1; step <= 32; ++step) {
-        ASSERT_NEAR(LevelRect().anchoredPosition.y, 150.0f - 160.0f * EaseOut(static_cast<float>(step) * ViewScene::kDt, 0.5f), 1e-4f);
+        ASSERT_NEAR(LevelRect().anchoredPosition.y,
+                    150.0f - 160.0f * EaseOut(static_cast<float>(step) * ViewScene::kDt, 0.5f), 1e-4f);
         if (step < 32) scene.Tick();
     }
     EXPECT_EQ(LevelRect().anchoredPosition, glm::vec2(37.0f, -10.0f));

@@ -25,9 +25,9 @@ TEST(LoadingViewText, PercentIsRoundedToHundredthsInItsShortestForm) {
         float amount;
         const char* text;
     };
-    const Case cases[] = {{0.0f, "0%"},        {0.02f, "2%"},          {0.5f, "50%"},   {1.0f, "100%"},
-                          {0.125f, "12.5%"},   {0.12345f, "12.35%"},   {0.3333333f, "33.33%"},
-                          {-0.01f, "-1%"},     {0.000049f, "0%"}};
+    const Case cases[] = {{0.0f, "0%"},           {0.02f, "2%"},     {0.5f, "50%"},
+                          {1.0f, "100%"},         {0.125f, "12.5%"}, {0.12345f, "12.35%"},
+                          {0.3333333f, "33.33%"}, {-0.01f, "-1%"},   {0.000049f, "0%"}};
     for (const Case& c : cases) EXPECT_EQ(LoadingViewController::PercentText(c.amount), c.text) << c.amount;
 }
 

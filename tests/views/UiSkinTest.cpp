@@ -76,12 +76,9 @@ TEST(UiSkinTest, TintedSpritesAreOpaqueGreyInsideAndClearAtTheCorners) {
         std::shared_ptr<Texture> sprite;
     };
     const Case cases[] = {
-        {"button", Drovane::UiSkin::Button({360.0f, 150.0f})},
-        {"panel", Drovane::UiSkin::Panel({980.0f, 1340.0f})},
-        {"inset", Drovane::UiSkin::Inset({920.0f, 190.0f})},
-        {"pill", Drovane::UiSkin::Pill({820.0f, 56.0f})},
-        {"gauge", Drovane::UiSkin::GaugeFill({300.0f, 30.0f})},
-        {"disc", Drovane::UiSkin::Disc({360.0f, 240.0f})},
+        {"button", Drovane::UiSkin::Button({360.0f, 150.0f})},  {"panel", Drovane::UiSkin::Panel({980.0f, 1340.0f})},
+        {"inset", Drovane::UiSkin::Inset({920.0f, 190.0f})},    {"pill", Drovane::UiSkin::Pill({820.0f, 56.0f})},
+        {"gauge", Drovane::UiSkin::GaugeFill({300.0f, 30.0f})}, {"disc", Drovane::UiSkin::Disc({360.0f, 240.0f})},
         {"check", Drovane::UiSkin::Check({150.0f, 150.0f})},
     };
     for (const Case& c : cases) {

@@ -188,10 +188,10 @@ TEST_F(UpgradePanelTest, AStepAtItsMaximumStaysPressableAndChargesWithoutChangin
         platform::Ref<platform::UiImage>* gauge;
         int pointsAfter;
     };
-    const Case cases[] = {{&panel->upgradeFireRateButton, &panel->fireRateLevelText, &panel->fireRateLevelSlider, 95},
-                          {&panel->upgradeFirePowerButton, &panel->firePowerLevelText, &panel->firePowerLevelSlider, 80},
-                          {&panel->upgradeFireDistanceButton, &panel->fireDistanceLevelText,
-                           &panel->fireDistanceLevelSlider, 70}};
+    const Case cases[] = {
+        {&panel->upgradeFireRateButton, &panel->fireRateLevelText, &panel->fireRateLevelSlider, 95},
+        {&panel->upgradeFirePowerButton, &panel->firePowerLevelText, &panel->firePowerLevelSlider, 80},
+        {&panel->upgradeFireDistanceButton, &panel->fireDistanceLevelText, &panel->fireDistanceLevelSlider, 70}};
     for (const Case& c : cases) {
         (*c.button)->Click();
         EXPECT_EQ(player->CurrentPoint(), c.pointsAfter);

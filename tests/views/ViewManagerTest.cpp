@@ -54,9 +54,11 @@ const std::string kHome = std::to_string(static_cast<int>(Drovane::HOME_VIEW));
 ViewManager* MakeManager(platform::Engine& engine, int children = 1) {
     platform::GameObject* ingame = engine.CreateTemplate("IngameView");
     ingame->transform().SetLocalPosition({5.0f, 6.0f, 7.0f});
-    auto* ingameView = ingame->AddComponent<ProbeIngameView>([](ProbeIngameView& v) { v.viewType = Drovane::INGAME_VIEW; });
+    auto* ingameView =
+        ingame->AddComponent<ProbeIngameView>([](ProbeIngameView& v) { v.viewType = Drovane::INGAME_VIEW; });
     platform::GameObject* revive = engine.CreateTemplate("ReviveView");
-    auto* reviveView = revive->AddComponent<ProbeReviveView>([](ProbeReviveView& v) { v.viewType = Drovane::REVIVE_VIEW; });
+    auto* reviveView =
+        revive->AddComponent<ProbeReviveView>([](ProbeReviveView& v) { v.viewType = Drovane::REVIVE_VIEW; });
 
     platform::GameObject* o = engine.CreateObject("ViewManager");
     o->transform().SetPosition({100.0f, 0.0f, 0.0f});
@@ -125,7 +127,7 @@ TEST_F(ViewManagerTest, TheFirstManagerWinsAndOutlivesSceneChanges) {
 
     EXPECT_EQ(ViewManager::Instance(), first);
     EXPECT_FALSE(secondObject.IsValid());  // removed within its own creation
-    EXPECT_TRUE(Log().empty());           // so it built and closed no screens of its own
+    EXPECT_TRUE(Log().empty());            // so it built and closed no screens of its own
     ASSERT_NE(first->IngameViewController(), nullptr);
     first->OnShowView(Drovane::INGAME_VIEW);
     EXPECT_TRUE(first->IngameViewController()->Owner().ActiveInHierarchy());
@@ -157,9 +159,9 @@ TEST_F(ViewManagerTest, SwitchRule) {
         const bool ingameShown = s.activeAfter == Drovane::INGAME_VIEW;
         EXPECT_EQ(m->IngameViewController()->Owner().ActiveSelf(), ingameShown);
         EXPECT_EQ(m->ReviveViewController()->Owner().ActiveSelf(), !ingameShown);
-        EXPECT_EQ(m->CurrentViewController(),
-                  ingameShown ? static_cast<Drovane::BaseViewController*>(m->IngameViewController())
-                              : m->ReviveViewController());
+        EXPECT_EQ(m->CurrentViewController(), ingameShown
+                                                  ? static_cast<Drovane::BaseViewController*>(m->IngameViewController())
+                                                  : m->ReviveViewController());
     }
 }
 

@@ -82,9 +82,9 @@ TEST(RecordingAudioBackendTest, MusicPausesResumesWhereItWasAndMuteDoesNotStopIt
     EXPECT_FALSE(audio.MusicPlaying());
     EXPECT_NEAR(audio.MusicPosition(), 0.0, 1e-9);
 
-    const std::vector<Type> expected{Type::PlayMusic, Type::MusicVolume, Type::PauseMusic, Type::ResumeMusic,
-                                     Type::MusicMuted, Type::PauseAll, Type::ResumeAll, Type::PlayMusic,
-                                     Type::PlayMusic, Type::StopMusic};
+    const std::vector<Type> expected{Type::PlayMusic,  Type::MusicVolume, Type::PauseMusic, Type::ResumeMusic,
+                                     Type::MusicMuted, Type::PauseAll,    Type::ResumeAll,  Type::PlayMusic,
+                                     Type::PlayMusic,  Type::StopMusic};
     ASSERT_EQ(audio.Events().size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(audio.Events()[i].type, expected[i]) << i;
@@ -96,10 +96,12 @@ TEST(RecordingAudioBackendTest, MusicPausesResumesWhereItWasAndMuteDoesNotStopIt
 
 TEST(RecordingAudioBackendTest, TheLogStaysBoundedAndKeepsTheLatestCalls) {
     RecordingAudioBackend audio;
-    for (size_t i = 0; i < RecordingAudioBackend::kMaxEvents * 3; ++i) audio.SetMusicVolume(static_cast<float>(i % 100) / 100);
+    for (size_t i = 0; i < RecordingAudioBackend::kMaxEvents * 3; ++i)
+        audio.SetMusicVolume(static_cast<float>(i % 100) / 100);
     EXPECT_LE(audio.Events().size(), RecordingAudioBackend::kMaxEvents);
     EXPECT_EQ(audio.Events().size() + audio.DroppedEventCount(), RecordingAudioBackend::kMaxEvents * 3);
-    EXPECT_FLOAT_EQ(audio.Events().back().volume, static_cast<float>((RecordingAudioBackend::kMaxEvents * 3 - 1) % 100) / 100);
+    EXPECT_FLOAT_EQ(audio.Events().back().volume,
+                    static_cast<float>((RecordingAudioBackend::kMaxEvents * 3 - 1) % 100) / 100);
 }
 
 class AudioPlayersTest : public ::testing::Test {

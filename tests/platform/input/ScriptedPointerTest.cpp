@@ -35,7 +35,10 @@ TEST(ScriptedPointerTest, PressedHeldAndReleasedAcrossFrames) {
              pointer.Release(2, 2);
              pointer.Press(3, 3);
          },
-         true, true, true, {3, 3}},
+         true,
+         true,
+         true,
+         {3, 3}},
         {[] {}, false, true, false, {3, 3}},
         {[&] { pointer.Release(3, 3); }, false, false, true, {3, 3}},
     };

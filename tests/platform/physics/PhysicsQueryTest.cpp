@@ -197,7 +197,7 @@ TEST_F(PhysicsFixture, BroadphaseStaysShallowWhenBoxesArriveOneByOneAlongALine) 
 TEST_F(PhysicsFixture, BulkRegistrationOfALineStaysShallowToo) {
     for (int i = 0; i < 4000; ++i) Box("b" + std::to_string(i), {0, 0, 2.0f * static_cast<float>(i)});
     EXPECT_LE(world.BroadphaseDepth(), 26);  // about twice log2(4000)
-    engine.Tick(0.02f);  // a step moves settled boxes into Bullet's other tree
+    engine.Tick(0.02f);                      // a step moves settled boxes into Bullet's other tree
     engine.Tick(0.02f);
     EXPECT_LE(world.BroadphaseDepth(), 26);  // about twice log2(4000)
     EXPECT_EQ(Overlap({0, 0, 2.0f * 2500}, glm::vec3(0.1f)), (Names{"b2500"}));

@@ -85,10 +85,8 @@ TEST_F(RigidbodyTest, ExplosionForceFallsOffWithDistanceAndPushesAwayFromTheLowe
         float mass;
     };
     const Case cases[] = {
-        {"near, side", {3, 0, 0}, 1},
-        {"mid, behind, heavy", {0, 0, -6}, 2},
-        {"far, above", {0, 5, 5}, 1},
-        {"on the lowered centre", {0, -2, 0}, 1},
+        {"near, side", {3, 0, 0}, 1},    {"mid, behind, heavy", {0, 0, -6}, 2},
+        {"far, above", {0, 5, 5}, 1},    {"on the lowered centre", {0, -2, 0}, 1},
         {"out of reach", {0, 0, 11}, 1},
     };
     std::vector<Rigidbody*> bodies;

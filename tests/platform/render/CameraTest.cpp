@@ -35,8 +35,11 @@ TEST_F(CameraTest, ScreenPointsMapToTheirPixelRayAtTheViewDepthAndBack) {
         float angleFromForward;  // expected angle between the ray and the forward
     };
     const Case cases[] = {
-        {"centre", {270, 480}, 0.0f},       {"top edge", {270, 960}, halfV},   {"bottom edge", {270, 0}, halfV},
-        {"left edge", {0, 480}, halfH},     {"right edge", {540, 480}, halfH},
+        {"centre", {270, 480}, 0.0f},
+        {"top edge", {270, 960}, halfV},
+        {"bottom edge", {270, 0}, halfV},
+        {"left edge", {0, 480}, halfH},
+        {"right edge", {540, 480}, halfH},
         {"corner", {540, 960}, std::atan(std::hypot(std::tan(halfV), std::tan(halfH)))},
     };
     for (const Case& c : cases) {

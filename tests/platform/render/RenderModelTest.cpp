@@ -54,7 +54,8 @@ TEST(MeshTest, ProceduralShapesHaveTheirBoundsAndWindOutward) {
     auto recomputed = Mesh::Box({1, 1, 1});
     const std::vector<glm::vec3> authored = recomputed->Normals();
     recomputed->RecalculateNormals();
-    for (size_t i = 0; i < authored.size(); ++i) ExpectVecNear(recomputed->Normals()[i], authored[i], "recalculated normal");
+    for (size_t i = 0; i < authored.size(); ++i)
+        ExpectVecNear(recomputed->Normals()[i], authored[i], "recalculated normal");
 }
 
 TEST(MeshTest, BoundsFollowNewVerticesAndEveryChangeBumpsTheRevision) {
@@ -90,16 +91,55 @@ TEST_F(RenderWorldTest, WorldBoundsAreTheBoxOfTheTransformedCorners) {
     const Case cases[] = {
         {"identity", {1, 1, 1}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {0, 0, 0}, {2, 4, 6}},
         {"moved", {1, 1, 1}, {0, 0, 0}, {5, -1, 2}, {0, 0, 0}, {1, 1, 1}, {5, -1, 2}, {2, 4, 6}},
-        {"quarter turn about y swaps x and z", {1, 1, 1}, {0, 0, 0}, {0, 0, 0}, {0, 90, 0}, {1, 1, 1}, {0, 0, 0}, {6, 4, 2}},
-        {"quarter turn about x swaps y and z", {1, 1, 1}, {0, 0, 0}, {0, 0, 0}, {90, 0, 0}, {1, 1, 1}, {0, 0, 0}, {2, 6, 4}},
-        {"eighth turn about z widens x and y", {1, 1, 1}, {0, 0, 0}, {0, 0, 0}, {0, 0, 45}, {1, 1, 1}, {0, 0, 0},
+        {"quarter turn about y swaps x and z",
+         {1, 1, 1},
+         {0, 0, 0},
+         {0, 0, 0},
+         {0, 90, 0},
+         {1, 1, 1},
+         {0, 0, 0},
+         {6, 4, 2}},
+        {"quarter turn about x swaps y and z",
+         {1, 1, 1},
+         {0, 0, 0},
+         {0, 0, 0},
+         {90, 0, 0},
+         {1, 1, 1},
+         {0, 0, 0},
+         {2, 6, 4}},
+        {"eighth turn about z widens x and y",
+         {1, 1, 1},
+         {0, 0, 0},
+         {0, 0, 0},
+         {0, 0, 45},
+         {1, 1, 1},
+         {0, 0, 0},
          {3 * r2, 3 * r2, 6}},
         {"scaled then turned", {1, 1, 1}, {0, 0, 0}, {0, 0, 0}, {0, 90, 0}, {3, 1, 0.5f}, {0, 0, 0}, {3, 4, 6}},
-        {"negative scale mirrors but keeps the size", {1, 1, 1}, {0, 0, 0}, {1, 0, 0}, {0, 0, 0}, {-1, 1, 1}, {1, 0, 0},
+        {"negative scale mirrors but keeps the size",
+         {1, 1, 1},
+         {0, 0, 0},
+         {1, 0, 0},
+         {0, 0, 0},
+         {-1, 1, 1},
+         {1, 0, 0},
          {2, 4, 6}},
-        {"parent scale reaches the child's offset", {2, 2, 2}, {10, 0, 0}, {1, 1, 0}, {0, 0, 0}, {1, 1, 1}, {12, 2, 0},
+        {"parent scale reaches the child's offset",
+         {2, 2, 2},
+         {10, 0, 0},
+         {1, 1, 0},
+         {0, 0, 0},
+         {1, 1, 1},
+         {12, 2, 0},
          {4, 8, 12}},
-        {"zero scale collapses to a point", {1, 1, 1}, {0, 0, 0}, {3, 3, 3}, {0, 0, 0}, {0, 0, 0}, {3, 3, 3}, {0, 0, 0}},
+        {"zero scale collapses to a point",
+         {1, 1, 1},
+         {0, 0, 0},
+         {3, 3, 3},
+         {0, 0, 0},
+         {0, 0, 0},
+         {3, 3, 3},
+         {0, 0, 0}},
     };
     auto box = Mesh::Box({2, 4, 6});
     for (const Case& c : cases) {

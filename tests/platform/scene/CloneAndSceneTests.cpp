@@ -86,9 +86,8 @@ TEST(Scenes, LoadKeepsSurvivorsAndDiscardsTheRest) {
         e.MarkSurvivor(keeper);
         e.CreateTemplate("tmpl");
     });
-    engine.RegisterScene("B", [](Engine& e) {
-        e.CreateObject("b")->AddComponent<Probe>([](Probe& p) { p.tag = "b"; });
-    });
+    engine.RegisterScene("B",
+                         [](Engine& e) { e.CreateObject("b")->AddComponent<Probe>([](Probe& p) { p.tag = "b"; }); });
     engine.LoadScene("A");  // outside a frame: applied at once
     EXPECT_EQ(Log(), (Strings{"a:created", "keeper:created", "a:enabled", "keeper:enabled"}));
     engine.Tick(0.02f);

@@ -85,7 +85,8 @@ TEST_F(EngineFrame, ASubsystemMadeDuringAPhaseJoinsFromTheNextPhaseWithoutBreaki
     EXPECT_TRUE(kxtest::Filter("late").empty()) << "made during the pass, so not walked by it";
     Log().clear();
     engine.Tick(0.02f);
-    EXPECT_EQ(kxtest::Filter("late"), (Strings{"late input 1", "late input 2", "late input 3", "late input 4", "late input 5"}));
+    EXPECT_EQ(kxtest::Filter("late"),
+              (Strings{"late input 1", "late input 2", "late input 3", "late input 4", "late input 5"}));
 }
 
 TEST_F(EngineFrame, UpdatesRunInCreationOrderAndOnlyForActiveComponents) {
@@ -117,8 +118,8 @@ TEST_F(EngineFrame, ComponentEnabledDuringThePassFirstRunsNextFrame) {
     Probe* last = engine.CreateObject("last")->AddComponent<Probe>([](Probe& p) { p.tag = "last"; });
     engine.Tick(0.02f);
     early->onUpdate = [&](Probe&) {
-        late->SetActive(true);            // earlier in creation order: must wait a frame
-        last->Owner().SetActive(false);   // later in the pass: skipped this frame
+        late->SetActive(true);           // earlier in creation order: must wait a frame
+        last->Owner().SetActive(false);  // later in the pass: skipped this frame
     };
     Log().clear();
     engine.Tick(0.02f);
@@ -157,7 +158,10 @@ TEST_F(EngineFrame, FirstFrameRunsOncePerLifeEvenAcrossSwitching) {
 
 TEST_F(EngineFrame, TimeIsTheSameForEveryReaderAndInjectedFrameTimesAreUsedAsGiven) {
     std::vector<double> seen;
-    auto reader = [&](Probe&) { seen.push_back(Time::GameTime()); seen.push_back(Time::DeltaTime()); };
+    auto reader = [&](Probe&) {
+        seen.push_back(Time::GameTime());
+        seen.push_back(Time::DeltaTime());
+    };
     engine.CreateObject("a")->AddComponent<Probe>([&](Probe& p) { p.onUpdate = reader; });
     engine.CreateObject("b")->AddComponent<Probe>([&](Probe& p) { p.onUpdate = reader; });
     engine.Tick(0.5f);  // larger than the windowed loop's clamp: a test's frame time is kept
@@ -175,9 +179,9 @@ TEST_F(EngineFrame, PhysicsStepsFollowTheFixedStepAndAreCapped) {
     EXPECT_EQ(engine.PhysicsStepCount(), 0);
     engine.Tick(1.0f / 64);  // 0.03125: one step
     EXPECT_EQ(engine.PhysicsStepCount(), 1);
-    engine.Tick(0.06f);      // carries 0.01125 + 0.06: three steps
+    engine.Tick(0.06f);  // carries 0.01125 + 0.06: three steps
     EXPECT_EQ(engine.PhysicsStepCount(), 4);
-    engine.Tick(10.0f);      // a huge frame does not run 500 steps
+    engine.Tick(10.0f);  // a huge frame does not run 500 steps
     EXPECT_EQ(engine.PhysicsStepCount(), 4 + EngineConfig{}.maxPhysicsStepsPerFrame);
 }
 

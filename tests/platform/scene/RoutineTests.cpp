@@ -33,7 +33,8 @@ TEST_F(Routines, SecondWaitsResumeOnTheFirstLaterFrameThatReachesTheDeadline) {
         double seconds;
         long long expectedFrame;  // started between frame 1 and 2 at game time 1/64
     };
-    for (const Case c : {Case{0.0, 2}, Case{-1.0, 2}, Case{kDt, 2}, Case{2 * kDt, 3}, Case{2.5 * kDt, 4}, Case{1.0, 65}}) {
+    for (const Case c :
+         {Case{0.0, 2}, Case{-1.0, 2}, Case{kDt, 2}, Case{2 * kDt, 3}, Case{2.5 * kDt, 4}, Case{1.0, 65}}) {
         Engine e;
         Probe* p = e.CreateObject("o")->AddComponent<Probe>();
         e.Tick(kDt);

@@ -23,10 +23,22 @@ public:
     std::function<void(Probe&)> onStarted;
     std::function<void(Probe&)> onEnabled;
     std::function<void(Probe&)> onCreated;
-    void OnCreated() override { Log().push_back(tag + ":created"); if (onCreated) onCreated(*this); }
-    void OnEnabled() override { Log().push_back(tag + ":enabled"); if (onEnabled) onEnabled(*this); }
-    void OnStarted() override { Log().push_back(tag + ":start"); if (onStarted) onStarted(*this); }
-    void OnUpdate() override { Log().push_back(tag + ":update"); if (onUpdate) onUpdate(*this); }
+    void OnCreated() override {
+        Log().push_back(tag + ":created");
+        if (onCreated) onCreated(*this);
+    }
+    void OnEnabled() override {
+        Log().push_back(tag + ":enabled");
+        if (onEnabled) onEnabled(*this);
+    }
+    void OnStarted() override {
+        Log().push_back(tag + ":start");
+        if (onStarted) onStarted(*this);
+    }
+    void OnUpdate() override {
+        Log().push_back(tag + ":update");
+        if (onUpdate) onUpdate(*this);
+    }
     void OnDisabled() override { Log().push_back(tag + ":disabled"); }
     void OnDestroyed() override { Log().push_back(tag + ":destroyed"); }
 };

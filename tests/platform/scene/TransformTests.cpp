@@ -20,9 +20,9 @@ TEST(Transforms, PositiveAnglesTurnTheWayTheGameExpects) {
         glm::vec3 euler, input, output;
     };
     const Case cases[] = {
-        {{90, 0, 0}, {0, 1, 0}, {0, 0, 1}},   // +x takes +y towards +z
-        {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},   // +y takes forward towards right
-        {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},   // +z takes right towards up
+        {{90, 0, 0}, {0, 1, 0}, {0, 0, 1}},  // +x takes +y towards +z
+        {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},  // +y takes forward towards right
+        {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},  // +z takes right towards up
         // z first, then x, then y: (0,0,1) under x=90 → (0,-1,0); then y=90 leaves it.
         {{90, 90, 0}, {0, 0, 1}, {0, -1, 0}},
         // right under z=90 → up; x=90 → forward; y=90 → right.
@@ -32,7 +32,8 @@ TEST(Transforms, PositiveAnglesTurnTheWayTheGameExpects) {
 }
 
 TEST(Transforms, EulerAnglesRoundTrip) {
-    for (const glm::vec3 e : {glm::vec3(10, 20, 30), glm::vec3(350, 45, 5), glm::vec3(0, 270, 0), glm::vec3(80, 190, 300)}) {
+    for (const glm::vec3 e :
+         {glm::vec3(10, 20, 30), glm::vec3(350, 45, 5), glm::vec3(0, 270, 0), glm::vec3(80, 190, 300)}) {
         const glm::vec3 back = QuatToEuler(EulerToQuat(e));
         ExpectNear(EulerToQuat(back) * glm::vec3(1, 2, 3), EulerToQuat(e) * glm::vec3(1, 2, 3));
         ExpectNear(back, e, 1e-2f);

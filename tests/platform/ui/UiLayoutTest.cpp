@@ -29,10 +29,10 @@ TEST(UiScalerTest, TheWholeReferenceAlwaysFitsAndTheSpareDirectionGrows) {
         glm::vec2 canvas;
     };
     const Case cases[] = {
-        {540, 960, 0.5f, {1080, 1920}},           // the headless screen: exactly the reference
-        {1080, 2340, 1.0f, {1080, 2340}},         // taller phone: width matches, extra height
+        {540, 960, 0.5f, {1080, 1920}},              // the headless screen: exactly the reference
+        {1080, 2340, 1.0f, {1080, 2340}},            // taller phone: width matches, extra height
         {1280, 720, 0.375f, {1280 / 0.375f, 1920}},  // landscape window: height matches, extra width
-        {0, 0, 1.0f, {1080, 1920}},               // minimised: still a usable mapping
+        {0, 0, 1.0f, {1080, 1920}},                  // minimised: still a usable mapping
     };
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(UiScaler::Scale(c.w, c.h), c.scale) << c.w << "x" << c.h;
@@ -82,15 +82,26 @@ TEST_F(UiLayoutTest, AnchorsPivotPositionSizeAndScaleGiveTheRectangle) {
         {"centred", Layout({.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {200, 100}), {440, 910}, {640, 1010}},
         {"bottom-left corner", Layout({0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}), {10, 20}, {110, 70}},
         {"top-right corner", Layout({1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}), {970, 1850}, {1070, 1900}},
-        {"stretched across with margins", Layout({0, .5f}, {1, .5f}, {.5f, .5f}, {0, 0}, {-100, 80}), {50, 920}, {1030, 1000}},
+        {"stretched across with margins",
+         Layout({0, .5f}, {1, .5f}, {.5f, .5f}, {0, 0}, {-100, 80}),
+         {50, 920},
+         {1030, 1000}},
         {"full stretch", Layout({0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}), {0, 0}, {1080, 1920}},
-        {"off-centre pivot moves the rectangle, not the anchor point", Layout({.5f, .5f}, {.5f, .5f}, {1, 0}, {0, 0}, {100, 100}),
-         {440, 960}, {540, 1060}},
-        {"scale works about the pivot and ignores depth", Layout({.5f, .5f}, {.5f, .5f}, {0, 0}, {0, 0}, {100, 100}, {2, .5f, 0}),
-         {540, 960}, {740, 1010}},
-        {"scale about a right pivot grows leftwards", Layout({.5f, .5f}, {.5f, .5f}, {1, 0}, {0, 0}, {100, 100}, {2, 2, 1}),
-         {340, 960}, {540, 1160}},
-        {"negative scale mirrors", Layout({.5f, .5f}, {.5f, .5f}, {0, .5f}, {0, 0}, {100, 100}, {-1, 1, 1}), {440, 910},
+        {"off-centre pivot moves the rectangle, not the anchor point",
+         Layout({.5f, .5f}, {.5f, .5f}, {1, 0}, {0, 0}, {100, 100}),
+         {440, 960},
+         {540, 1060}},
+        {"scale works about the pivot and ignores depth",
+         Layout({.5f, .5f}, {.5f, .5f}, {0, 0}, {0, 0}, {100, 100}, {2, .5f, 0}),
+         {540, 960},
+         {740, 1010}},
+        {"scale about a right pivot grows leftwards",
+         Layout({.5f, .5f}, {.5f, .5f}, {1, 0}, {0, 0}, {100, 100}, {2, 2, 1}),
+         {340, 960},
+         {540, 1160}},
+        {"negative scale mirrors",
+         Layout({.5f, .5f}, {.5f, .5f}, {0, .5f}, {0, 0}, {100, 100}, {-1, 1, 1}),
+         {440, 910},
          {540, 1010}},
     };
     for (const Case& c : cases) {
@@ -127,7 +138,11 @@ TEST_F(UiLayoutTest, ChildrenLayOutInTheirParentRectangleAndInheritItsScale) {
 TEST_F(UiLayoutTest, FillAmountClampsToZeroOne) {
     auto* img = engine.CreateObject("img", canvas)->AddComponent<UiImage>();
     EXPECT_EQ(img->FillAmount(), 1.0f);
-    const std::pair<float, float> cases[] = {{0.25f, 0.25f}, {1.5f, 1.0f}, {-0.1f, 0.0f}, {0.0f, 0.0f}, {1.0f, 1.0f},
+    const std::pair<float, float> cases[] = {{0.25f, 0.25f},
+                                             {1.5f, 1.0f},
+                                             {-0.1f, 0.0f},
+                                             {0.0f, 0.0f},
+                                             {1.0f, 1.0f},
                                              {std::numeric_limits<float>::infinity(), 1.0f},
                                              {std::numeric_limits<float>::quiet_NaN(), 0.0f}};
     for (auto [in, out] : cases) {

@@ -22,20 +22,67 @@ TEST(UiClickTest, AClickFiresOnlyOnReleaseOverTheSameStillUsableButton) {
         Clicks expected;
     };
     const Scenario scenarios[] = {
-        {"tap on A", [](UiWorld& w, UiButton&) { w.PressAt(kA); w.ReleaseAt(kA); }, {"A"}},
+        {"tap on A",
+         [](UiWorld& w, UiButton&) {
+             w.PressAt(kA);
+             w.ReleaseAt(kA);
+         },
+         {"A"}},
         {"press and release between two ticks", [](UiWorld& w, UiButton&) { w.TapAt(kA); }, {"A"}},
-        {"press on A, release on B", [](UiWorld& w, UiButton&) { w.PressAt(kA); w.ReleaseAt(kB); }, {}},
+        {"press on A, release on B",
+         [](UiWorld& w, UiButton&) {
+             w.PressAt(kA);
+             w.ReleaseAt(kB);
+         },
+         {}},
         {"press on A, out to B and back, release on A",
-         [](UiWorld& w, UiButton&) { w.PressAt(kA); w.MoveTo(kB); w.MoveTo(kA); w.ReleaseAt(kA); }, {"A"}},
-        {"press on empty space, release on A", [](UiWorld& w, UiButton&) { w.PressAt(kEmpty); w.ReleaseAt(kA); }, {}},
-        {"press on B, release on A", [](UiWorld& w, UiButton&) { w.PressAt(kB); w.ReleaseAt(kA); }, {}},
-        {"A not interactable", [](UiWorld& w, UiButton& a) { a.SetInteractable(false); w.PressAt(kA); w.ReleaseAt(kA); }, {}},
+         [](UiWorld& w, UiButton&) {
+             w.PressAt(kA);
+             w.MoveTo(kB);
+             w.MoveTo(kA);
+             w.ReleaseAt(kA);
+         },
+         {"A"}},
+        {"press on empty space, release on A",
+         [](UiWorld& w, UiButton&) {
+             w.PressAt(kEmpty);
+             w.ReleaseAt(kA);
+         },
+         {}},
+        {"press on B, release on A",
+         [](UiWorld& w, UiButton&) {
+             w.PressAt(kB);
+             w.ReleaseAt(kA);
+         },
+         {}},
+        {"A not interactable",
+         [](UiWorld& w, UiButton& a) {
+             a.SetInteractable(false);
+             w.PressAt(kA);
+             w.ReleaseAt(kA);
+         },
+         {}},
         {"A made non-interactable before the release",
-         [](UiWorld& w, UiButton& a) { w.PressAt(kA); a.SetInteractable(false); w.ReleaseAt(kA); }, {}},
+         [](UiWorld& w, UiButton& a) {
+             w.PressAt(kA);
+             a.SetInteractable(false);
+             w.ReleaseAt(kA);
+         },
+         {}},
         {"A's object switched off before the release",
-         [](UiWorld& w, UiButton& a) { w.PressAt(kA); a.Owner().SetActive(false); w.ReleaseAt(kA); }, {}},
+         [](UiWorld& w, UiButton& a) {
+             w.PressAt(kA);
+             a.Owner().SetActive(false);
+             w.ReleaseAt(kA);
+         },
+         {}},
         {"A's component switched off before the release",
-         [](UiWorld& w, UiButton& a) { w.PressAt(kA); a.SetEnabled(false); w.ReleaseAt(kA); }, {}},
+         [](UiWorld& w, UiButton& a) {
+             w.PressAt(kA);
+             a.SetEnabled(false);
+             w.ReleaseAt(kA);
+         },
+         {}},
         {"A switched off and on again before the release",
          [](UiWorld& w, UiButton& a) {
              w.PressAt(kA);
@@ -135,9 +182,12 @@ TEST(UiHitTest, OnlyVisibleRaycastTargetsAndBlockingGroupsHideWhatLiesBelow) {
     };
     const Case cases[] = {
         {"an image on top blocks", [](UiWorld&, GameObject&) {}, true},
-        {"a transparent image still blocks", [](UiWorld&, GameObject& c) { c.GetComponent<UiImage>()->color.a = 0; }, true},
-        {"a group at alpha 0 still blocks", [](UiWorld&, GameObject& c) { c.AddComponent<UiGroup>()->alpha = 0; }, true},
-        {"not a raycast target", [](UiWorld&, GameObject& c) { c.GetComponent<UiImage>()->raycastTarget = false; }, false},
+        {"a transparent image still blocks", [](UiWorld&, GameObject& c) { c.GetComponent<UiImage>()->color.a = 0; },
+         true},
+        {"a group at alpha 0 still blocks", [](UiWorld&, GameObject& c) { c.AddComponent<UiGroup>()->alpha = 0; },
+         true},
+        {"not a raycast target", [](UiWorld&, GameObject& c) { c.GetComponent<UiImage>()->raycastTarget = false; },
+         false},
         {"image component off", [](UiWorld&, GameObject& c) { c.GetComponent<UiImage>()->SetEnabled(false); }, false},
         {"object off", [](UiWorld&, GameObject& c) { c.SetActive(false); }, false},
         {"group lets presses through",
