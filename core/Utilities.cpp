@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include <glm/glm.hpp>
+
 namespace Drovane {
 namespace {
 
@@ -68,6 +70,12 @@ std::string Utilities::SecondsToTimeFormat(double seconds) {
     const int hours = parts.whole / 3600;
     const int minutes = (parts.whole % 3600) / 60;
     return std::to_string(hours) + ":" + std::to_string(minutes) + ":" + std::to_string(parts.seconds);
+}
+
+glm::vec3 Utilities::QuadraticBezierPoint(float t, const glm::vec3& from, const glm::vec3& middle,
+                                          const glm::vec3& to) {
+    const float u = 1.0f - t;
+    return u * u * from + 2.0f * u * t * middle + t * t * to;
 }
 
 std::string Utilities::SecondsToMinutesFormat(double seconds) {

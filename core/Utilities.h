@@ -1,7 +1,9 @@
-// The point arithmetic of booster and trap tiles, and the clock texts of the reward countdown.
+// The point arithmetic of booster and trap tiles, the hop curve, and the clock texts of the reward countdown.
 #pragma once
 
 #include <string>
+
+#include <glm/vec3.hpp>
 
 namespace Drovane {
 
@@ -19,6 +21,9 @@ public:
     static int DevidePoint(int currentPoint, int factor);
     // The decimal digits of currentPoint in reverse order (120 gives 21), wrapped; 0 for scores <= 0.
     static int ReversePoint(int currentPoint);
+    // The quadratic Bezier point (1 − t)²·from + 2(1 − t)t·middle + t²·to: every hop, jump and somersault
+    // of the game follows this one curve, evaluated in exactly this order so replays agree.
+    static glm::vec3 QuadraticBezierPoint(float t, const glm::vec3& from, const glm::vec3& middle, const glm::vec3& to);
     // "H:M:S" without leading zeros; S is the remainder of the given seconds by 60, rounded halves to
     // even, so it may read 60. Non-finite seconds read as 0.
     static std::string SecondsToTimeFormat(double seconds);

@@ -7,6 +7,7 @@
 #include "core/IngameManager.h"
 #include "core/PlayerPrefsKeys.h"
 #include "core/TankSection.h"
+#include "core/Utilities.h"
 #include "course/GroundController.h"
 #include "course/ObstacleController.h"
 #include "course/PoolManager.h"
@@ -59,8 +60,7 @@ platform::Event<PlayerState>& PlayerController::PlayerStateChanged(platform::Eng
 
 glm::vec3 PlayerController::CalculateQuadraticBezierPoint(float t, const glm::vec3& from, const glm::vec3& middle,
                                                           const glm::vec3& to) {
-    const float u = 1.0f - t;
-    return u * u * from + 2.0f * u * t * middle + t * t * to;
+    return Utilities::QuadraticBezierPoint(t, from, middle, to);
 }
 
 void PlayerController::OnCreated() { RegisterInstance(this); }

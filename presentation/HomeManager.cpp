@@ -7,6 +7,7 @@
 
 #include "core/GameScreens.h"
 #include "core/PlayerPrefsKeys.h"
+#include "core/Utilities.h"
 #include "platform/Time.h"
 #include "platform/store/PlayerPrefs.h"
 #include "services/CharacterContainer.h"
@@ -17,8 +18,7 @@ namespace Drovane {
 
 glm::vec3 HomeManager::CalculateQuadraticBezierPoint(float t, const glm::vec3& from, const glm::vec3& middle,
                                                      const glm::vec3& to) {
-    const float u = 1.0f - t;
-    return u * u * from + 2.0f * u * t * middle + t * t * to;
+    return Utilities::QuadraticBezierPoint(t, from, middle, to);
 }
 
 void HomeManager::OnCreated() {
