@@ -34,11 +34,7 @@ const std::string& DataField::Path() const { return path_; }
 
 bool DataField::Has(std::string_view key) const { return node_->is_object() && node_->contains(key); }
 
-namespace {
-
-// A key as an error line may show it: control characters (a line break in an unknown field's name)
-// are written as JSON escapes, so the error stays one line whatever the file holds.
-std::string PrintableKey(std::string_view key) {
+std::string DataField::PrintableKey(std::string_view key) {
     std::string shown;
     shown.reserve(key.size());
     for (const char c : key) {
@@ -53,8 +49,6 @@ std::string PrintableKey(std::string_view key) {
     }
     return shown;
 }
-
-}  // namespace
 
 std::string DataField::ChildPath(std::string_view key) const {
     return path_.empty() ? PrintableKey(key) : path_ + "." + PrintableKey(key);

@@ -55,6 +55,9 @@ public:
     // A string that is one of `names`, in `names`' order; fails listing them.
     size_t IndexIn(std::span<const std::string_view> names) const;
 
+    // A key as an error line may show it: control characters (a line break in a field's name) written as
+    // JSON escapes, so an error stays one line whatever the file holds.
+    static std::string PrintableKey(std::string_view key);
     // The path of this object's member `key`, whether or not it is present.
     std::string ChildPath(std::string_view key) const;
     // Reads member `key` with Int() into `target` when present; leaves the default otherwise.

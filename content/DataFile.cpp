@@ -131,7 +131,7 @@ private:
             if (frame.array)
                 path += "[" + std::to_string(frame.index) + "]";
             else if (frame.hasKey)
-                path += (path.empty() ? "" : ".") + frame.key;
+                path += (path.empty() ? "" : ".") + DataField::PrintableKey(frame.key);
         }
         return path;
     }

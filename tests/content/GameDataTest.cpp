@@ -311,6 +311,8 @@ const ValueCase kValues[] = {
     // A name is echoed with its control characters escaped, so the error stays one line.
     {"FieldNameWithALineBreak", "levels.json", Levels(R"("m\nGroundAmountPerPlatform": 3)"),
      "levels[0].m\\u000aGroundAmountPerPlatform is not a field of a level record"},
+    {"HugeNumberUnderANameWithALineBreak", "levels.json", Levels(R"("a\nb": 1e999)"),
+     "levels[0].a\\u000ab (1e999) is beyond the range of any number"},
     // The daily reward cycle: 1 to 9 days in order, none taking coins.
     {"OneDayCycle", "daily_rewards.json", DailyRewards(1), std::nullopt},
     {"NineDayCycleOfFreeDays", "daily_rewards.json", DailyRewards(9, 0), std::nullopt},
