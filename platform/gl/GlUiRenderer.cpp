@@ -20,6 +20,7 @@
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTextFit.h"
 #include "platform/ui/UiWorldCanvas.h"
 
 namespace platform {
@@ -239,12 +240,18 @@ void GlUiRenderer::BreakLines(std::string_view text, float size, float width) {
 }
 
 void GlUiRenderer::EmitLabel(const UiLabel& label, const UiBox& box, float alpha, float fontScale, const Plane& plane) {
-    if (!font_ || label.Text().empty()) return;
+    if (!font_ || (label.Text().empty() && !label.CaretShown())) return;
     glm::vec4 color = label.DrawColor();
     color.a *= alpha;
     const float size = label.fontSize * fontScale;
     if (color.a <= 0.0f || size <= 0.0f) return;
-    BreakLines(label.Text(), size, box.Size().x);
+    if (label.overflow == TextOverflow::Ellipsis) {
+        lines_.clear();
+        const auto measure = [this, size](std::string_view line) { return font_->Measure(line, size); };
+        lines_.push_back(UiTextFit::Ellipsize(label.Text(), box.Size().x, measure, fitted_));
+    } else {
+        BreakLines(label.Text(), size, box.Size().x);
+    }
     const int lines = static_cast<int>(lines_.size());
     const float lineHeight = font_->LineHeight(size);
     const float ascent = font_->Ascent(size);
@@ -254,15 +261,23 @@ void GlUiRenderer::EmitLabel(const UiLabel& label, const UiBox& box, float alpha
     const float top = row == 0 ? box.max.y : row == 1 ? box.Center().y + 0.5f * block : box.min.y + block;
     float baseline = top - ascent;
     glyphs_.clear();
+    glm::vec2 lineEnd{box.min.x, baseline};
     for (const std::string_view line : lines_) {
-        const float width = column == 0 ? 0.0f : font_->Measure(line, size);
+        const float width = column == 0 && !label.CaretShown() ? 0.0f : font_->Measure(line, size);
         const float x = column == 0 ? box.min.x : column == 1 ? box.Center().x - 0.5f * width : box.max.x - width;
         font_->Layout(line, size, {x, baseline}, glyphs_);
+        lineEnd = {x + width, baseline};
         baseline -= lineHeight;
     }
     // Text reads the atlas on its own unit; its main unit holds the white texture, never a leftover binding.
     const GLuint white = textures_->Get(nullptr, frame_);
     for (const GlyphQuad& g : glyphs_) EmitQuad(white, true, plane, g.min, g.max, g.uvMin, g.uvMax, color);
+    if (label.CaretShown()) {
+        // A plain bar from descent to ascent just after the last character, in the text's colour.
+        const float half = std::max(1.0f, 0.04f * size);
+        const glm::vec2 min{lineEnd.x + half, lineEnd.y + font_->Descent(size)};
+        EmitQuad(white, false, plane, min, {min.x + 2.0f * half, lineEnd.y + ascent}, {0, 0}, {1, 1}, color);
+    }
 }
 
 void GlUiRenderer::Flush(const glm::mat4& transform) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -86,6 +87,7 @@ private:
     std::vector<Batch> batches_;
     std::vector<GlyphQuad> glyphs_;
     std::vector<std::string_view> lines_;
+    std::string fitted_;  // an ellipsised line (lines_ may view it)
     uint64_t frame_ = 0;
     int drawCalls_ = 0;
 };

@@ -41,6 +41,14 @@ void UiSystem::OnInputPhase() {
                 pressed->OnPointerClick();
         }
     }
+    // After the pointer, so a tap on a field and the text typed behind it in one frame both land.
+    for (const TextEvent& e : engine_.TextEvents()) {
+        switch (e.type) {
+            case TextEvent::Type::Text: TypeText(e.text); break;
+            case TextEvent::Type::Backspace: TypeBackspace(); break;
+            case TextEvent::Type::Submit: TypeSubmit(); break;
+        }
+    }
 }
 
 UiSelectable* UiSystem::CurrentSelected() const { return selected_.Get(); }

@@ -46,7 +46,7 @@ public:
     // The UI system of the current engine when it exists (never makes one).
     static UiSystem* Find();
 
-    // Presses, releases and clicks of this frame's pointer.
+    // Presses, releases and clicks of this frame's pointer, then this frame's keyboard actions.
     void OnInputPhase() override;
 
     // The selected control (set by presses), or none.
@@ -67,7 +67,7 @@ public:
     // The enabled control that a press at this pixel would reach (usable or not), or none.
     UiSelectable* ControlAt(const glm::vec2& screen);
 
-    // Typed input from the window backend, routed to the focused text field.
+    // Typed input, routed to the focused text field (the input phase feeds the engine's keyboard actions here).
     void TypeText(std::string_view text);
     void TypeBackspace();
     void TypeSubmit();
