@@ -1,4 +1,4 @@
-// The services object as content: registry, sound, wallet, sharing, advertising and the character roster.
+// The services object as content: registry, sound, wallet, sharing, advertising, the roster and the board.
 #include "content/ServicesContent.h"
 
 #include "content/ProceduralMeshes.h"
@@ -12,6 +12,8 @@
 #include "services/CharacterInforController.h"
 #include "services/CoinManager.h"
 #include "services/DailyRewardManager.h"
+#include "services/LeaderboardManager.h"
+#include "services/LeaderboardSettings.h"
 #include "services/ServicesManager.h"
 #include "services/ShareManager.h"
 #include "services/SoundManager.h"
@@ -78,6 +80,9 @@ void BuildServicesObject(platform::Engine& engine, const GameData& data) {
     registry->adManager = ads;
     registry->dailyRewardManager = root->AddComponent<DailyRewardManager>(
         [&](DailyRewardManager& d) { d.dailyRewardConfigurations = data.DailyRewards(); });
+    // The board the app chose for this run; none (so every read fails and nothing is sent) unless it set one.
+    registry->leaderboardManager = root->AddComponent<LeaderboardManager>(
+        [&](LeaderboardManager& m) { m.ApplySettings(engine.Instances().Value<LeaderboardSettings>()); });
 }
 
 }  // namespace Drovane
