@@ -10,6 +10,7 @@
 #include "views/EndGameViewController.h"
 #include "views/HomeViewController.h"
 #include "views/IngameViewController.h"
+#include "views/LeaderboardViewController.h"
 #include "views/LoadingViewController.h"
 #include "views/ReviveViewController.h"
 
@@ -36,6 +37,10 @@ platform::Ref<T> BuildView(platform::GameObject& manager, const platform::Ref<T>
 }  // namespace
 
 Drovane::HomeViewController* ViewManager::HomeViewController() const { return homeViewController_.Get(); }
+Drovane::LeaderboardViewController* ViewManager::LeaderboardViewController() const {
+    return leaderboardViewController_.Get();
+}
+
 Drovane::DailyRewardViewController* ViewManager::DailyRewardViewController() const {
     return dailyRewardViewController_.Get();
 }
@@ -55,9 +60,9 @@ void ViewManager::OnCreated() {
     // The manager's template carries exactly one child of its own; anything else means it was
     // assembled wrongly (or is a copy that already holds screens), and no screens are built.
     if (Owner().transform().ChildCount() != 1) return;
-    // Build order follows the screen types; the leaderboard screen comes between home and the daily
-    // reward screen, and the character screen after the end-game one, once they exist.
+    // Build order follows the screen types; the character screen comes after the end-game one, once it exists.
     homeViewController_ = BuildView(Owner(), homeViewTemplate);
+    leaderboardViewController_ = BuildView(Owner(), leaderboardViewTemplate);
     dailyRewardViewController_ = BuildView(Owner(), dailyRewardViewTemplate);
     loadingViewController_ = BuildView(Owner(), loadingViewTemplate);
     ingameViewController_ = BuildView(Owner(), ingameViewTemplate);
@@ -83,6 +88,7 @@ void ViewManager::DisableMagnetModePanel() {
 BaseViewController* ViewManager::ViewOfType(Drovane::ViewType viewType) const {
     switch (viewType) {
         case HOME_VIEW: return homeViewController_.Get();
+        case LEADERBOARD_VIEW: return leaderboardViewController_.Get();
         case DAILY_REWARD_VIEW: return dailyRewardViewController_.Get();
         case LOADING_VIEW: return loadingViewController_.Get();
         case INGAME_VIEW: return ingameViewController_.Get();
