@@ -7,7 +7,9 @@
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
+#include "platform/ui/UiMask.h"
 #include "platform/ui/UiRect.h"
+#include "platform/ui/UiScrollRect.h"
 #include "platform/ui/UiTextField.h"
 #include "views/LeaderboardItemController.h"
 #include "views/LeaderboardViewController.h"
@@ -77,14 +79,18 @@ LeaderboardViewController* ViewFactory::BuildLeaderboardViewTemplate(platform::E
     own->overflow = platform::TextOverflow::Ellipsis;
     UiRect* rows = AddRect(engine, &list->Owner(), "ListViewport", kTop, {0.0f, -210.0f}, kListSize);
     UiRect* content = AddRect(engine, &rows->Owner(), "Content", kTop, {0.0f, 0.0f}, {kListSize.x, 0.0f});
+    // A hundred rows do not fit: the finger drags them through the viewport, which hides the rest.
+    rows->Owner().AddComponent<platform::UiMask>();
+    rows->Owner().AddComponent<platform::UiScrollRect>(
+        [&](platform::UiScrollRect& s) { s.content = platform::Ref<UiRect>(content); });
     LeaderboardItemController* itemTemplate = AddLeaderboardItemTemplate(engine, root);
 
-    // Choosing a name: the field in the upper half, the confirm button under it.
+    // Choosing a name: the field at the middle, the confirm button low enough for a thumb.
     UiRect* namePanel = AddRect(engine, root, "SetUsernamePanel", kCentre, {0.0f, 40.0f}, {980.0f, 1460.0f});
     GameObject* name = &namePanel->Owner();
-    AddText(engine, name, "Caption", kCentre, {0.0f, 420.0f}, {900.0f, 100.0f}, "Choose Your Name", 68.0f);
-    AddText(engine, name, "Hint", kCentre, {0.0f, 320.0f}, {900.0f, 70.0f}, "Letters, spaces and dots, 2 to 20", 44.0f);
-    UiRect* fieldRect = AddRect(engine, name, "UsernameInputField", kCentre, {0.0f, 130.0f}, {860.0f, 150.0f});
+    AddText(engine, name, "Caption", kCentre, {0.0f, 360.0f}, {900.0f, 100.0f}, "Choose Your Name", 68.0f);
+    AddText(engine, name, "Hint", kCentre, {0.0f, 270.0f}, {900.0f, 70.0f}, "Letters, spaces and dots, 2 to 20", 44.0f);
+    UiRect* fieldRect = AddRect(engine, name, "UsernameInputField", kCentre, {0.0f, 80.0f}, {860.0f, 150.0f});
     AddSkinned(fieldRect, kBadge, UiSkin::Inset, true);
     UiRect* typedRect = AddRect(engine, &fieldRect->Owner(), "Text", kCentre, {0.0f, 0.0f}, {780.0f, 110.0f});
     UiLabel* typed = AddLabel(typedRect, "", 64.0f);
@@ -98,10 +104,10 @@ LeaderboardViewController* ViewFactory::BuildLeaderboardViewTemplate(platform::E
         f.textLabel = platform::Ref<UiLabel>(typed);
         f.placeholderLabel = platform::Ref<UiLabel>(placeholder);
     });
-    UiLabel* error = AddText(engine, name, "UsernameErrorText", kCentre, {0.0f, -20.0f}, {900.0f, 80.0f}, "", 46.0f);
+    UiLabel* error = AddText(engine, name, "UsernameErrorText", kCentre, {0.0f, -70.0f}, {900.0f, 80.0f}, "", 46.0f);
     error->color = kWarningRed;
     error->Owner().SetActive(false);
-    platform::UiButton* confirm = AddButton(engine, name, "ConfirmButton", {0.0f, -240.0f}, {480.0f, 160.0f}, kGoGreen,
+    platform::UiButton* confirm = AddButton(engine, name, "ConfirmButton", {0.0f, -330.0f}, {480.0f, 160.0f}, kGoGreen,
                                             "Confirm", 72.0f, nullptr);
 
     // The service out of reach.

@@ -130,11 +130,16 @@ bool GlUiRenderer::Init() {
 void GlUiRenderer::Begin() {
     vertices_.clear();
     batches_.clear();
+    clipped_ = false;
 }
 
 void GlUiRenderer::Push(GLuint texture, bool text, const Vertex& v) {
-    if (batches_.empty() || batches_.back().texture != texture || batches_.back().text != text)
-        batches_.push_back({texture, text, static_cast<GLsizei>(vertices_.size()), 0});
+    const auto sameClip = [this](const Batch& b) {
+        return b.clipped == clipped_ && (!clipped_ || (b.clip.min == clip_.min && b.clip.max == clip_.max));
+    };
+    if (batches_.empty() || batches_.back().texture != texture || batches_.back().text != text ||
+        !sameClip(batches_.back()))
+        batches_.push_back({texture, text, static_cast<GLsizei>(vertices_.size()), 0, clipped_, clip_});
     vertices_.push_back(v);
     batches_.back().count += 1;
 }
@@ -312,12 +317,26 @@ void GlUiRenderer::Flush(const glm::mat4& transform) {
     glUniform1f(uOutline_, kOutlineTexels);
     GLuint bound = 0;
     int text = -1;
+    bool scissor = false;
     for (const Batch& b : batches_) {
         if (b.texture != bound) glBindTexture(GL_TEXTURE_2D, bound = b.texture);
         if (static_cast<int>(b.text) != text) glUniform1i(uText_, text = static_cast<int>(b.text));
+        if (b.clipped != scissor) {
+            scissor = b.clipped;
+            if (scissor)
+                glEnable(GL_SCISSOR_TEST);
+            else
+                glDisable(GL_SCISSOR_TEST);
+        }
+        if (scissor) {
+            // Whole pixels that the clip covers at least half of, the same rule the rasteriser uses.
+            const glm::ivec2 min{glm::round(b.clip.min)}, max{glm::round(b.clip.max)};
+            glScissor(min.x, min.y, std::max(0, max.x - min.x), std::max(0, max.y - min.y));
+        }
         glDrawArrays(GL_TRIANGLES, b.first, b.count);
         ++drawCalls_;
     }
+    if (scissor) glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }
@@ -384,6 +403,8 @@ void GlUiRenderer::DrawScreen(Engine& engine, int width, int height) {
     const Plane identity;
     for (const UiDrawItem& item : ui->BuildDrawList()) {
         if (!item.graphic) continue;  // a control without a graphic draws nothing itself
+        clipped_ = item.clipped;
+        clip_ = item.clip;
         EmitElement(*item.element, item.frame, item.screenRect, item.alpha, scale,
                     item.frame.AxisAligned() ? identity : pixels);
     }

@@ -29,6 +29,8 @@ struct UiDrawItem {
     UiFrame frame;               // the element's layout in canvas units, turns included
     float alpha = 1.0f;          // product of the enabled groups above (drawing only)
     bool raycastTarget = false;  // catches presses
+    bool clipped = false;        // inside a UiMask: drawn and hit only within `clip`
+    UiBox clip;                  // window pixels, the overlap of the masks above
 };
 
 // Draw order: canvases by ascending sortOrder (then creation), within a canvas depth first in
@@ -92,7 +94,8 @@ public:
     void ForgetControl(UiSelectable* control);
 
 private:
-    void Walk(GameObject& object, const UiFrame& parentFrame, float alpha, bool blocks, float scale);
+    // `clip` is null outside every mask.
+    void Walk(GameObject& object, const UiFrame& parentFrame, float alpha, bool blocks, float scale, const UiBox* clip);
     static UiSelectable* ControlOf(GameObject* object);
 
     Engine& engine_;

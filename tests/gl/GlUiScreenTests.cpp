@@ -7,6 +7,7 @@
 #include "platform/gl/GlUiRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/UiGroup.h"
+#include "platform/ui/UiMask.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/gl/GlUiTestSupport.h"
 
@@ -189,6 +190,23 @@ TEST_F(GlUiScreen, TheCaretIsABarRightAfterTheText) {
     EXPECT_LT(caret, text + 12);
     label->SetText("");
     EXPECT_GE(rightEdge(), 100) << "an empty focused field still shows its caret";
+}
+
+TEST_F(GlUiScreen, AMaskClipsWhatLiesBelowItButNotItself) {
+    // A mask over window pixels [100, 300) × [200, 300) with a grey face, and a red image below it
+    // reaching 50 pixels out on every side.
+    platform::GameObject* mask = kxgl::AddRectObject(*world.engine, canvas, {200, 400}, {400, 200});
+    mask->AddComponent<UiImage>([](UiImage& i) { i.color = {0.2f, 0.2f, 0.2f, 1}; });
+    mask->AddComponent<platform::UiMask>();
+    kxgl::AddRectObject(*world.engine, mask, {-100, -100}, {600, 400})->AddComponent<UiImage>([](UiImage& i) {
+        i.color = {1, 0, 0, 1};
+    });
+    const platform::FrameImage image = world.Draw();
+    kxgl::MaybeSave(image, "mask");
+    for (const glm::ivec2 p : {glm::ivec2(101, 201), glm::ivec2(298, 298)})
+        EXPECT_LE(MaxDiff(PixelAtWindow(image, p.x, p.y), kRed), 2) << p.x << "," << p.y;
+    for (const glm::ivec2 p : {glm::ivec2(80, 250), glm::ivec2(320, 250), glm::ivec2(200, 180), glm::ivec2(200, 320)})
+        EXPECT_LE(MaxDiff(PixelAtWindow(image, p.x, p.y), kBlack), 2) << p.x << "," << p.y;
 }
 
 TEST_F(GlUiScreen, BatchSplitsOnlyWhereTheTextureChanges) {

@@ -109,7 +109,7 @@ TEST_F(LeaderboardScreen, ARefusedNameAsksNothingOfTheBoard) {
     EXPECT_TRUE(http->Requests().empty());
 }
 
-TEST_F(LeaderboardScreen, RowsAppearOneEveryTwentiethOfASecondAndAreReusedOnReopening) {
+TEST_F(LeaderboardScreen, RowsAppearOneEveryTwentiethOfASecondScrollAndAreReusedOnReopening) {
     board.clear();
     for (int i = 0; i < 30; ++i) board += "p" + std::to_string(i) + "|" + std::to_string(100 - i) + "\n";
     Start("p3");
@@ -130,6 +130,23 @@ TEST_F(LeaderboardScreen, RowsAppearOneEveryTwentiethOfASecondAndAreReusedOnReop
     EXPECT_EQ(Rows().size(), 30u);
     EXPECT_EQ(Rows()[29], "#30. p29");
     EXPECT_EQ(Own(), "#4. p3");
+
+    // A drag up the list brings the last row into view.
+    const platform::UiRect& viewport =
+        *view->contentTrans->Owner().transform().Parent()->Owner().GetComponent<platform::UiRect>();
+    const auto& last = *view->listLeaderboardItemController.back()->Owner().GetComponent<platform::UiRect>();
+    EXPECT_GT(viewport.ScreenRect().min.y, last.ScreenRect().max.y) << "below the viewport before the drag";
+    const glm::vec2 grab = viewport.ScreenRect().Center();
+    engine.PushPointerEvent({platform::PointerEvent::Type::Press, grab});
+    Tick();
+    for (int i = 1; i <= 20; ++i) {
+        engine.PushPointerEvent(
+            {platform::PointerEvent::Type::Move, grab + glm::vec2(0.0f, 200.0f * static_cast<float>(i))});
+        Tick();
+    }
+    engine.PushPointerEvent({platform::PointerEvent::Type::Release, grab});
+    Tick();
+    EXPECT_NEAR(last.ScreenRect().min.y, viewport.ScreenRect().min.y, 8.0f) << "the last row rests on the bottom edge";
 
     manager->OnShowView(Drovane::HOME_VIEW);
     EXPECT_TRUE(Rows().empty()) << "closing frees every row";
