@@ -94,6 +94,8 @@ LeaderboardViewController* ViewFactory::BuildLeaderboardViewTemplate(platform::E
     AddSkinned(fieldRect, kBadge, UiSkin::Inset, true);
     UiRect* typedRect = AddRect(engine, &fieldRect->Owner(), "Text", kCentre, {0.0f, 0.0f}, {780.0f, 110.0f});
     UiLabel* typed = AddLabel(typedRect, "", 64.0f);
+    // Twenty of the widest letters would outgrow the field: they are cut rather than spill over its edge.
+    typed->overflow = platform::TextOverflow::Ellipsis;
     UiLabel* placeholder =
         AddLabel(AddRect(engine, &fieldRect->Owner(), "Placeholder", kCentre, {0.0f, 0.0f}, {780.0f, 110.0f}),
                  "Your name", 64.0f);
