@@ -65,7 +65,8 @@ private:
             targets_.push_back(req.target);
             how = how_;
             res.status = status_;
-            res.set_content(body_, "text/plain");
+            // A body set here would be sent in place of any stream below.
+            if (how == Behaviour::Reply) res.set_content(body_, "text/plain");
             if (!location_.empty()) res.set_header("Location", location_);
         }
         switch (how) {
