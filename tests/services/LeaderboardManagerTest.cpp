@@ -39,20 +39,22 @@ std::string Listed(const std::vector<LeaderboardParams>& entries) {
 
 class LeaderboardBoard : public ::testing::Test {
 protected:
-    void SetUp() override { Build(server.Address()); }
-
-    // The services object with the client on it, pointed at `address`, with faults cut at 0.5 s.
-    void Build(const std::string& address, double timeoutSeconds = 0.5) {
+    // The services object with the client on it, pointed at Address(), with faults cut at 0.5 s.
+    void SetUp() override {
         rig.Build([&](Drovane::ServicesManager& m) {
             m.leaderboardManager = m.Owner().AddComponent<LeaderboardManager>(
-                [&](LeaderboardManager& b) { b.ApplySettings({address, kPrivateCode, kPublicCode}); });
+                [&](LeaderboardManager& b) { b.ApplySettings({Address(), kPrivateCode, kPublicCode}); });
         });
         platform::CurlHttpClient::Options o;
-        o.timeoutSeconds = timeoutSeconds;
+        o.timeoutSeconds = TimeoutSeconds();
         o.quitGraceSeconds = 0.0;
         platform::HttpSystem::Of(rig.engine).InstallBackend(std::make_unique<platform::CurlHttpClient>(o));
         board = Drovane::ServicesManager::Instance()->GetLeaderboardManager();
     }
+    // Where the board is.
+    virtual std::string Address() const { return server.Address(); }
+    // Each request's limit.
+    virtual double TimeoutSeconds() const { return 0.5; }
     // Ticks frames, with a little real time between them for the network, until `done` holds.
     template <class Done>
     void TickUntil(Done done) {
@@ -230,36 +232,22 @@ struct FaultCase {
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
-class LeaderboardFault : public ::testing::TestWithParam<FaultCase> {};
+class LeaderboardFault : public LeaderboardBoard, public ::testing::WithParamInterface<FaultCase> {
+protected:
+    std::string Address() const override { return GetParam().refused ? refusing.Address() : server.Address(); }
+    kxnet::RefusingPort refusing;
+};
 
 // A failed read: not connected, an empty list, and every name taken; nothing crashes or hangs.
 TEST_P(LeaderboardFault, EndsAsNotConnectedAnEmptyListAndATakenName) {
-    const FaultCase& c = GetParam();
-    kxnet::LocalHttpServer server;
-    server.Answer(c.how, c.status, "ann|12");
-    kxnet::RefusingPort refusing;
-    kxtest::ServicesRig rig;
-    rig.Build([&](Drovane::ServicesManager& m) {
-        m.leaderboardManager = m.Owner().AddComponent<LeaderboardManager>([&](LeaderboardManager& b) {
-            b.ApplySettings({c.refused ? refusing.Address() : server.Address(), kPrivateCode, kPublicCode});
-        });
-    });
-    platform::CurlHttpClient::Options o;
-    o.timeoutSeconds = 0.5;
-    o.quitGraceSeconds = 0.0;
-    platform::HttpSystem::Of(rig.engine).InstallBackend(std::make_unique<platform::CurlHttpClient>(o));
-    LeaderboardManager& board = *Drovane::ServicesManager::Instance()->GetLeaderboardManager();
-
+    server.Answer(GetParam().how, GetParam().status, "ann|12");
     std::optional<bool> connected;
     std::optional<std::vector<LeaderboardParams>> list;
     std::optional<bool> taken;
-    board.CheckConnectedToDreamloServices([&](bool v) { connected = v; });
-    board.GetPlayerLeaderboardData([&](const std::vector<LeaderboardParams>& v) { list = v; });
-    board.CheckUsernameExists("zed", [&](bool v) { taken = v; });
-    for (int i = 0; i < 5000 && !(connected && list && taken); ++i) {
-        rig.Tick();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    board->CheckConnectedToDreamloServices([&](bool v) { connected = v; });
+    board->GetPlayerLeaderboardData([&](const std::vector<LeaderboardParams>& v) { list = v; });
+    board->CheckUsernameExists("zed", [&](bool v) { taken = v; });
+    TickUntil([&] { return connected && list && taken; });
     EXPECT_EQ(connected, false);
     ASSERT_TRUE(list);
     EXPECT_TRUE(list->empty());
@@ -283,8 +271,13 @@ TEST_F(LeaderboardBoard, AnErrorBodyWithStatus200IsConnectedButListsNothing) {
     EXPECT_EQ(connected, true);
 }
 
-TEST_F(LeaderboardBoard, TheFrameLoopTicksOnWhileAStalledServerHoldsEveryRead) {
-    Build(server.Address(), 15.0);
+// The default limit: were a tick to wait for a request, the request would have ended.
+class LeaderboardStalled : public LeaderboardBoard {
+protected:
+    double TimeoutSeconds() const override { return 15.0; }
+};
+
+TEST_F(LeaderboardStalled, TheFrameLoopTicksOnWhileAStalledServerHoldsEveryRead) {
     server.Answer(Behaviour::NeverAnswer);
     int answers = 0;
     board->CheckConnectedToDreamloServices([&](bool) { ++answers; });
