@@ -2,13 +2,10 @@
 // colours, the name panel's error line and the unavailable notice land on their elements.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <ostream>
 #include <string>
 
-#include "platform/gl/GlRenderBackend.h"
-#include "platform/render/RenderWorld.h"
-#include "tests/gl/GlTestContext.h"
+#include "tests/gl/GlScreenRig.h"
 #include "tests/gl/GlUiTestSupport.h"
 #include "tests/views/LeaderboardScreenFixture.h"
 
@@ -29,14 +26,9 @@ void PrintTo(const ScreenState& s, std::ostream* os) { *os << s.name; }
 
 class GlLeaderboardView : public kxtest::LeaderboardScreen, public ::testing::WithParamInterface<ScreenState> {
 protected:
-    void TearDown() override {
-        // The renderer's GL objects go while the context is still current.
-        if (backend_) platform::RenderWorld::Get().SetBackend(nullptr);
-    }
     // Shows the case's panel on a GL context of its size, faded in fully; false without GL.
     bool ShowOnGl(const ScreenState& s) {
-        gl_ = std::make_unique<kxgl::GlTestContext>(s.width, s.height);
-        if (!gl_->Ok()) return false;
+        if (!gl_.Open(s.width, s.height)) return false;
         board =
             "ann|31\nbob|27\nAnnabelle Longname-Smith|20\ncat|19\ndan|12\neve|9\nfay|7\ngus|5\nhal|3\nivy|2\n"
             "jon|2\nkim|1\n";
@@ -46,17 +38,9 @@ protected:
             TypeName("9lives");
             Confirm();
         }
-        auto owned = std::make_unique<platform::GlRenderBackend>([this] { gl_->Swap(); });
-        backend_ = owned.get();
-        platform::RenderWorld::Get().SetBackend(std::move(owned));
+        if (!gl_.Attach()) return false;
         Tick(150);  // the 0.75 s fade, and every row
-        return backend_->Ok();
-    }
-    FrameImage Draw() {
-        FrameImage image;
-        backend_->RenderFrame(engine, platform::RenderWorld::Get());
-        EXPECT_TRUE(backend_->ReadFrame(image));
-        return image;
+        return true;
     }
     // Pixels inside the label's window rectangle whose colour is near `rgb` (0–255).
     static int PixelsNear(const FrameImage& image, const platform::UiLabel& label, glm::ivec3 rgb) {
@@ -68,14 +52,13 @@ protected:
         return n;
     }
 
-    std::unique_ptr<kxgl::GlTestContext> gl_;
-    platform::GlRenderBackend* backend_ = nullptr;
+    kxgl::GlScreenRig gl_;
 };
 
 TEST_P(GlLeaderboardView, TextsLandOnTheirElementsInTheirColours) {
     const ScreenState& s = GetParam();
     if (!ShowOnGl(s)) GTEST_SKIP() << "no offscreen OpenGL 3.3 context";
-    const FrameImage image = Draw();
+    const FrameImage image = gl_.Draw(engine);
     ASSERT_EQ(image.width, s.width);
     kxgl::MaybeSave(image, std::string("leaderboard_") + s.name);
     const int minimum = s.width / 10;  // a few strokes' worth of pixels at this size

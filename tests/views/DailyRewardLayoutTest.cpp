@@ -11,36 +11,19 @@
 #include "platform/ui/UiFrame.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/views/DailyRewardScreenFixture.h"
+#include "tests/views/LayoutChecks.h"
 
 namespace {
 
+using kxtest::Inside;
+using kxtest::Overlap;
+using kxtest::RectOf;
+using kxtest::Shape;
 using platform::UiBox;
-
-struct Shape {
-    const char* name;
-    int width, height;
-};
-
-void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
 
 class DailyRewardLayout : public kxtest::DailyRewardScreen, public ::testing::WithParamInterface<Shape> {
 protected:
-    platform::UiRect* Named(const std::string& name) const { return Find(view->Owner(), name); }
-    static platform::UiRect* Find(platform::GameObject& object, const std::string& name) {
-        if (object.Name() == name) return object.GetComponent<platform::UiRect>();
-        for (platform::Transform* child : object.transform().Children())
-            if (platform::UiRect* found = Find(child->Owner(), name)) return found;
-        return nullptr;
-    }
-    static platform::UiRect* RectOf(const platform::Component& c) { return c.Owner().GetComponent<platform::UiRect>(); }
-    static bool Inside(const UiBox& inner, const UiBox& outer) {
-        constexpr float kSlack = 0.01f;
-        return inner.min.x >= outer.min.x - kSlack && inner.min.y >= outer.min.y - kSlack &&
-               inner.max.x <= outer.max.x + kSlack && inner.max.y <= outer.max.y + kSlack;
-    }
-    static bool Overlap(const UiBox& a, const UiBox& b) {
-        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-    }
+    platform::UiRect* Named(const std::string& name) const { return kxtest::FindRect(view->Owner(), name); }
 };
 
 TEST_P(DailyRewardLayout, FitsTheWindowWithoutOverlapsAndKeepsTheButtonsInThumbReach) {
