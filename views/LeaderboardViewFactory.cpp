@@ -27,6 +27,8 @@ namespace {
 
 const glm::vec2 kCentre{0.5f, 0.5f};
 const glm::vec2 kTop{0.5f, 1.0f};
+const glm::vec4 kRowPale{0.9f, 0.92f, 1.0f, 1.0f};
+const glm::vec4 kRowText{0.1f, 0.12f, 0.36f, 1.0f};
 // The list: rows as wide as the card's inside, nine of them in view on the shortest screen.
 constexpr glm::vec2 kRowSize{900.0f, LeaderboardViewController::kRowPitch - 14.0f};
 constexpr glm::vec2 kListSize{kRowSize.x, 9.0f * LeaderboardViewController::kRowPitch};
@@ -41,13 +43,17 @@ UiLabel* AddText(platform::Engine& engine, GameObject* parent, std::string name,
 // long), the level at the right.
 LeaderboardItemController* AddLeaderboardItemTemplate(platform::Engine& engine, GameObject* parent) {
     UiRect* rect = AddRect(engine, parent, "LeaderboardItem", kTop, {0.0f, 0.0f}, kRowSize);
-    AddSkinned(rect, kBadge, UiSkin::Inset);
+    // A pale row with dark text: the five rank colours (pure red, yellow, blue, green, magenta) all
+    // stand out on it, where a dark row would swallow the blue.
+    AddSkinned(rect, kRowPale, UiSkin::Inset);
     GameObject* row = &rect->Owner();
     UiLabel* name = AddText(engine, row, "UsernameText", {0.0f, 0.5f}, {36.0f, 0.0f}, {530.0f, 90.0f}, "", 52.0f);
     name->alignment = platform::TextAlignment::MiddleLeft;
     name->overflow = platform::TextOverflow::Ellipsis;
+    name->color = kRowText;
     UiLabel* level = AddText(engine, row, "LevelText", {1.0f, 0.5f}, {-36.0f, 0.0f}, {300.0f, 90.0f}, "", 48.0f);
     level->alignment = platform::TextAlignment::MiddleRight;
+    level->color = kRowText;
     row->SetActive(false);
     return row->AddComponent<LeaderboardItemController>([&](LeaderboardItemController& c) {
         c.usernameText = platform::Ref<UiLabel>(name);

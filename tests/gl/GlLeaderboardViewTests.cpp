@@ -38,9 +38,8 @@ protected:
             TypeName("9lives");
             Confirm();
         }
-        if (!gl_.Attach()) return false;
-        Tick(150);  // the 0.75 s fade, and every row
-        return true;
+        Tick(150);  // the 0.75 s fade, and every row, before any frame is drawn (drawing is slow here)
+        return gl_.Attach();
     }
     // Pixels inside the label's window rectangle whose colour is near `rgb` (0–255).
     static int PixelsNear(const FrameImage& image, const platform::UiLabel& label, glm::ivec3 rgb) {
