@@ -56,6 +56,11 @@ bool LeaderboardViewController::IsUsernameAllowed(std::string_view name) {
 void LeaderboardViewController::OnCreated() {
     WireButton(*this, confirmButton, &LeaderboardViewController::OnClickConfirmButton);
     WireButton(*this, closeButton, &LeaderboardViewController::OnClickCloseButton);
+    // Return in the name field confirms, as the button does, so a name can be registered from the keyboard alone.
+    if (platform::UiTextField* field = usernameInputField.Get())
+        field->AddOnSubmit([self = platform::Ref<LeaderboardViewController>(this)](const std::string&) {
+            if (LeaderboardViewController* view = self.Get()) view->OnClickConfirmButton();
+        });
 }
 
 void LeaderboardViewController::BeginRound() {

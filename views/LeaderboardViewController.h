@@ -71,7 +71,7 @@ public:
     // The first row, in list order, whose object is inactive; else a new inactive clone of the template.
     LeaderboardItemController* GetLeaderboardItemController();
 
-    // Wires the buttons.
+    // Wires the buttons, and return in the name field to the confirm.
     void OnCreated() override;
 
 private:

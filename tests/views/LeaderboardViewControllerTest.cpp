@@ -101,6 +101,16 @@ TEST_F(LeaderboardScreen, RegistrationStoresTheTrimmedNameAndSendsItWithTheLevel
     EXPECT_EQ(Own(), "N/A. Al B");
 }
 
+TEST_F(LeaderboardScreen, ReturnInTheFieldConfirmsLikeTheButton) {
+    Start();
+    TypeName("cat");
+    keys.Submit();
+    Tick(kSettle);
+    EXPECT_EQ(Panels(), "list");
+    EXPECT_EQ(Own(), "N/A. cat");
+    EXPECT_EQ(RequestsWith("/add-pipe/cat/4"), 1);
+}
+
 TEST_F(LeaderboardScreen, ARefusedNameAsksNothingOfTheBoard) {
     Start();
     TypeName("A");
