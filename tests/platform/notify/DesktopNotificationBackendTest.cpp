@@ -1,0 +1,135 @@
+// The desktop reminders on a real session bus the test starts itself, with a notification service of
+// its own: posted at their fire time, closed by the next pause, dropped with one line when there is no
+// bus, and never holding up a frame when the service does not answer.
+#include "platform/notify/DesktopNotificationBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+#include "platform/loop/HeadlessLoop.h"
+#include "tests/platform/ScopedEnv.h"
+#include "tests/platform/ScratchDir.h"
+#include "tests/platform/notify/FakeNotificationServer.h"
+#include "tests/platform/notify/PrivateSessionBus.h"
+#include "tests/services/NotificationRig.h"
+
+namespace platform::notify_test {
+namespace {
+
+using Drovane::notify_test::NotificationRig;
+using store_test::ScopedEnv;
+using store_test::ScratchDir;
+
+// A private bus, the session address pointing at it, and the game's reminders on a desktop backend.
+class DesktopReminders : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (PrivateSessionBus::DaemonBinary().empty()) GTEST_SKIP() << "dbus-daemon is not installed";
+        bus_ = std::make_unique<PrivateSessionBus>();
+        ASSERT_FALSE(bus_->Address().empty()) << "dbus-daemon did not start";
+        address_ = std::make_unique<ScopedEnv>("DBUS_SESSION_BUS_ADDRESS", bus_->Address().c_str());
+        std::ofstream(icons_ / "icon.png") << "png";
+        backend_ = std::make_unique<DesktopNotificationBackend>(icons_.Path());
+        rig_ = std::make_unique<NotificationRig>(*backend_);
+        rig_->Start();
+    }
+    void TearDown() override {
+        rig_.reset();
+        backend_.reset();
+    }
+    // Pumps as the paused loop does on each wake, until `ready` holds.
+    bool PumpUntil(FakeNotificationServer& server, const std::function<bool()>& ready) {
+        return server.WaitFor(ready, [] { Notifications::Pump(); });
+    }
+
+    ScratchDir icons_;
+    std::unique_ptr<PrivateSessionBus> bus_;
+    std::unique_ptr<ScopedEnv> address_;
+    std::unique_ptr<DesktopNotificationBackend> backend_;
+    std::unique_ptr<NotificationRig> rig_;
+};
+
+TEST_F(DesktopReminders, APausedGamePostsTheRewardReminderAtItsFireTime) {
+    FakeNotificationServer server(bus_->Address(), FakeNotificationServer::Mode::Answers);
+    ASSERT_TRUE(server.Ok());
+    rig_->Pause();  // never claimed: the reward reminder is due in 30 s, the daily one in a day
+    EXPECT_EQ(backend_->SecondsUntilNextFire(), 30.0);
+
+    rig_->clock.Advance(29.0);
+    for (int i = 0; i < 10; ++i) Notifications::Pump();
+    EXPECT_EQ(backend_->AwaitingAnswers() + backend_->DisplayedCount(), 0u) << "posted before its time";
+
+    rig_->clock.Advance(1.0);
+    ASSERT_TRUE(PumpUntil(server, [&] { return backend_->DisplayedCount() == 1; }));
+    const std::vector<FakeNotificationServer::Shown> shown = server.Notified();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].summary, "Hey. What's up !!!");
+    EXPECT_EQ(shown[0].body, "Your reward is ready. Claim it now !!!");
+    EXPECT_EQ(shown[0].appName, "Rewar Coins Notification Channel");
+    EXPECT_EQ(shown[0].category, "x-kombrix.reward_coins_notification_chanel_id");
+    const std::string icon = backend_->IconLink("icon");
+    EXPECT_EQ(icon.rfind("file:///", 0), 0u) << icon;
+    EXPECT_EQ(shown[0].appIcon, icon);
+    EXPECT_EQ(shown[0].imagePath, icon);
+    EXPECT_EQ(backend_->SecondsUntilNextFire(), 86400.0 - 30.0);  // the daily one still waits
+}
+
+TEST_F(DesktopReminders, TheNextPauseClosesWhatWasShownAndSchedulesAfresh) {
+    FakeNotificationServer server(bus_->Address(), FakeNotificationServer::Mode::Answers);
+    ASSERT_TRUE(server.Ok());
+    rig_->Pause();
+    rig_->clock.Advance(30.0);
+    ASSERT_TRUE(PumpUntil(server, [&] { return backend_->DisplayedCount() == 1; }));
+    const uint32_t id = server.Notified().at(0).id;
+
+    rig_->Resume();  // coming back takes nothing back
+    for (int i = 0; i < 10; ++i) Notifications::Pump();
+    EXPECT_EQ(backend_->DisplayedCount(), 1u);
+
+    rig_->Pause();
+    ASSERT_TRUE(PumpUntil(server, [&] { return !server.ClosedLocked().empty(); }));
+    EXPECT_EQ(server.Closed(), std::vector<uint32_t>{id});
+    EXPECT_EQ(backend_->DisplayedCount(), 0u);
+    EXPECT_EQ(backend_->SecondsUntilNextFire(), 30.0);
+}
+
+TEST_F(DesktopReminders, AServiceThatNeverAnswersHoldsUpNoFrameNorPause) {
+    FakeNotificationServer server(bus_->Address(), FakeNotificationServer::Mode::Silent);
+    ASSERT_TRUE(server.Ok());
+    rig_->Pause();
+    rig_->Resume();
+    rig_->clock.Advance(2.0 * 86400.0);
+    HeadlessLoop loop(*rig_->engine);
+    EXPECT_EQ(loop.Run(120).frames, 120);
+    EXPECT_EQ(backend_->AwaitingAnswers(), 2u);  // both posted, neither answered
+    rig_->Pause();
+    EXPECT_EQ(backend_->SecondsUntilNextFire(), 30.0);
+    EXPECT_EQ(backend_->DisplayedCount(), 0u);
+}
+
+TEST(DesktopRemindersWithoutABus, AreDroppedWithOneLineAndNoHang) {
+    ScratchDir nowhere;
+    const std::string address = "unix:path=" + (nowhere / "nobody-listens").string();
+    ScopedEnv env("DBUS_SESSION_BUS_ADDRESS", address.c_str());
+    DesktopNotificationBackend backend(nowhere.Path());
+    NotificationRig rig(backend);
+    testing::internal::CaptureStderr();
+    rig.Start();
+    for (int pause = 0; pause < 3; ++pause) {
+        rig.Pause();
+        rig.clock.Advance(86400.0);
+        for (int i = 0; i < 10; ++i) Notifications::Pump();
+        rig.Resume();
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("no session bus"), std::string::npos) << err;
+    EXPECT_FALSE(backend.HasBus());
+    EXPECT_FALSE(backend.SecondsUntilNextFire().has_value());
+}
+
+}  // namespace
+}  // namespace platform::notify_test
