@@ -132,7 +132,8 @@ struct DesktopNotificationBackend::Bus {
             self.posts.erase(it);
         }
         if (sd_bus_message_is_method_error(m, nullptr)) {
-            if (!self.refusalWritten) {
+            // A connection going down answers every call under way; its loss is said once, by Process.
+            if (!self.refusalWritten && sd_bus_is_open(sd_bus_message_get_bus(m)) > 0) {
                 self.refusalWritten = true;
                 const sd_bus_error* e = sd_bus_message_get_error(m);
                 std::fprintf(stderr, "kombrix: the desktop did not show a reminder (%s)\n",
@@ -191,7 +192,11 @@ void DesktopNotificationBackend::Send(const LocalNotification& notification, con
 }
 
 void DesktopNotificationBackend::Pump() {
-    if (!bus_->bus) return;
+    if (!bus_->bus) {
+        // Nothing can be shown any more; kept, the reminders would read as due for ever.
+        schedule_.Clear();
+        return;
+    }
     if (!schedule_.Pending().empty()) {
         for (const ReminderSchedule::Reminder& due : schedule_.TakeDue(LocalClock::Now())) {
             const NotificationChannel* channel = schedule_.FindChannel(due.channelId);
@@ -205,7 +210,7 @@ void DesktopNotificationBackend::Pump() {
 }
 
 std::optional<double> DesktopNotificationBackend::SecondsUntilNextFire() const {
-    if (schedule_.Pending().empty()) return std::nullopt;
+    if (!bus_->bus || schedule_.Pending().empty()) return std::nullopt;
     return schedule_.SecondsUntilNext(LocalClock::Now());
 }
 

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "platform/loop/HeadlessLoop.h"
 #include "tests/platform/ScopedEnv.h"
@@ -22,6 +25,17 @@ namespace {
 using Drovane::notify_test::NotificationRig;
 using store_test::ScopedEnv;
 using store_test::ScratchDir;
+
+// Pumps as the paused loop does on each wake, a moment apart, until `ready` holds (true) or a generous
+// bound passes (false): the answers travel through the bus daemon and the server's thread.
+bool PumpUntil(const std::function<bool()>& ready) {
+    for (int round = 0; round < 2000; ++round) {
+        Notifications::Pump();
+        if (ready()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
 
 // A private bus, the session address pointing at it, and the game's reminders on a desktop backend.
 class DesktopReminders : public ::testing::Test {
@@ -40,11 +54,6 @@ protected:
         rig_.reset();
         backend_.reset();
     }
-    // Pumps as the paused loop does on each wake, until `ready` holds.
-    bool PumpUntil(FakeNotificationServer& server, const std::function<bool()>& ready) {
-        return server.WaitFor(ready, [] { Notifications::Pump(); });
-    }
-
     ScratchDir icons_;
     std::unique_ptr<PrivateSessionBus> bus_;
     std::unique_ptr<ScopedEnv> address_;
@@ -63,7 +72,7 @@ TEST_F(DesktopReminders, APausedGamePostsTheRewardReminderAtItsFireTime) {
     EXPECT_EQ(backend_->AwaitingAnswers() + backend_->DisplayedCount(), 0u) << "posted before its time";
 
     rig_->clock.Advance(1.0);
-    ASSERT_TRUE(PumpUntil(server, [&] { return backend_->DisplayedCount() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return backend_->DisplayedCount() == 1; }));
     const std::vector<FakeNotificationServer::Shown> shown = server.Notified();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].summary, "Hey. What's up !!!");
@@ -82,7 +91,7 @@ TEST_F(DesktopReminders, TheNextPauseClosesWhatWasShownAndSchedulesAfresh) {
     ASSERT_TRUE(server.Ok());
     rig_->Pause();
     rig_->clock.Advance(30.0);
-    ASSERT_TRUE(PumpUntil(server, [&] { return backend_->DisplayedCount() == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return backend_->DisplayedCount() == 1; }));
     const uint32_t id = server.Notified().at(0).id;
 
     rig_->Resume();  // coming back takes nothing back
@@ -90,7 +99,7 @@ TEST_F(DesktopReminders, TheNextPauseClosesWhatWasShownAndSchedulesAfresh) {
     EXPECT_EQ(backend_->DisplayedCount(), 1u);
 
     rig_->Pause();
-    ASSERT_TRUE(PumpUntil(server, [&] { return !server.ClosedLocked().empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !server.Closed().empty(); }));
     EXPECT_EQ(server.Closed(), std::vector<uint32_t>{id});
     EXPECT_EQ(backend_->DisplayedCount(), 0u);
     EXPECT_EQ(backend_->SecondsUntilNextFire(), 30.0);
@@ -108,6 +117,40 @@ TEST_F(DesktopReminders, AServiceThatNeverAnswersHoldsUpNoFrameNorPause) {
     rig_->Pause();
     EXPECT_EQ(backend_->SecondsUntilNextFire(), 30.0);
     EXPECT_EQ(backend_->DisplayedCount(), 0u);
+}
+
+TEST_F(DesktopReminders, ABusWithoutANotificationServiceSaysSoOnceAndGoesOn) {
+    testing::internal::CaptureStderr();
+    for (int pause = 0; pause < 2; ++pause) {
+        rig_->Pause();
+        rig_->clock.Advance(30.0);
+        const bool answered = PumpUntil([&] { return backend_->AwaitingAnswers() == 0; });
+        rig_->Resume();
+        ASSERT_TRUE(answered);
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("the desktop did not show a reminder"), std::string::npos) << err;
+    EXPECT_TRUE(backend_->HasBus());
+    EXPECT_EQ(backend_->DisplayedCount(), 0u);
+}
+
+// Reminders kept after the bus went away would read as due for ever, and the paused loop, which waits
+// only until the next fire time, would spin.
+TEST_F(DesktopReminders, LosingTheBusDropsWhatWaitsWithOneLine) {
+    rig_->Pause();
+    for (int i = 0; i < 10; ++i) Notifications::Pump();
+    ASSERT_TRUE(backend_->HasBus());
+    testing::internal::CaptureStderr();
+    bus_.reset();  // the session's bus daemon ends
+    rig_->clock.Advance(60.0);
+    for (int i = 0; i < 10 && backend_->HasBus(); ++i) Notifications::Pump();
+    for (int i = 0; i < 10; ++i) Notifications::Pump();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_FALSE(backend_->HasBus());
+    EXPECT_FALSE(backend_->SecondsUntilNextFire().has_value());
+    EXPECT_EQ(Notifications::WaitBudgetMs(100), 100);
 }
 
 TEST(DesktopRemindersWithoutABus, AreDroppedWithOneLineAndNoHang) {

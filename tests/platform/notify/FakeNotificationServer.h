@@ -5,11 +5,8 @@
 #include <systemd/sd-bus.h>
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -55,17 +52,7 @@ public:
     // True once it owns the service's name.
     bool Ok() const { return ok_; }
 
-    // Calls `pump` and waits a moment, over and over, until `ready` holds (true) or a generous bound passes (false).
-    bool WaitFor(const std::function<bool()>& ready, const std::function<void()>& pump) {
-        for (int round = 0; round < 2000; ++round) {
-            pump();
-            std::unique_lock<std::mutex> lock(mutex_);
-            if (ready()) return true;
-            changed_.wait_for(lock, std::chrono::milliseconds(5));
-        }
-        return false;
-    }
-    // What it was asked to show and to close so far (read under WaitFor's lock or after it).
+    // What it was asked to show and to close so far.
     std::vector<Shown> Notified() {
         std::lock_guard<std::mutex> lock(mutex_);
         return notified_;
@@ -74,9 +61,6 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return closed_;
     }
-    // The same, for predicates that run under WaitFor's lock.
-    const std::vector<Shown>& NotifiedLocked() const { return notified_; }
-    const std::vector<uint32_t>& ClosedLocked() const { return closed_; }
 
 private:
     void Serve() {
@@ -97,7 +81,6 @@ private:
                 std::lock_guard<std::mutex> lock(self.mutex_);
                 self.closed_.push_back(id);
             }
-            self.changed_.notify_all();
             if (!sd_bus_message_get_expect_reply(m)) return 1;
             sd_bus_reply_method_return(m, "");
             return 1;
@@ -138,7 +121,6 @@ private:
             notified_.push_back(shown);
         }
         sd_bus_reply_method_return(m, "u", shown.id);
-        changed_.notify_all();
         return 1;
     }
 
@@ -147,7 +129,6 @@ private:
     std::atomic<bool> stop_{false};
     std::thread thread_;
     std::mutex mutex_;
-    std::condition_variable changed_;
     std::vector<Shown> notified_;
     std::vector<uint32_t> closed_;
     uint32_t nextId_ = 7;
