@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "content/GameData.h"
 #include "platform/loop/HeadlessLoop.h"
 #include "tests/platform/ScopedEnv.h"
 #include "tests/platform/ScratchDir.h"
@@ -172,6 +173,18 @@ TEST(DesktopRemindersWithoutABus, AreDroppedWithOneLineAndNoHang) {
     EXPECT_NE(err.find("no session bus"), std::string::npos) << err;
     EXPECT_FALSE(backend.HasBus());
     EXPECT_FALSE(backend.SecondsUntilNextFire().has_value());
+}
+
+// The app looks for the reminders' icon beside the data it ships, as the build lays it out.
+TEST(ShippedReminderIcon, IsAPngBesideTheShippedData) {
+    const std::filesystem::path icons = Drovane::GameData::DefaultDataDir().parent_path() / "icons";
+    const DesktopNotificationBackend backend(icons);
+    const std::string link = backend.IconLink("icon");
+    ASSERT_FALSE(link.empty()) << "no icon.png in " << icons;
+    char signature[8] = {};
+    std::ifstream(icons / "icon.png", std::ios::binary).read(signature, sizeof signature);
+    EXPECT_EQ(std::string(signature, sizeof signature), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(backend.IconLink("no-such-icon"), "");
 }
 
 }  // namespace
