@@ -69,7 +69,12 @@ const char* UsageText() {
            "When no window can be opened (no display), a plain start lets the bot play the saved level\n"
            "headless instead; with --window, --fullscreen or --snapshot it exits with status 1.\n"
            "\n"
-           "The designer's data is read from KOMBRIX_DATA_DIR when set (else the shipped content/data).\n";
+           "The designer's data is read from KOMBRIX_DATA_DIR when set (else the shipped content/data).\n"
+           "\n"
+           "While the game is in the background it reminds you through the desktop's notifications (the\n"
+           "session bus): to come back after 24 hours, and when the daily reward is ready. The game itself\n"
+           "shows them at their time, so a reminder cannot outlive the process on a desktop: once the game\n"
+           "quits, nothing more is shown.\n";
 }
 
 bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error) {

@@ -22,6 +22,8 @@
 #include "content/SynthesizedSounds.h"
 #include "core/SavedProgress.h"
 #include "platform/loop/HeadlessLoop.h"
+#include "platform/notify/DesktopNotificationBackend.h"
+#include "platform/notify/Notifications.h"
 #include "platform/os/Share.h"
 #include "platform/scene/Engine.h"
 #include "platform/sdl/DesktopShareBackend.h"
@@ -212,7 +214,11 @@ int main(int argc, char** argv) {
     kombrix::StartupTrace::Mark("progress store opened");
     platform::DesktopShareBackend share;
     platform::Share::Install(&share);
+    // The named icons ship beside the shipped data (a designer's data folder carries none).
+    platform::DesktopNotificationBackend reminders(Drovane::GameData::DefaultDataDir().parent_path() / "icons");
+    platform::Notifications::Install(&reminders);
     const int status = RunGame(data, cl, progress);
+    platform::Notifications::Install(nullptr);
     platform::Share::Install(nullptr);
     return status;
 }

@@ -1,4 +1,5 @@
-// The services object as content: registry, sound, wallet, sharing, advertising and the character roster.
+// The services object as content: registry, sound, wallet, sharing, advertising, the character roster and the
+// reminders.
 #include "content/ServicesContent.h"
 
 #include "content/ProceduralMeshes.h"
@@ -12,6 +13,7 @@
 #include "services/CharacterInforController.h"
 #include "services/CoinManager.h"
 #include "services/DailyRewardManager.h"
+#include "services/NotificationManager.h"
 #include "services/ServicesManager.h"
 #include "services/ShareManager.h"
 #include "services/SoundManager.h"
@@ -78,6 +80,7 @@ void BuildServicesObject(platform::Engine& engine, const GameData& data) {
     registry->adManager = ads;
     registry->dailyRewardManager = root->AddComponent<DailyRewardManager>(
         [&](DailyRewardManager& d) { d.dailyRewardConfigurations = data.DailyRewards(); });
+    registry->notificationManager = root->AddComponent<NotificationManager>();
 }
 
 }  // namespace Drovane
