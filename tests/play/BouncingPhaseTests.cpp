@@ -6,6 +6,8 @@
 #include "core/PlayerPrefsKeys.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
+#include "services/CharacterContainer.h"
+#include "services/CharacterInforController.h"
 #include "tests/play/PlaySceneFixture.h"
 #include "views/ViewManager.h"
 
@@ -247,5 +249,35 @@ TEST(BouncingReplay, TwoRunsWithTheSameSeedAndInputAreIdentical) {
     }
     EXPECT_NE(PlayOnce(7, 25), PlayOnce(8, 25)) << "the seed matters";
 }
+
+}  // namespace
+
+namespace {
+
+struct LookCase {
+    const char* name;
+    int stored;
+    int worn;  // -1: the roster's last
+};
+
+class CharacterLook : public kxplay::PlayScene, public ::testing::WithParamInterface<LookCase> {};
+
+// The character plays in the selected roster record's mesh and material; a selection outside the
+// roster wears the nearest record instead of reading past its end.
+TEST_P(CharacterLook, PlaysInTheSelectedLookLimitedToTheRoster) {
+    store.SetInt(PlayerPrefsKeys::PPK_SELECTED_CHARACTER, GetParam().stored);
+    Load([](IngameManager& m) { m.listLevelConfiguration = {PlainLevel(15)}; });
+    engine.Tick(kDt);
+    const auto& roster = ServicesManager::Instance()->GetCharacterContainer()->CharacterInforControllers();
+    ASSERT_GE(roster.size(), 3u);
+    const size_t worn = GetParam().worn < 0 ? roster.size() - 1 : static_cast<size_t>(GetParam().worn);
+    EXPECT_EQ(Player().meshRenderer->mesh, roster[worn]->CharacterMesh());
+    EXPECT_EQ(Player().meshRenderer->SharedMaterial(), roster[worn]->CharacterMaterial());
+}
+
+INSTANTIATE_TEST_SUITE_P(Selections, CharacterLook,
+                         ::testing::Values(LookCase{"First", 0, 0}, LookCase{"Third", 2, 2},
+                                           LookCase{"PastTheEnd", 99, -1}, LookCase{"Negative", -3, 0}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
