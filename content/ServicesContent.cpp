@@ -31,10 +31,14 @@ void BuildServicesObject(platform::Engine& engine, const GameData& data) {
     std::vector<platform::Ref<CharacterInforController>> roster;
     for (const GameData::Character& c : data.Characters()) {
         GameObject* look = engine.CreateTemplate(c.characterName, root);
-        auto material = std::make_shared<platform::Material>(platform::ShaderKind::Lit, c.unlockedColor);
+        // A glowing look ignores the light, as the fire on the course does.
+        const platform::ShaderKind shader =
+            c.materialName == "material_glow" ? platform::ShaderKind::Unlit : platform::ShaderKind::Lit;
+        auto material = std::make_shared<platform::Material>(shader, c.unlockedColor);
         auto* renderer = look->AddComponent<platform::MeshRenderer>([&](platform::MeshRenderer& r) {
             r.mesh = ProceduralMeshes::Get(c.meshName);
             r.SetSharedMaterial(material);
+            r.castsBlobShadow = true;  // the shop's carousel stands these on its stages
         });
         roster.push_back(look->AddComponent<CharacterInforController>([&](CharacterInforController& info) {
             info.characterName = c.characterName;
