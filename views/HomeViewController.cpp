@@ -53,6 +53,7 @@ void PlaceY(const platform::Ref<platform::UiRect>& element, float y) {
 void HomeViewController::OnCreated() {
     WireButton(*this, playButton, &HomeViewController::OnClickPlayButton);
     WireButton(*this, rewardButton, &HomeViewController::OnClickRewardButton);
+    WireButton(*this, characterButton, &HomeViewController::OnClickCharacterButton);
     WireButton(*this, settingButton, &HomeViewController::OnClickSettingButton);
     WireButton(*this, shareButton, &HomeViewController::OnClickShareButton);
     WireButton(*this, soundOnButton, &HomeViewController::OnClickSoundButton);
@@ -121,6 +122,11 @@ void HomeViewController::ShowSwitchLooks() {
 void HomeViewController::OnClickPlayButton() {
     PlayButtonSound();
     LoadScene("Ingame", 0.25f);
+}
+
+void HomeViewController::OnClickCharacterButton() {
+    PlayButtonSound();
+    LoadScene("Character", 0.25f);
 }
 
 void HomeViewController::OnClickRewardButton() {
