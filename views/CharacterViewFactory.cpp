@@ -43,13 +43,13 @@ CharacterViewController* ViewFactory::BuildCharacterViewTemplate(platform::Engin
 
     // The bottom bar holds every button, where a thumb rests: select or unlock above, back below.
     UiRect* bottom = AddRect(engine, root, "BottomPanel", {0.5f, 0.0f},
-                             {0.0f, CharacterViewController::kBottomPanelHiddenY}, {1080.0f, 560.0f});
+                             {0.0f, CharacterViewController::kBottomPanelHiddenY}, {1080.0f, 620.0f});
     AddImage(bottom, kWhite, false, UiSkin::Gradient(kBandClear, kBandSolid));
     platform::GameObject* bar = &bottom->Owner();
     UiRect* nameRect = AddRect(engine, bar, "CharacterNameText", {0.5f, 0.0f}, {0.0f, 440.0f}, {640.0f, 96.0f});
     AddSkinned(nameRect, kBadge, UiSkin::Pill);
     UiLabel* name = AddLabel(nameRect, "", 64.0f);
-    AddLabel(AddRect(engine, bar, "SwipeHint", {0.5f, 0.0f}, {0.0f, 530.0f}, {640.0f, 56.0f}), "Swipe to browse",
+    AddLabel(AddRect(engine, bar, "SwipeHint", {0.5f, 0.0f}, {0.0f, 548.0f}, {640.0f, 56.0f}), "Swipe to browse",
              40.0f);
 
     UiRect* selectRect = nullptr;
@@ -61,9 +61,9 @@ CharacterViewController* ViewFactory::BuildCharacterViewTemplate(platform::Engin
                                            kUpgradeOrange, "", 72.0f, &unlockRect);
     unlockRect->anchorMin = unlockRect->anchorMax = {0.5f, 0.0f};
     platform::GameObject* unlockFace = &unlockRect->Owner();
-    AddLabel(AddRect(engine, unlockFace, "UnlockCaption", {0.5f, 1.0f}, {0.0f, -18.0f}, {560.0f, 86.0f}), "Unlock",
+    AddLabel(AddRect(engine, unlockFace, "UnlockCaption", {0.5f, 1.0f}, {0.0f, -14.0f}, {560.0f, 86.0f}), "Unlock",
              76.0f);
-    UiRect* priceRect = AddRect(engine, unlockFace, "PricePanel", {0.5f, 0.0f}, {0.0f, 22.0f}, {360.0f, 86.0f});
+    UiRect* priceRect = AddRect(engine, unlockFace, "PricePanel", {0.5f, 0.0f}, {0.0f, 18.0f}, {360.0f, 86.0f});
     AddSkinned(priceRect, kBadge, UiSkin::Pill);
     UiLabel* price = AddLabel(priceRect, "0", 64.0f);
     price->color = kCoinGold;
