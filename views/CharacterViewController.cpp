@@ -27,10 +27,6 @@ void SetShown(const platform::Ref<platform::UiButton>& button, bool shown) {
     if (platform::UiButton* b = button.Get()) b->Owner().SetActive(shown);
 }
 
-void PlaceY(const platform::Ref<platform::UiRect>& element, float y) {
-    if (platform::UiRect* e = element.Get()) e->anchoredPosition = glm::vec2(e->anchoredPosition.x, y);
-}
-
 }  // namespace
 
 void CharacterViewController::OnCreated() {

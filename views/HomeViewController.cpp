@@ -44,10 +44,6 @@ void PlaceX(const platform::Ref<platform::UiRect>& element, float x) {
     if (platform::UiRect* e = element.Get()) e->anchoredPosition = glm::vec2(x, e->anchoredPosition.y);
 }
 
-void PlaceY(const platform::Ref<platform::UiRect>& element, float y) {
-    if (platform::UiRect* e = element.Get()) e->anchoredPosition = glm::vec2(e->anchoredPosition.x, y);
-}
-
 }  // namespace
 
 void HomeViewController::OnCreated() {

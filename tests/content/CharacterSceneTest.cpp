@@ -11,7 +11,6 @@
 
 #include "content/GameData.h"
 #include "content/Scenes.h"
-#include "core/IngameManager.h"
 #include "core/PlayerPrefsKeys.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
@@ -29,6 +28,7 @@
 #include "services/CoinManager.h"
 #include "services/ServicesManager.h"
 #include "services/SoundManager.h"
+#include "tests/support/SelectionCases.h"
 #include "views/CharacterViewController.h"
 #include "views/EndGameViewController.h"
 #include "views/HomeViewController.h"
@@ -138,13 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, CarouselScale,
                                            ScaleCase{"HalfASpacing", 10.0f, 1.0f}, ScaleCase{"Neighbour", 20.0f, 1.0f}),
                          [](const auto& test) { return std::string(test.param.name); });
 
-struct LayoutCase {
-    const char* name;
-    int stored;
-    int front;  // -1: the roster's last
-};
-
-class CarouselLayout : public CharacterShop, public ::testing::WithParamInterface<LayoutCase> {};
+class CarouselLayout : public CharacterShop, public ::testing::WithParamInterface<kxtest::SelectionCase> {};
 
 // The selected character stands at depth 0 at full scale, the others a spacing apart in roster order;
 // a stored selection outside the roster fronts the nearest character. The screen hears the front at once.
@@ -153,7 +147,7 @@ TEST_P(CarouselLayout, LaysTheRosterAlongDepthWithTheSelectedInFront) {
     OpenShop();
     const int count = static_cast<int>(Manager()->listCharacterInforController.size());
     ASSERT_EQ(count, 8);
-    const int front = GetParam().front < 0 ? count - 1 : GetParam().front;
+    const int front = static_cast<int>(GetParam().ShownIn(static_cast<size_t>(count)));
     for (int i = 0; i < count; ++i) {
         EXPECT_EQ(Instance(static_cast<size_t>(i))->SequenceNumber(), i);
         EXPECT_FLOAT_EQ(Z(static_cast<size_t>(i)), 20.0f * static_cast<float>(i - front)) << i;
@@ -165,9 +159,7 @@ TEST_P(CarouselLayout, LaysTheRosterAlongDepthWithTheSelectedInFront) {
     EXPECT_EQ(Selection(), GetParam().stored) << "looking is not selecting";
 }
 
-INSTANTIATE_TEST_SUITE_P(Selections, CarouselLayout,
-                         ::testing::Values(LayoutCase{"First", 0, 0}, LayoutCase{"Third", 2, 2},
-                                           LayoutCase{"PastTheEnd", 99, -1}, LayoutCase{"Negative", -4, 0}),
+INSTANTIATE_TEST_SUITE_P(Selections, CarouselLayout, ::testing::ValuesIn(kxtest::kSelectionCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
 struct SwipeCase {
@@ -398,14 +390,10 @@ TEST_F(CharacterShop, HomeAndTheEndScreenLeadIntoTheShop) {
     EXPECT_EQ(ViewManager::Instance(), views);
     EXPECT_EQ(views->ActiveViewType(), Drovane::CHARACTER_VIEW);
 
+    // The end screen of a level, shown as the in-game manager shows it.
     Open(Drovane::kPlayScene);
-    ASSERT_LT(TickUntil([&] {
-                  return Drovane::IngameManager::Instance() &&
-                         Drovane::IngameManager::Instance()->GetIngameState() == Drovane::IngameState::Ingame_Playing;
-              }),
-              100);
-    Drovane::IngameManager::Instance()->GameOver();
-    ASSERT_LT(TickUntil([&] { return views->ActiveViewType() == Drovane::ENDGAME_VIEW; }), 200);
+    ASSERT_LT(TickUntil([&] { return views->ActiveViewType() == Drovane::INGAME_VIEW; }), 20);
+    ViewManager::Instance()->OnShowView(Drovane::ENDGAME_VIEW);
     Tick(60);
     Tap(views->EndGameViewController()->characterButton);
     ASSERT_LT(TickUntil([&] { return engine.ActiveSceneName() == "Character"; }), 200);

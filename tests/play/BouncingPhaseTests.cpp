@@ -9,6 +9,7 @@
 #include "services/CharacterContainer.h"
 #include "services/CharacterInforController.h"
 #include "tests/play/PlaySceneFixture.h"
+#include "tests/support/SelectionCases.h"
 #include "views/ViewManager.h"
 
 using namespace Drovane;
@@ -254,13 +255,7 @@ TEST(BouncingReplay, TwoRunsWithTheSameSeedAndInputAreIdentical) {
 
 namespace {
 
-struct LookCase {
-    const char* name;
-    int stored;
-    int worn;  // -1: the roster's last
-};
-
-class CharacterLook : public kxplay::PlayScene, public ::testing::WithParamInterface<LookCase> {};
+class CharacterLook : public kxplay::PlayScene, public ::testing::WithParamInterface<kxtest::SelectionCase> {};
 
 // The character plays in the selected roster record's mesh and material; a selection outside the
 // roster wears the nearest record instead of reading past its end.
@@ -270,14 +265,12 @@ TEST_P(CharacterLook, PlaysInTheSelectedLookLimitedToTheRoster) {
     engine.Tick(kDt);
     const auto& roster = ServicesManager::Instance()->GetCharacterContainer()->CharacterInforControllers();
     ASSERT_GE(roster.size(), 3u);
-    const size_t worn = GetParam().worn < 0 ? roster.size() - 1 : static_cast<size_t>(GetParam().worn);
+    const size_t worn = GetParam().ShownIn(roster.size());
     EXPECT_EQ(Player().meshRenderer->mesh, roster[worn]->CharacterMesh());
     EXPECT_EQ(Player().meshRenderer->SharedMaterial(), roster[worn]->CharacterMaterial());
 }
 
-INSTANTIATE_TEST_SUITE_P(Selections, CharacterLook,
-                         ::testing::Values(LookCase{"First", 0, 0}, LookCase{"Third", 2, 2},
-                                           LookCase{"PastTheEnd", 99, -1}, LookCase{"Negative", -3, 0}),
+INSTANTIATE_TEST_SUITE_P(Selections, CharacterLook, ::testing::ValuesIn(kxtest::kSelectionCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -34,7 +34,7 @@ TEST_P(CharacterViewLayout, FitsTheWindowKeepsTheButtonsLowAndTheMiddleFree) {
     ASSERT_NE(view, nullptr);
     const UiBox window{{0.0f, 0.0f}, {static_cast<float>(shape.width), static_cast<float>(shape.height)}};
 
-    std::vector<std::pair<std::string, UiBox>> blocks;
+    kxtest::NamedBoxes blocks;
     const auto add = [&](const std::string& name, const platform::UiRect* rect) {
         ASSERT_NE(rect, nullptr) << name;
         blocks.emplace_back(name, rect->ScreenRect());
@@ -46,12 +46,7 @@ TEST_P(CharacterViewLayout, FitsTheWindowKeepsTheButtonsLowAndTheMiddleFree) {
     add("select or unlock", RectOf(*view->selectButton));
     add("back", RectOf(*view->closeButton));
     ASSERT_FALSE(HasFatalFailure());
-    for (size_t i = 0; i < blocks.size(); ++i) {
-        EXPECT_TRUE(Inside(blocks[i].second, window)) << blocks[i].first << " is cut off";
-        for (size_t j = i + 1; j < blocks.size(); ++j)
-            EXPECT_FALSE(Overlap(blocks[i].second, blocks[j].second))
-                << blocks[i].first << " overlaps " << blocks[j].first;
-    }
+    kxtest::ExpectInsideAndApart(blocks, window);
 
     // Unlock takes select's place, its caption and price inside its face.
     const UiBox unlock = RectOf(*view->unlockButton)->ScreenRect();

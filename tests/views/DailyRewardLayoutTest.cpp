@@ -14,7 +14,6 @@
 namespace {
 
 using kxtest::Inside;
-using kxtest::Overlap;
 using kxtest::RectOf;
 using platform::UiBox;
 
@@ -30,7 +29,7 @@ TEST_P(DailyRewardLayout, FitsTheWindowWithoutOverlapsAndKeepsTheButtonsInThumbR
     Start(false, {shape.width, shape.height});
     const UiBox window{{0.0f, 0.0f}, {static_cast<float>(shape.width), static_cast<float>(shape.height)}};
 
-    std::vector<std::pair<std::string, UiBox>> blocks;
+    kxtest::NamedBoxes blocks;
     const auto add = [&](const std::string& name, const platform::UiRect* rect) {
         ASSERT_NE(rect, nullptr) << name;
         blocks.emplace_back(name, rect->ScreenRect());
@@ -44,12 +43,7 @@ TEST_P(DailyRewardLayout, FitsTheWindowWithoutOverlapsAndKeepsTheButtonsInThumbR
     add("close", RectOf(*view->closeButton));
     ASSERT_FALSE(HasFatalFailure());
 
-    for (size_t i = 0; i < blocks.size(); ++i) {
-        EXPECT_TRUE(Inside(blocks[i].second, window)) << blocks[i].first << " is cut off";
-        for (size_t j = i + 1; j < blocks.size(); ++j)
-            EXPECT_FALSE(Overlap(blocks[i].second, blocks[j].second))
-                << blocks[i].first << " overlaps " << blocks[j].first;
-    }
+    kxtest::ExpectInsideAndApart(blocks, window);
     const UiBox card = Named("Card")->ScreenRect();
     for (const auto& [name, box] : blocks) {
         if (name.rfind("day ", 0) == 0 || name == "reward panel") {

@@ -3,6 +3,10 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -44,6 +48,19 @@ inline bool Inside(const platform::UiBox& inner, const platform::UiBox& outer) {
 // True when the two boxes share more than an edge.
 inline bool Overlap(const platform::UiBox& a, const platform::UiBox& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// Named boxes of one screen, in window pixels.
+using NamedBoxes = std::vector<std::pair<std::string, platform::UiBox>>;
+
+// Each box lies inside the window and overlaps none of the others.
+inline void ExpectInsideAndApart(const NamedBoxes& blocks, const platform::UiBox& window) {
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        EXPECT_TRUE(Inside(blocks[i].second, window)) << blocks[i].first << " is cut off";
+        for (size_t j = i + 1; j < blocks.size(); ++j)
+            EXPECT_FALSE(Overlap(blocks[i].second, blocks[j].second))
+                << blocks[i].first << " overlaps " << blocks[j].first;
+    }
 }
 
 }  // namespace kxtest
