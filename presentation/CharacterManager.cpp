@@ -63,7 +63,7 @@ void CharacterManager::OnStarted() {
 
 void CharacterManager::OnUpdate() {
     const glm::vec2 pointer = platform::UiScaler::PointerPosition();
-    const float now = static_cast<float>(platform::Time::GameTime());
+    const double now = platform::Time::GameTime();
     if (platform::Input::PointerPressed() && !isSnaping) {
         const platform::UiSystem* ui = platform::UiSystem::Find();
         isClickedOnButton = ui && ui->CurrentSelected();
@@ -74,7 +74,7 @@ void CharacterManager::OnUpdate() {
         if (std::abs(diff) > swipeThresholdX) {
             // A finger moving right pushes the row towards positive depth.
             const float direction = diff < 0.0f ? 1.0f : -1.0f;
-            const float speed = std::abs(diff) / (now - firstTouchTime) / 10.0f;
+            const float speed = std::abs(diff) / static_cast<float>(now - firstTouchTime) / 10.0f;
             MoveRow(direction * speed * scrollSpeedFactor * platform::Time::DeltaTime());
             firstTouchPos = pointer;
             firstTouchTime = now;

@@ -41,8 +41,9 @@ public:
     std::vector<platform::Ref<CharacterInforController>> listCharacterInforController;  // in roster order
     platform::Ref<CharacterInforController> currentCharacterController;                 // the one in front
     glm::vec2 firstTouchPos{0.0f};                                                      // finger at the last sample
-    float firstTouchTime = 0.0f;                                                        // game time of the last sample
-    int currentCharacterIndex = 0;                                                      // roster index shown first
+    // Game time of the last sample, kept as the clock keeps it: a float loses frames in a long session.
+    double firstTouchTime = 0.0;
+    int currentCharacterIndex = 0;  // roster index shown first
     bool isSnaping = false;
     bool isClickedOnButton = false;  // the current press began on a UI control
 
