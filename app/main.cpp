@@ -125,7 +125,7 @@ int RunWindowed(const DataPtr& data, const kombrix::CommandLine& cl, kombrix::Ga
     level.Prepare(cl.level);
     kombrix::StartupTrace::Mark("scenes registered");
     // A person starts at home; a level asked for on the command line is played straight away.
-    engine.LoadScene(cl.level > 0 ? Drovane::kPlayScene : Drovane::kFirstScene);
+    engine.LoadScene(cl.level > 0 ? Drovane::kPlayScene : cl.shop ? Drovane::kShopScene : Drovane::kFirstScene);
     kombrix::StartupTrace::Mark("first scene built");
     if (cl.snapshotFrame > 0) engine.GetSubsystem<kombrix::FrameSnapshot>().Arm(cl.snapshotFrame, cl.snapshotPath);
     platform::WindowLoop loop(engine, window.Window());
