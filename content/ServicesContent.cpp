@@ -1,7 +1,9 @@
-// The services object as content: registry, sound, wallet, sharing, advertising, the roster and the board.
+// The services object as content: registry, sound, wallet, sharing, advertising, the character roster,
+// the reminders and the board.
 #include "content/ServicesContent.h"
 
 #include "content/ProceduralMeshes.h"
+#include "content/StageContent.h"
 #include "content/SynthesizedSounds.h"
 #include "platform/audio/MusicPlayer.h"
 #include "platform/audio/OneShotPlayer.h"
@@ -14,6 +16,7 @@
 #include "services/DailyRewardManager.h"
 #include "services/LeaderboardManager.h"
 #include "services/LeaderboardSettings.h"
+#include "services/NotificationManager.h"
 #include "services/ServicesManager.h"
 #include "services/ShareManager.h"
 #include "services/SoundManager.h"
@@ -31,12 +34,23 @@ void BuildServicesObject(platform::Engine& engine, const GameData& data) {
 
     // The roster's looks are templates kept below the surviving services object.
     std::vector<platform::Ref<CharacterInforController>> roster;
+    const std::vector<glm::vec4>& groundColors = data.GroundColors();
     for (const GameData::Character& c : data.Characters()) {
         GameObject* look = engine.CreateTemplate(c.characterName, root);
-        auto material = std::make_shared<platform::Material>(platform::ShaderKind::Lit, c.unlockedColor);
+        // The shop's carousel clones the whole look, so each character brings its own stage along the
+        // row (in the course's ground colours); the play and home scenes take only mesh and material.
+        GameObject* stage = engine.CreateTemplate("Stage", look);
+        stage->transform().SetLocalScale({0.8f, 1.0f, 0.8f});
+        AddLitRenderer(stage, "tile",
+                       groundColors.empty() ? glm::vec4(1.0f) : groundColors[roster.size() % groundColors.size()]);
+        // A glowing look ignores the light, as the fire on the course does.
+        const platform::ShaderKind shader =
+            c.materialName == "material_glow" ? platform::ShaderKind::Unlit : platform::ShaderKind::Lit;
+        auto material = std::make_shared<platform::Material>(shader, c.unlockedColor);
         auto* renderer = look->AddComponent<platform::MeshRenderer>([&](platform::MeshRenderer& r) {
             r.mesh = ProceduralMeshes::Get(c.meshName);
             r.SetSharedMaterial(material);
+            r.castsBlobShadow = true;  // onto its stage in the shop
         });
         roster.push_back(look->AddComponent<CharacterInforController>([&](CharacterInforController& info) {
             info.characterName = c.characterName;
@@ -83,6 +97,7 @@ void BuildServicesObject(platform::Engine& engine, const GameData& data) {
     // The board the app chose for this run; none (so every read fails and nothing is sent) unless it set one.
     registry->leaderboardManager = root->AddComponent<LeaderboardManager>(
         [&](LeaderboardManager& m) { m.ApplySettings(engine.Instances().Value<LeaderboardSettings>()); });
+    registry->notificationManager = root->AddComponent<NotificationManager>();
 }
 
 }  // namespace Drovane

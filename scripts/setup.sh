@@ -19,6 +19,8 @@ KOMBRIX_PACKAGES=(
   python3
   libcurl4-openssl-dev
   libcpp-httplib-dev
+  libsystemd-dev
+  dbus-daemon
 )
 
 kombrix_install_missing() {

@@ -6,6 +6,7 @@
 #include "services/CoinManager.h"
 #include "services/DailyRewardManager.h"
 #include "services/LeaderboardManager.h"
+#include "services/NotificationManager.h"
 #include "services/ShareManager.h"
 #include "services/SoundManager.h"
 
@@ -24,6 +25,8 @@ AdManager* ServicesManager::GetAdManager() const { return adManager.Get(); }
 DailyRewardManager* ServicesManager::GetDailyRewardManager() const { return dailyRewardManager.Get(); }
 
 LeaderboardManager* ServicesManager::GetLeaderboardManager() const { return leaderboardManager.Get(); }
+
+NotificationManager* ServicesManager::GetNotificationManager() const { return notificationManager.Get(); }
 
 void ServicesManager::ResetCollectedCoins() {
     if (CoinManager* coins = GetCoinManager()) coins->SetCollectedCoins(0);

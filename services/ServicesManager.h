@@ -15,6 +15,7 @@ class CharacterContainer;
 class AdManager;
 class DailyRewardManager;
 class LeaderboardManager;
+class NotificationManager;
 
 // App singleton: the first registry wins and survives scene loads; a later copy destroys its own
 // object (and the services on it) when it is created. Services live on its object or below it.
@@ -30,6 +31,7 @@ public:
     platform::Ref<AdManager> adManager;
     platform::Ref<DailyRewardManager> dailyRewardManager;
     platform::Ref<LeaderboardManager> leaderboardManager;
+    platform::Ref<NotificationManager> notificationManager;
 
     // The sound and music service, or nullptr when none is set.
     SoundManager* GetSoundManager() const;
@@ -45,6 +47,8 @@ public:
     DailyRewardManager* GetDailyRewardManager() const;
     // The leaderboard client, or nullptr when none is set.
     LeaderboardManager* GetLeaderboardManager() const;
+    // The reminders while the player is away, or nullptr when none is set.
+    NotificationManager* GetNotificationManager() const;
 
     void ResetCollectedCoins() override;
     bool IsRewardedVideoAdReady() const override;

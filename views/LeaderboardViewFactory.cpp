@@ -94,8 +94,9 @@ LeaderboardViewController* ViewFactory::BuildLeaderboardViewTemplate(platform::E
     // Choosing a name: the field at the middle, the confirm button low enough for a thumb.
     UiRect* namePanel = AddRect(engine, root, "SetUsernamePanel", kCentre, {0.0f, 40.0f}, {980.0f, 1460.0f});
     GameObject* name = &namePanel->Owner();
-    AddText(engine, name, "Caption", kCentre, {0.0f, 360.0f}, {900.0f, 100.0f}, "Choose Your Name", 68.0f);
-    AddText(engine, name, "Hint", kCentre, {0.0f, 270.0f}, {900.0f, 70.0f}, "Letters, spaces and dots, 2 to 20", 44.0f);
+    AddText(engine, name, "NameCaption", kCentre, {0.0f, 360.0f}, {900.0f, 100.0f}, "Choose Your Name", 68.0f);
+    AddText(engine, name, "NameHint", kCentre, {0.0f, 270.0f}, {900.0f, 70.0f}, "Letters, spaces and dots, 2 to 20",
+            44.0f);
     UiRect* fieldRect = AddRect(engine, name, "UsernameInputField", kCentre, {0.0f, 80.0f}, {860.0f, 150.0f});
     AddSkinned(fieldRect, kBadge, UiSkin::Inset, true);
     UiRect* typedRect = AddRect(engine, &fieldRect->Owner(), "Text", kCentre, {0.0f, 0.0f}, {780.0f, 110.0f});
@@ -120,9 +121,9 @@ LeaderboardViewController* ViewFactory::BuildLeaderboardViewTemplate(platform::E
 
     // The service out of reach.
     UiRect* unavailable = AddRect(engine, root, "ServicesUnavailablePanel", kCentre, {0.0f, 40.0f}, {980.0f, 1460.0f});
-    AddText(engine, &unavailable->Owner(), "Caption", kCentre, {0.0f, 120.0f}, {900.0f, 110.0f},
+    AddText(engine, &unavailable->Owner(), "UnavailableCaption", kCentre, {0.0f, 120.0f}, {900.0f, 110.0f},
             "Leaderboard Unavailable", 64.0f);
-    AddText(engine, &unavailable->Owner(), "Detail", kCentre, {0.0f, -10.0f}, {900.0f, 140.0f},
+    AddText(engine, &unavailable->Owner(), "UnavailableDetail", kCentre, {0.0f, -10.0f}, {900.0f, 140.0f},
             "Check your connection and open it again.", 46.0f);
 
     platform::UiButton* close = AddButton(engine, root, "CloseButton", {0.0f, -830.0f}, {440.0f, 160.0f},

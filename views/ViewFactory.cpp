@@ -15,6 +15,7 @@
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiRect.h"
 #include "tank/UpgradePanelController.h"
+#include "views/CharacterViewController.h"
 #include "views/DailyRewardItemController.h"
 #include "views/DailyRewardViewController.h"
 #include "views/EndGameViewController.h"
@@ -217,9 +218,8 @@ HomeViewController* ViewFactory::BuildHomeViewTemplate(platform::Engine& engine)
     UiRect* bottom = AddRect(engine, root, "BottomPanel", {0.5f, 0.0f}, {0.0f, HomeViewController::kBottomPanelHiddenY},
                              {1080.0f, 240.0f});
     AddImage(bottom, kWhite, false, UiSkin::Gradient(kBandClear, kBandSolid));
-    // The shop's scene does not exist yet, so its button carries no handler.
-    AddButton(engine, &bottom->Owner(), "CharacterButton", {-340.0f, 0.0f}, {300.0f, 160.0f}, kSecondaryBlue,
-              "Character", 50.0f, nullptr);
+    platform::UiButton* character = AddButton(engine, &bottom->Owner(), "CharacterButton", {-340.0f, 0.0f},
+                                              {300.0f, 160.0f}, kSecondaryBlue, "Character", 50.0f, nullptr);
     UiRect* rewardRect = nullptr;
     platform::UiButton* reward = AddButton(engine, &bottom->Owner(), "RewardButton", {0.0f, 0.0f}, {300.0f, 160.0f},
                                            kUpgradeOrange, "Daily", 56.0f, &rewardRect);
@@ -282,6 +282,7 @@ HomeViewController* ViewFactory::BuildHomeViewTemplate(platform::Engine& engine)
         v.totalCoinsText = platform::Ref<UiLabel>(total);
         v.playButton = platform::Ref<platform::UiButton>(play);
         v.rewardButton = platform::Ref<platform::UiButton>(reward);
+        v.characterButton = platform::Ref<platform::UiButton>(character);
         v.settingButton = platform::Ref<platform::UiButton>(setting);
         v.shareButton = platform::Ref<platform::UiButton>(share);
         v.soundOnButton = platform::Ref<platform::UiButton>(soundOn);
@@ -370,15 +371,13 @@ EndGameViewController* ViewFactory::BuildEndGameViewTemplate(platform::Engine& e
     platform::UiButton* replay = AddButton(engine, &mainButtons->Owner(), "ReplayLevelButton", {0.0f, 0.0f},
                                            playButtonSize, kUpgradeOrange, "Replay", 80.0f, &replayRect);
 
-    // The character shop is laid out for the scene still to come; nothing answers it yet, so it
-    // carries no handler.
     UiRect* bottom = AddRect(engine, root, "BottonPanel", {0.5f, 0.0f},
                              {0.0f, EndGameViewController::kBottomPanelHiddenY}, {1080.0f, 220.0f});
     AddImage(bottom, kWhite, false, UiSkin::Gradient(kBandClear, kBandSolid));
     platform::UiButton* home = AddButton(engine, &bottom->Owner(), "HomeButton", {-330.0f, 0.0f}, barButtonSize,
                                          kSecondaryBlue, "Home", 52.0f, nullptr);
-    AddButton(engine, &bottom->Owner(), "CharacterButton", {0.0f, 0.0f}, barButtonSize, kSecondaryBlue, "Character",
-              52.0f, nullptr);
+    platform::UiButton* character = AddButton(engine, &bottom->Owner(), "CharacterButton", {0.0f, 0.0f}, barButtonSize,
+                                              kSecondaryBlue, "Character", 52.0f, nullptr);
     platform::UiButton* share = AddButton(engine, &bottom->Owner(), "ShareButton", {330.0f, 0.0f}, barButtonSize,
                                           kSecondaryBlue, "Share", 52.0f, nullptr);
 
@@ -405,6 +404,7 @@ EndGameViewController* ViewFactory::BuildEndGameViewTemplate(platform::Engine& e
         v.replayLevelButton = platform::Ref<platform::UiButton>(replay);
         v.shareButton = platform::Ref<platform::UiButton>(share);
         v.homeButton = platform::Ref<platform::UiButton>(home);
+        v.characterButton = platform::Ref<platform::UiButton>(character);
     });
 }
 
@@ -589,6 +589,7 @@ ViewManager* ViewFactory::BuildViewManager(platform::Engine& engine) {
     IngameViewController* ingame = BuildIngameViewTemplate(engine);
     ReviveViewController* revive = BuildReviveViewTemplate(engine);
     EndGameViewController* endGame = BuildEndGameViewTemplate(engine);
+    CharacterViewController* character = BuildCharacterViewTemplate(engine);
     GameObject* managerObject = engine.CreateObject("ViewManager");
     // The manager's one authored child; the screens are built beside it.
     engine.CreateObject("ViewsAnchor", managerObject);
@@ -600,6 +601,7 @@ ViewManager* ViewFactory::BuildViewManager(platform::Engine& engine) {
         m.ingameViewTemplate = platform::Ref<IngameViewController>(ingame);
         m.reviveViewTemplate = platform::Ref<ReviveViewController>(revive);
         m.endGameViewTemplate = platform::Ref<EndGameViewController>(endGame);
+        m.characterViewTemplate = platform::Ref<CharacterViewController>(character);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "views/BaseViewController.h"
+#include "views/CharacterViewController.h"
 #include "views/DailyRewardViewController.h"
 #include "views/EndGameViewController.h"
 #include "views/HomeViewController.h"
@@ -53,6 +54,10 @@ Drovane::ReviveViewController* ViewManager::ReviveViewController() const { retur
 
 Drovane::EndGameViewController* ViewManager::EndGameViewController() const { return endGameViewController_.Get(); }
 
+Drovane::CharacterViewController* ViewManager::CharacterViewController() const {
+    return characterViewController_.Get();
+}
+
 BaseViewController* ViewManager::CurrentViewController() const { return currentViewController_.Get(); }
 
 void ViewManager::OnCreated() {
@@ -60,7 +65,7 @@ void ViewManager::OnCreated() {
     // The manager's template carries exactly one child of its own; anything else means it was
     // assembled wrongly (or is a copy that already holds screens), and no screens are built.
     if (Owner().transform().ChildCount() != 1) return;
-    // Build order follows the screen types; the character screen comes after the end-game one, once it exists.
+    // Build order follows the screen types.
     homeViewController_ = BuildView(Owner(), homeViewTemplate);
     leaderboardViewController_ = BuildView(Owner(), leaderboardViewTemplate);
     dailyRewardViewController_ = BuildView(Owner(), dailyRewardViewTemplate);
@@ -68,6 +73,7 @@ void ViewManager::OnCreated() {
     ingameViewController_ = BuildView(Owner(), ingameViewTemplate);
     reviveViewController_ = BuildView(Owner(), reviveViewTemplate);
     endGameViewController_ = BuildView(Owner(), endGameViewTemplate);
+    characterViewController_ = BuildView(Owner(), characterViewTemplate);
 }
 
 void ViewManager::OnDestroyed() { ReleaseInstance(this); }
@@ -94,6 +100,7 @@ BaseViewController* ViewManager::ViewOfType(Drovane::ViewType viewType) const {
         case INGAME_VIEW: return ingameViewController_.Get();
         case REVIVE_VIEW: return reviveViewController_.Get();
         case ENDGAME_VIEW: return endGameViewController_.Get();
+        case CHARACTER_VIEW: return characterViewController_.Get();
         default: return nullptr;
     }
 }

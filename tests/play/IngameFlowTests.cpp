@@ -9,12 +9,10 @@
 #include "core/PlayerPrefsKeys.h"
 #include "core/SavedProgress.h"
 #include "course/PlatformController.h"
-#include "platform/net/HttpSystem.h"
-#include "platform/net/ScriptedHttpClient.h"
 #include "platform/render/Camera.h"
 #include "presentation/CameraController.h"
-#include "services/LeaderboardSettings.h"
 #include "tests/play/PlaySceneFixture.h"
+#include "tests/services/ScriptedBoard.h"
 
 using namespace Drovane;
 using kxplay::PlainLevel;
@@ -117,21 +115,20 @@ class IngameBoardEntry : public IngameFlow, public ::testing::WithParamInterface
 
 TEST_P(IngameBoardEntry, ACompletedLevelSendsTheNewSavedLevelOnlyForARegisteredPlayer) {
     const BoardEntryCase& c = GetParam();
-    engine.Instances().Value<LeaderboardSettings>() = {"http://127.0.0.1:9", std::string(44, 'K'), std::string(24, 'f')};
+    const platform::ScriptedHttpClient& net = kxtest::UseScriptedBoard(engine);
     store.SetInt(PlayerPrefsKeys::PPK_SAVED_LEVEL, 6);
     if (*c.storedName) store.SetString(PlayerPrefsKeys::PPK_SAVED_USER_NAME, c.storedName);
     StartPlaying(PlainLevel(12), [&](IngameManager& m) { m.testingLevel = c.testingLevel; });
-    const platform::ScriptedHttpClient& net = *platform::HttpSystem::Of(engine).Scripted();
     EXPECT_TRUE(net.Requests().empty()) << "playing sends nothing";
     Ingame().CompletedLevel();
     std::vector<std::string> sent;
-    for (const std::string& url : net.Requests()) sent.push_back(url.substr(std::string("http://127.0.0.1:9").size()));
+    for (const std::string& url : net.Requests()) sent.push_back(url.substr(kxtest::TestBoard().address.size()));
     EXPECT_EQ(sent, c.sent);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Board, IngameBoardEntry,
-    ::testing::Values(BoardEntryCase{"Registered", "Ann Lee", 0, {"/lb/" + std::string(44, 'K') + "/add-pipe/Ann+Lee/7"}},
+    ::testing::Values(BoardEntryCase{"Registered", "Ann Lee", 0, {"/lb/" + kxtest::TestBoard().privateCode + "/add-pipe/Ann+Lee/7"}},
                       BoardEntryCase{"NoName", "", 0, {}}, BoardEntryCase{"TestingLevel", "Ann Lee", 9, {}}),
     [](const auto& p) { return std::string(p.param.name); });
 

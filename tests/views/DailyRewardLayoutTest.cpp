@@ -2,12 +2,10 @@
 // blocks never overlap, every button is the one a press on it reaches, and all of them sit low.
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/scene/Transform.h"
 #include "platform/ui/UiFrame.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/views/DailyRewardScreenFixture.h"
@@ -16,10 +14,10 @@
 namespace {
 
 using kxtest::Inside;
-using kxtest::Overlap;
 using kxtest::RectOf;
-using kxtest::Shape;
 using platform::UiBox;
+
+using kxtest::Shape;
 
 class DailyRewardLayout : public kxtest::DailyRewardScreen, public ::testing::WithParamInterface<Shape> {
 protected:
@@ -31,7 +29,7 @@ TEST_P(DailyRewardLayout, FitsTheWindowWithoutOverlapsAndKeepsTheButtonsInThumbR
     Start(false, {shape.width, shape.height});
     const UiBox window{{0.0f, 0.0f}, {static_cast<float>(shape.width), static_cast<float>(shape.height)}};
 
-    std::vector<std::pair<std::string, UiBox>> blocks;
+    kxtest::NamedBoxes blocks;
     const auto add = [&](const std::string& name, const platform::UiRect* rect) {
         ASSERT_NE(rect, nullptr) << name;
         blocks.emplace_back(name, rect->ScreenRect());
@@ -45,12 +43,7 @@ TEST_P(DailyRewardLayout, FitsTheWindowWithoutOverlapsAndKeepsTheButtonsInThumbR
     add("close", RectOf(*view->closeButton));
     ASSERT_FALSE(HasFatalFailure());
 
-    for (size_t i = 0; i < blocks.size(); ++i) {
-        EXPECT_TRUE(Inside(blocks[i].second, window)) << blocks[i].first << " is cut off";
-        for (size_t j = i + 1; j < blocks.size(); ++j)
-            EXPECT_FALSE(Overlap(blocks[i].second, blocks[j].second))
-                << blocks[i].first << " overlaps " << blocks[j].first;
-    }
+    kxtest::ExpectInsideAndApart(blocks, window);
     const UiBox card = Named("Card")->ScreenRect();
     for (const auto& [name, box] : blocks) {
         if (name.rfind("day ", 0) == 0 || name == "reward panel") {
@@ -70,11 +63,7 @@ TEST_P(DailyRewardLayout, FitsTheWindowWithoutOverlapsAndKeepsTheButtonsInThumbR
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Portrait, DailyRewardLayout,
-                         ::testing::Values(Shape{"Default9x16", 540, 960}, Shape{"Phone9x16", 1080, 1920},
-                                           Shape{"Phone9x18", 1080, 2160}, Shape{"Phone9x19_5", 1080, 2340},
-                                           Shape{"Phone9x20", 1080, 2400}, Shape{"Phone9x21", 1080, 2520},
-                                           Shape{"Small9x21", 360, 840}),
+INSTANTIATE_TEST_SUITE_P(Portrait, DailyRewardLayout, ::testing::ValuesIn(kxtest::kPortraitShapes),
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -7,8 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/scene/Transform.h"
-#include "platform/ui/UiFrame.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/views/LayoutChecks.h"
 #include "tests/views/LeaderboardScreenFixture.h"
@@ -16,7 +14,6 @@
 namespace {
 
 using kxtest::Inside;
-using kxtest::Overlap;
 using kxtest::RectOf;
 using kxtest::Shape;
 using platform::UiBox;
@@ -32,23 +29,15 @@ protected:
         ASSERT_NE(card, nullptr);
         // The title ribbon sits on the card's top edge on purpose, so the card itself is only kept in the window.
         EXPECT_TRUE(Inside(card->ScreenRect(), window)) << "the card is cut off";
-        std::vector<std::pair<std::string, UiBox>> blocks{{"title", Named("TitleRibbon")->ScreenRect()},
-                                                          {"close", RectOf(*view->closeButton)->ScreenRect()}};
+        kxtest::ExpectInsideAndApart(
+            {{"title", Named("TitleRibbon")->ScreenRect()}, {"close", RectOf(*view->closeButton)->ScreenRect()}},
+            window);
+        kxtest::NamedBoxes inCard;
         for (const auto& [name, rect] : cardBlocks) {
             ASSERT_NE(rect, nullptr) << name;
-            EXPECT_TRUE(Inside(rect->ScreenRect(), card->ScreenRect())) << name << " leaves the card";
-            for (const auto& [other, otherRect] : cardBlocks) {
-                if (name < other) {
-                    EXPECT_FALSE(Overlap(rect->ScreenRect(), otherRect->ScreenRect())) << name << " overlaps " << other;
-                }
-            }
+            inCard.emplace_back(name + " (in the card)", rect->ScreenRect());
         }
-        for (size_t i = 0; i < blocks.size(); ++i) {
-            EXPECT_TRUE(Inside(blocks[i].second, window)) << blocks[i].first << " is cut off";
-            for (size_t j = i + 1; j < blocks.size(); ++j)
-                EXPECT_FALSE(Overlap(blocks[i].second, blocks[j].second))
-                    << blocks[i].first << " overlaps " << blocks[j].first;
-        }
+        kxtest::ExpectInsideAndApart(inCard, card->ScreenRect());
         for (const platform::Ref<platform::UiButton>& button : {view->confirmButton, view->closeButton}) {
             if (!button->Owner().ActiveInHierarchy()) continue;
             const glm::vec2 centre = RectOf(*button)->ScreenRect().Center();
@@ -63,8 +52,8 @@ TEST_P(LeaderboardLayout, TheNamePanelFits) {
     TypeName("A");
     Confirm();
     ASSERT_EQ(Error(), "Please Choose A Different Username !");
-    ExpectLaidOut({{"caption", Named("Caption")},
-                   {"hint", Named("Hint")},
+    ExpectLaidOut({{"caption", Named("NameCaption")},
+                   {"hint", Named("NameHint")},
                    {"field", RectOf(*view->usernameInputField)},
                    {"error", RectOf(*view->usernameErrorText)},
                    {"confirm", RectOf(*view->confirmButton)}});
@@ -89,12 +78,10 @@ TEST_P(LeaderboardLayout, TheUnavailablePanelFits) {
     Start("ann", {GetParam().width, GetParam().height});
     Tick(10);
     ASSERT_EQ(Panels(), "unavailable");
-    ExpectLaidOut({{"caption", Named("Caption")}, {"detail", Named("Detail")}});
+    ExpectLaidOut({{"caption", Named("UnavailableCaption")}, {"detail", Named("UnavailableDetail")}});
 }
 
-INSTANTIATE_TEST_SUITE_P(Portrait, LeaderboardLayout,
-                         ::testing::Values(Shape{"Default9x16", 540, 960}, Shape{"Phone9x18", 1080, 2160},
-                                           Shape{"Phone9x21", 1080, 2520}, Shape{"Small9x21", 360, 840}),
+INSTANTIATE_TEST_SUITE_P(Portrait, LeaderboardLayout, ::testing::ValuesIn(kxtest::kPortraitShapes),
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -27,8 +27,8 @@
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiTextField.h"
-#include "services/LeaderboardSettings.h"
 #include "services/ServicesManager.h"
+#include "tests/services/ScriptedBoard.h"
 #include "views/LeaderboardItemController.h"
 #include "views/LeaderboardViewController.h"
 #include "views/ViewFactory.h"
@@ -43,8 +43,8 @@ protected:
     LeaderboardScreen() { platform::PlayerPrefs::Install(&memory); }
     ~LeaderboardScreen() override { platform::PlayerPrefs::Install(nullptr); }
 
-    // Builds the services object (pointed at a well-formed board, so reads reach the scripted
-    // client) and the screens, with `storedName` stored (none when empty) and the saved level 4.
+    // Builds the services object (on the scripted board: reads get `board`, or fail when not
+    // `reachable`) and the screens, with `storedName` stored (none when empty) and the saved level 4.
     void Start(const std::string& storedName = "", glm::ivec2 screen = {540, 960}) {
         auto loaded = Drovane::GameData::Load();
         ASSERT_TRUE(loaded.Ok()) << loaded.Error();
@@ -53,15 +53,7 @@ protected:
         if (!storedName.empty())
             platform::PlayerPrefs::SetString(Drovane::PlayerPrefsKeys::PPK_SAVED_USER_NAME, storedName);
         platform::PlayerPrefs::SetInt(Drovane::PlayerPrefsKeys::PPK_SAVED_LEVEL, 4);
-        engine.Instances().Value<Drovane::LeaderboardSettings>() = {"http://127.0.0.1:9", std::string(44, 'P'),
-                                                                    "0123456789abcdef01234567"};
-        http = platform::HttpSystem::Of(engine).Scripted();
-        ASSERT_NE(http, nullptr);
-        http->SetResponder([this](const std::string& url) -> std::optional<platform::ScriptedHttpClient::Reply> {
-            if (!reachable) return std::nullopt;
-            if (url.find("/add-pipe/") != std::string::npos) return platform::ScriptedHttpClient::Reply{200, "OK"};
-            return platform::ScriptedHttpClient::Reply{200, board};
-        });
+        http = &UseScriptedBoard(engine, reachable ? std::optional<std::string>(board) : std::nullopt);
         Drovane::LinkGameInterfaces(engine);
         Drovane::BuildServicesObject(engine, *data);
         ASSERT_NE(Drovane::ServicesManager::Instance(), nullptr);
@@ -136,6 +128,7 @@ protected:
     platform::ScriptedHttpClient* http = nullptr;
     Drovane::ViewManager* manager = nullptr;
     Drovane::LeaderboardViewController* view = nullptr;
+    // The board's reply and whether it answers at all, as `Start` finds them.
     std::string board = "bob|7\nann|12\n";
     bool reachable = true;
 };

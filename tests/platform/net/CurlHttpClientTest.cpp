@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/net/CurlHttpClient.h"
 #include "platform/net/HttpSystem.h"
 #include "platform/scene/Engine.h"
+#include "tests/platform/ScratchDir.h"
 #include "tests/platform/net/LocalHttpServer.h"
 
 namespace {
@@ -93,6 +95,23 @@ TEST(CurlHttpClient, ARedirectToAWorkingAddressIsNotFollowed) {
     EXPECT_EQ(request->Result(), HttpResult::Failure);
     EXPECT_EQ(request->Status(), 301);
     EXPECT_TRUE(target.Targets().empty());
+}
+
+TEST(CurlHttpClient, AnHttpsServerWhoseCertificateNoAuthoritySignedFails) {
+    platform::store_test::ScratchDir dir;
+    const std::string cert = (dir / "cert.pem").string();
+    const std::string key = (dir / "key.pem").string();
+    // Self-signed for the very address asked for: only the missing trust can fail it.
+    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+                             "-addext subjectAltName=IP:127.0.0.1 -keyout '" + key + "' -out '" + cert + "' 2>/dev/null";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    kxnet::LocalHttpServer server(cert, key);
+    server.Answer(Behaviour::Reply, 200, "ann|12");
+    CurlHttpClient client(ShortLimits());
+    const auto request = client.Get(server.Address() + "/lb/x/pipe");
+    PollUntilDone(client, *request);
+    EXPECT_EQ(request->Result(), HttpResult::Failure);
+    EXPECT_TRUE(request->Body().empty());
 }
 
 TEST(CurlHttpClient, ARefusedConnectionAndANonHttpAddressFailOnALaterPoll) {

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -22,23 +23,29 @@ enum class Behaviour { Reply, NeverAnswer, ByteASecond, HugeWithLength, HugeChun
 
 class LocalHttpServer {
 public:
-    LocalHttpServer() {
-        server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { Serve(req, res); });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // Plain HTTP; with a certificate and key file, HTTPS.
+    explicit LocalHttpServer(const std::string& certFile = {}, const std::string& keyFile = {})
+        : scheme_(certFile.empty() ? "http" : "https") {
+        if (certFile.empty())
+            server_ = std::make_unique<httplib::Server>();
+        else
+            server_ = std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str());
+        server_->Get(".*", [this](const httplib::Request& req, httplib::Response& res) { Serve(req, res); });
+        port_ = server_->bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_->listen_after_bind(); });
         // A stop before the loop runs would be missed and the join would never return.
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~LocalHttpServer() {
         stopping_ = true;
-        server_.stop();
+        server_->stop();
         thread_.join();
     }
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
-    // "http://127.0.0.1:PORT".
-    std::string Address() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    // "http(s)://127.0.0.1:PORT".
+    std::string Address() const { return scheme_ + "://127.0.0.1:" + std::to_string(port_); }
     // Every request's target as sent (path and query, still escaped), in arrival order.
     std::vector<std::string> Targets() const {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -105,7 +112,8 @@ private:
         return !stopping_ && sink.write(slice.data(), std::min(length, slice.size()));
     }
 
-    httplib::Server server_;
+    std::string scheme_;
+    std::unique_ptr<httplib::Server> server_;
     int port_ = 0;
     std::thread thread_;
     std::atomic<bool> stopping_{false};
