@@ -122,16 +122,17 @@ void LeaderboardViewController::RequestList(LeaderboardManager& board) {
 void LeaderboardViewController::OnClickConfirmButton() {
     PlayButtonSound();
     SetShown(usernameErrorText, false);
+    // A confirm tapped again while an earlier one waits takes over: the earlier one's answers are dropped.
+    BeginRound();
     platform::UiTextField* field = usernameInputField.Get();
     if (!field) return;
     if (!IsUsernameAllowed(field->Text())) return ShowError(kInvalidNameText);
     LeaderboardManager* board = Board();
     if (!board) return;
-    // A confirm tapped again while the first one waits takes over: the first one's answers are dropped.
-    BeginRound();
     platform::Ref<LeaderboardViewController> self(this);
     const uint64_t round = round_;
-    Remember(board->CheckConnectedToDreamloServices([self, round](bool isConnected) {
+    // The name goes on as it was checked, whatever is typed while the answers are awaited.
+    Remember(board->CheckConnectedToDreamloServices([self, round, name = field->Text()](bool isConnected) {
         LeaderboardViewController* view = self.Get();
         if (!view || !view->IsCurrentRound(round)) return;
         if (!isConnected) {
@@ -144,7 +145,7 @@ void LeaderboardViewController::OnClickConfirmButton() {
         LeaderboardManager* b = Board();
         if (!f || !b) return;
         // The pattern was tested before trimming, so "A   " passes and is stored as "A".
-        f->SetText(Trimmed(f->Text()));
+        f->SetText(Trimmed(name));
         view->Remember(b->CheckUsernameExists(f->Text(), [self, round](bool isExists) {
             LeaderboardViewController* v = self.Get();
             if (!v || !v->IsCurrentRound(round)) return;

@@ -195,6 +195,30 @@ TEST_F(LeaderboardScreen, ConfirmTappedAgainWhileWaitingBuildsTheRowsOnce) {
     EXPECT_EQ(RequestsWith("/add-pipe/cat/4"), 1) << "the dropped confirm sends no entry";
 }
 
+// Whether the name edited while a confirm waits is confirmed (and refused) too.
+class LeaderboardEditWhileWaiting : public LeaderboardScreen, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LeaderboardEditWhileWaiting, NeitherChecksNorStoresTheEditedName) {
+    Start();
+    http->SetHolding(true);
+    TypeName("cat");
+    Confirm();
+    TapOn(view->usernameInputField->Owner());
+    for (int i = 0; i < 3; ++i) keys.Backspace();
+    keys.Type("A");
+    Tick();
+    ASSERT_EQ(view->usernameInputField->Text(), "A");
+    if (GetParam()) Confirm();
+    http->SetHolding(false);
+    Tick(kSettle);
+    EXPECT_EQ(platform::PlayerPrefs::GetString(Drovane::PlayerPrefsKeys::PPK_SAVED_USER_NAME), GetParam() ? "" : "cat")
+        << "a name that fails the check is never stored";
+    EXPECT_EQ(RequestsWith("/add-pipe/A/"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Confirms, LeaderboardEditWhileWaiting, ::testing::Values(false, true),
+                         [](const auto& test) { return std::string(test.param ? "ConfirmedAgain" : "OnlyEdited"); });
+
 TEST_F(LeaderboardScreen, ReopenedWhileAReadRunsBuildsTheRowsOnce) {
     Start("ann");
     // Connected by now, with the list read out: it is still running when the screen reopens.
