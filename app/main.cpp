@@ -14,6 +14,7 @@
 #include "app/FrameSnapshot.h"
 #include "app/GameWindow.h"
 #include "app/LevelRun.h"
+#include "app/OnlineBoard.h"
 #include "app/RunProgress.h"
 #include "app/StartupTrace.h"
 #include "app/WindowedAutoplay.h"
@@ -120,6 +121,8 @@ int RunWindowed(const DataPtr& data, const kombrix::CommandLine& cl, kombrix::Ga
         std::fprintf(stderr, "kombrix: %s\n", error.c_str());
         return 1;
     }
+    // A person's play from home is the one run that talks to the online board; `--level` plays offline.
+    if (cl.level == 0) kombrix::OnlineBoard::Connect(engine, kombrix::OnlineBoard::Resolve());
     Drovane::RegisterGameScenes(engine, data);
     kombrix::LevelRun level(engine);
     level.Prepare(cl.level);
