@@ -16,9 +16,9 @@
 #include "core/IngameManager.h"
 #include "core/PlayerPrefsKeys.h"
 #include "platform/input/Input.h"
-#include "player/PlayerController.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PlayerPrefs.h"
+#include "player/PlayerController.h"
 #include "views/EndGameViewController.h"
 #include "views/ViewManager.h"
 
@@ -65,8 +65,9 @@ inline LevelPhase PhaseOf(platform::Engine& engine) {
     return player->LandedOnLastPlatform() ? LevelPhase::Tank : LevelPhase::Bounce;
 }
 
-// A fresh engine on the play scene of `level`, seeded as the autoplay run seeds it; the installed
-// store receives the saved level. `beforeScene` (if any) sees the engine before the scene is built.
+// A fresh engine on the play scene of `level` (loaded by name, as level runs load it), seeded as the
+// autoplay run seeds it; the installed store receives the saved level. `beforeScene` (if any) sees the engine before
+// the scene is built.
 inline std::unique_ptr<platform::Engine> LevelEngine(const std::shared_ptr<const Drovane::GameData>& data, int level,
                                                      uint64_t engineSeed,
                                                      const std::function<void(platform::Engine&)>& beforeScene = {},
@@ -76,7 +77,7 @@ inline std::unique_ptr<platform::Engine> LevelEngine(const std::shared_ptr<const
     if (beforeScene) beforeScene(*engine);
     Drovane::RegisterGameScenes(*engine, data);
     platform::PlayerPrefs::SetInt(Drovane::PlayerPrefsKeys::PPK_SAVED_LEVEL, level);
-    engine->LoadScene(Drovane::kFirstScene);
+    engine->LoadScene(Drovane::kPlayScene);
     return engine;
 }
 

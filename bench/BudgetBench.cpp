@@ -86,14 +86,14 @@ void BM_ReplayedLevelRenderedVsBare(benchmark::State& state) {
     glGenQueries(1, &query);
     for (auto _ : state) {
         platform::GlRenderBackend* backend = nullptr;
-        auto engine = kxbench::LevelEngine(
-            data, rec.level, rec.engineSeed,
-            [&](platform::Engine&) {
-                auto owned = std::make_unique<platform::GlRenderBackend>([&gl] { gl.Swap(); });
-                backend = owned.get();
-                platform::RenderWorld::Get().SetBackend(std::move(owned));
-            },
-            {width, height});
+        auto engine = kxbench::LevelEngine(data, rec.level, rec.engineSeed,
+                                           [&](platform::Engine&) {
+                                               auto owned =
+                                                   std::make_unique<platform::GlRenderBackend>([&gl] { gl.Swap(); });
+                                               backend = owned.get();
+                                               platform::RenderWorld::Get().SetBackend(std::move(owned));
+                                           },
+                                           {width, height});
         struct Costs {
             std::vector<double> wall, thread, process;
             void Add(const kxbench::FrameCost& c) {
@@ -139,7 +139,8 @@ void BM_ReplayedLevelRenderedVsBare(benchmark::State& state) {
         report("", all);
         report("_bounce", bounce);
         report("_tank", tank);
-        state.counters["replay_ends_alike"] = result == rec.result ? 1 : 0;
+        // A recording that never ended measured no level at all (the bot never got to play it).
+        state.counters["replay_ends_alike"] = result == rec.result && rec.result != "unfinished" ? 1 : 0;
         state.counters["bare_wall_ms"] = bw;
         state.counters["bare_process_cpu_ms"] = bp;
         state.counters["bare_main_thread_cpu_ms"] = kxbench::Median(bare.thread);
