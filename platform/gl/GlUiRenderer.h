@@ -81,7 +81,7 @@ private:
     size_t vboCapacity_ = 0;  // vertices
     std::unique_ptr<GlTextureCache> textures_;
     std::unique_ptr<FontAtlas> font_;
-    GLint uTransform_ = -1, uTexture_ = -1, uFont_ = -1, uText_ = -1, uTexel_ = -1, uOutline_ = -1;
+    GLint uTransform_ = -1, uTexture_ = -1, uFont_ = -1, uText_ = -1;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
     std::vector<GlyphQuad> glyphs_;
