@@ -103,7 +103,9 @@ std::vector<unsigned char> FontAtlas::Interleave(const std::vector<unsigned char
 FontAtlas::FontAtlas() = default;
 FontAtlas::~FontAtlas() = default;
 
-bool FontAtlas::Load(const std::string& path, float bakePixels) {
+bool FontAtlas::Load(const std::string& path, float bakePixels) { return Bake(path, bakePixels) && Upload(); }
+
+bool FontAtlas::Bake(const std::string& path, float bakePixels) {
     std::ifstream in(path, std::ios::binary);
     std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
@@ -174,17 +176,15 @@ bool FontAtlas::Load(const std::string& path, float bakePixels) {
         if (g.present) extras_.emplace_back(static_cast<uint32_t>(kExtras[i]), g);
     }
 
-    texture_ = std::make_unique<GlHandle>(GlHandle::Kind::Texture);
-    glBindTexture(GL_TEXTURE_2D, texture_->Id());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    std::vector<unsigned char> level = Interleave(pixels, BakeRim(pixels, size)), next;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, size.x, size.y, 0, GL_RG, GL_UNSIGNED_BYTE, level.data());
     // Mipmaps keep far-off world labels from sparkling; the padding keeps the levels apart. They are
     // averaged here: a software driver's own generator compiles several shaders for it (~0.1 s).
+    levels_.clear();
+    levels_.push_back(Interleave(pixels, BakeRim(pixels, size)));
     glm::ivec2 dims = size;
-    for (int mip = 1; dims.x > 1 || dims.y > 1; ++mip) {
+    while (dims.x > 1 || dims.y > 1) {
+        const std::vector<unsigned char>& level = levels_.back();
         const glm::ivec2 half = glm::max(dims / 2, glm::ivec2(1));
-        next.resize(static_cast<size_t>(half.x) * static_cast<size_t>(half.y) * kChannels);
+        std::vector<unsigned char> next(static_cast<size_t>(half.x) * static_cast<size_t>(half.y) * kChannels);
         // An odd last row or column repeats itself, so every texel averages a full 2 × 2 block.
         auto at = [&](int x, int y, size_t channel) {
             const auto row = static_cast<size_t>(std::min(y, dims.y - 1));
@@ -199,16 +199,31 @@ bool FontAtlas::Load(const std::string& path, float bakePixels) {
                     next[(static_cast<size_t>(y) * static_cast<size_t>(half.x) + static_cast<size_t>(x)) * kChannels +
                          ch] = static_cast<unsigned char>((sum + 2) / 4);
                 }
-        glTexImage2D(GL_TEXTURE_2D, mip, GL_RG8, half.x, half.y, 0, GL_RG, GL_UNSIGNED_BYTE, next.data());
-        level.swap(next);
+        levels_.push_back(std::move(next));
         dims = half;
     }
+    size_ = size;
+    return true;
+}
+
+bool FontAtlas::Upload() {
+    if (levels_.empty()) return false;
+    texture_ = std::make_unique<GlHandle>(GlHandle::Kind::Texture);
+    glBindTexture(GL_TEXTURE_2D, texture_->Id());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glm::ivec2 dims = size_;
+    for (size_t mip = 0; mip < levels_.size(); ++mip) {
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(mip), GL_RG8, dims.x, dims.y, 0, GL_RG, GL_UNSIGNED_BYTE,
+                     levels_[mip].data());
+        dims = glm::max(dims / 2, glm::ivec2(1));
+    }
+    levels_.clear();
+    levels_.shrink_to_fit();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
-    size_ = size;
     return true;
 }
 

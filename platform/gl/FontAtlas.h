@@ -34,6 +34,11 @@ public:
 
     // Reads the TTF file and builds the texture (a context must be current); false with one stderr line.
     bool Load(const std::string& path, float bakePixels = 64.0f);
+    // The part of Load that needs no GL (reading, packing, the rim and the mip levels), so it can run
+    // on another thread; false with one stderr line.
+    bool Bake(const std::string& path, float bakePixels = 64.0f);
+    // The rest of Load: the texture from what Bake made (a context must be current); false before a bake.
+    bool Upload();
     bool Loaded() const { return texture_ != nullptr; }
     GLuint Texture() const { return texture_ ? texture_->Id() : 0; }
     glm::ivec2 Size() const { return size_; }
@@ -75,6 +80,7 @@ private:
     const Glyph* Find(uint32_t codepoint) const;
 
     std::unique_ptr<GlHandle> texture_;
+    std::vector<std::vector<unsigned char>> levels_;  // baked, until uploaded
     glm::ivec2 size_{0};
     float bakePixels_ = 64.0f;
     float ascent_ = 0.8f;  // in units of the text size

@@ -111,10 +111,21 @@ bool GlUiRenderer::Init() {
     batches_.reserve(64);
     glyphs_.reserve(64);
 
-    font_ = std::make_unique<FontAtlas>();
-    const std::string path = FontLocator::FindBoldSans();
-    if (path.empty() || !font_->Load(path)) font_.reset();  // text is skipped; everything else draws
+    // Finding and baking the font is all CPU work: it runs beside the scene's build, and the first
+    // frame that draws takes it (text is skipped if it failed; everything else draws).
+    fontBake_ = std::async(std::launch::async, [] {
+        auto font = std::make_unique<FontAtlas>();
+        const std::string path = FontLocator::FindBoldSans();
+        if (path.empty() || !font->Bake(path)) font.reset();
+        return font;
+    });
     return true;
+}
+
+void GlUiRenderer::TakeFont() {
+    if (!fontBake_.valid()) return;
+    font_ = fontBake_.get();
+    if (font_ && !font_->Upload()) font_.reset();
 }
 
 void GlUiRenderer::Begin() {
@@ -313,6 +324,7 @@ void GlUiRenderer::WalkWorld(GameObject& object, const UiFrame& parentFrame, flo
 
 void GlUiRenderer::DrawWorld(Engine& engine, const glm::mat4& viewProjection, const glm::vec3& cameraPosition) {
     (void)engine;
+    TakeFont();
     UiSystem* ui = UiSystem::Find();
     if (!ui || ui->WorldCanvases().empty()) return;
     Begin();
@@ -346,6 +358,7 @@ void GlUiRenderer::DrawWorld(Engine& engine, const glm::mat4& viewProjection, co
 
 void GlUiRenderer::DrawScreen(Engine& engine, int width, int height) {
     (void)engine;
+    TakeFont();
     frame_ += 1;
     if (frame_ % kSweepEveryFrames == 0 && frame_ > kKeepUnusedFrames) textures_->Sweep(frame_ - kKeepUnusedFrames);
     UiSystem* ui = UiSystem::Find();
