@@ -10,6 +10,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/AutoplayRun.h"
+#include "bench/AllocationCounter.h"
 #include "bench/BenchClocks.h"
 #include "content/GameData.h"
 #include "content/Scenes.h"
@@ -29,6 +30,7 @@ struct BotRecording {
     uint64_t engineSeed = 0;
     std::vector<platform::PointerState> pointer;  // after frame i
     std::vector<double> tickCpuMs;                // thread CPU of frame i's Tick (the bot not included)
+    std::vector<int> tickAllocations;             // heap allocations made during frame i's Tick
     std::string result = "unfinished";            // completed, failed or unfinished
 };
 
@@ -50,7 +52,7 @@ inline bool Playing() {
     return ingame && ingame->GetIngameState() == Drovane::IngameState::Ingame_Playing;
 }
 
-// A fresh engine on the play scene of `level`, seeded as the autoplay run seeds it; the installed
+// A fresh engine on the play scene of `level`, seeded and loaded as the autoplay run does it; the installed
 // store receives the saved level. `beforeScene` (if any) sees the engine before the scene is built.
 inline std::unique_ptr<platform::Engine> LevelEngine(const std::shared_ptr<const Drovane::GameData>& data, int level,
                                                      uint64_t engineSeed,
@@ -60,7 +62,7 @@ inline std::unique_ptr<platform::Engine> LevelEngine(const std::shared_ptr<const
     if (beforeScene) beforeScene(*engine);
     Drovane::RegisterGameScenes(*engine, data);
     platform::PlayerPrefs::SetInt(Drovane::PlayerPrefsKeys::PPK_SAVED_LEVEL, level);
-    engine->LoadScene(Drovane::kFirstScene);
+    engine->LoadScene(Drovane::kPlayScene);
     return engine;
 }
 
@@ -70,14 +72,19 @@ inline BotRecording RecordBotLevel(const std::shared_ptr<const Drovane::GameData
     BotRecording rec;
     rec.level = level;
     rec.engineSeed = kombrix::AutoplayRun::LevelSeed(seed, level);
+    rec.tickCpuMs.reserve(4096);
+    rec.tickAllocations.reserve(4096);
+    rec.pointer.reserve(4096);
     auto engine = LevelEngine(data, level, rec.engineSeed);
     kombrix::AutoplayBot bot(*engine);
     bool played = false;
     for (long long frame = 0; frame < frameLimit; ++frame) {
         bot.BeforeTick();
+        const long long allocations = AllocationCount();
         const double start = ThreadCpuMs();
         engine->Tick(1.0f / 60.0f);
         rec.tickCpuMs.push_back(ThreadCpuMs() - start);
+        rec.tickAllocations.push_back(static_cast<int>(AllocationCount() - allocations));
         rec.pointer.push_back(engine->Pointer());
         played = played || Playing();
         rec.result = LevelEnd(played);
