@@ -74,6 +74,15 @@ private:
     }
 };
 
+// Wakes the sleeping dynamic bodies among the broadphase boxes a query meets.
+struct WakeBodies : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+        btRigidBody* body = btRigidBody::upcast(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        if (body && !body->isStaticOrKinematicObject() && !body->isActive()) body->activate();
+        return true;
+    }
+};
+
 int UserOf(const btDbvtNode* leaf) {
     const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
     return static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex();
@@ -108,7 +117,25 @@ BulletScene::~BulletScene() {
     world_.reset();
 }
 
-void BulletScene::SetGravity(const glm::vec3& gravity) { world_->world.setGravity(ToBt(gravity)); }
+void BulletScene::SetGravity(const glm::vec3& gravity) {
+    // Bullet hands the new pull to awake bodies only, so wake every one first.
+    for (auto& o : objects_)
+        if (o->body) Wake(*o->body);
+    world_->world.setGravity(ToBt(gravity));
+}
+
+void BulletScene::Wake(btRigidBody& body) {
+    body.forceActivationState(ACTIVE_TAG);
+    body.setDeactivationTime(0.0f);
+    if (body.isKinematicObject()) movedKinematic_.push_back(&body);
+}
+
+void BulletScene::WakeAround(const btCollisionObject& object) {
+    if (dynamicBodies_ == 0 || !object.getBroadphaseHandle()) return;
+    const btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
+    WakeBodies wake;
+    world_->broadphase.aabbTest(proxy.m_aabbMin, proxy.m_aabbMax, wake);
+}
 
 BulletObject* BulletScene::AddStatic(int user, const OrientedBox& box) {
     auto o = std::make_unique<BulletObject>();
@@ -129,6 +156,7 @@ BulletObject* BulletScene::AddStatic(int user, const OrientedBox& box) {
     obj.setBroadphaseHandle(world_->broadphase.createProxy(
         min, max, BOX_SHAPE_PROXYTYPE, &obj, btBroadphaseProxy::StaticFilter,
         btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter, &world_->dispatcher));
+    WakeAround(obj);
     o->index = objects_.size();
     objects_.push_back(std::move(o));
     return objects_.back().get();
@@ -137,6 +165,7 @@ BulletObject* BulletScene::AddStatic(int user, const OrientedBox& box) {
 void BulletScene::UpdateStatic(BulletObject* o, const OrientedBox& box) {
     const glm::vec3 half = ShapeExtents(box.halfExtents);
     btCollisionObject& obj = *o->object;
+    WakeAround(obj);  // bodies resting on the box where it was
     if (half != o->halfExtents) {
         // Cached contact algorithms hold the old shape: drop them before the shape goes.
         world_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(obj.getBroadphaseHandle(),
@@ -150,11 +179,13 @@ void BulletScene::UpdateStatic(BulletObject* o, const OrientedBox& box) {
     btVector3 min, max;
     StaticBounds(obj, min, max);
     world_->broadphase.setAabb(obj.getBroadphaseHandle(), min, max, &world_->dispatcher);
+    WakeAround(obj);  // and bodies the box now meets
 }
 
 void BulletScene::Park(BulletObject* o) {
     btCollisionObject& obj = *o->object;
     btBroadphaseProxy* proxy = obj.getBroadphaseHandle();
+    WakeAround(obj);  // what rested on it falls
     world_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &world_->dispatcher);
     obj.setUserIndex(-1);
     proxy->m_collisionFilterGroup = 0;
@@ -192,8 +223,8 @@ BulletObject* BulletScene::AddBody(int user, const OrientedBox& box, float mass,
     body->setUserIndex(user);
     o->object = std::move(body);
     world_->world.addRigidBody(o->body);
-    // A body that sleeps would ignore the next impulse; ours never do.
-    o->body->forceActivationState(DISABLE_DEACTIVATION);
+    Wake(*o->body);
+    if (!kinematic) ++dynamicBodies_;
     o->index = objects_.size();
     objects_.push_back(std::move(o));
     return objects_.back().get();
@@ -221,11 +252,14 @@ void BulletScene::PlaceBody(BulletObject* o, const OrientedBox& box) {
     // Equal poses before and after: Bullet derives no velocity from a kinematic teleport.
     body.setInterpolationWorldTransform(t);
     world_->world.updateSingleAabb(&body);
+    // Awake, a moved body (kinematic ones too) wakes the sleeping bodies it touches at the next step.
+    Wake(body);
 }
 
 void BulletScene::SetBodyMode(BulletObject* o, float mass, bool kinematic) {
     btRigidBody& body = *o->body;
     const bool modeChanges = kinematic != o->kinematic;
+    if (modeChanges) dynamicBodies_ += kinematic ? -1 : 1;
     o->mass = mass;
     o->kinematic = kinematic;
     if (modeChanges) world_->world.removeRigidBody(&body);
@@ -247,16 +281,19 @@ void BulletScene::SetBodyMode(BulletObject* o, float mass, bool kinematic) {
     body.setInterpolationWorldTransform(body.getWorldTransform());
     if (modeChanges) {
         world_->world.addRigidBody(&body);
-        body.forceActivationState(DISABLE_DEACTIVATION);
     } else if (!kinematic) {
         body.setGravity(world_->world.getGravity());
     }
+    Wake(body);
 }
 
 void BulletScene::SetUser(BulletObject* o, int user) { o->object->setUserIndex(user); }
 
 void BulletScene::TakeOut(BulletObject& o) {
+    WakeAround(*o.object);  // what rested on it falls
     if (o.body) {
+        if (!o.kinematic) --dynamicBodies_;
+        std::erase(movedKinematic_, o.body);
         world_->world.removeRigidBody(o.body);
         return;
     }
@@ -285,19 +322,43 @@ void BulletScene::BodyPose(const BulletObject* o, glm::vec3& position, glm::quat
 
 glm::vec3 BulletScene::LinearVelocity(const BulletObject* o) const { return ToGlm(o->body->getLinearVelocity()); }
 glm::vec3 BulletScene::AngularVelocity(const BulletObject* o) const { return ToGlm(o->body->getAngularVelocity()); }
-void BulletScene::SetLinearVelocity(BulletObject* o, const glm::vec3& v) { o->body->setLinearVelocity(ToBt(v)); }
-void BulletScene::SetAngularVelocity(BulletObject* o, const glm::vec3& w) { o->body->setAngularVelocity(ToBt(w)); }
-void BulletScene::ApplyImpulse(BulletObject* o, const glm::vec3& j) { o->body->applyCentralImpulse(ToBt(j)); }
+bool BulletScene::Awake(const BulletObject* o) const { return o->body->isActive(); }
+
+// Every change of motion from outside wakes the body: a sleeping one would drop it at the next step.
+void BulletScene::SetLinearVelocity(BulletObject* o, const glm::vec3& v) {
+    Wake(*o->body);
+    o->body->setLinearVelocity(ToBt(v));
+}
+void BulletScene::SetAngularVelocity(BulletObject* o, const glm::vec3& w) {
+    Wake(*o->body);
+    o->body->setAngularVelocity(ToBt(w));
+}
+void BulletScene::ApplyImpulse(BulletObject* o, const glm::vec3& j) {
+    Wake(*o->body);
+    o->body->applyCentralImpulse(ToBt(j));
+}
 void BulletScene::ApplyImpulseAt(BulletObject* o, const glm::vec3& j, const glm::vec3& r) {
+    Wake(*o->body);
     o->body->applyImpulse(ToBt(j), ToBt(r));
 }
-void BulletScene::ApplyAngularImpulse(BulletObject* o, const glm::vec3& j) { o->body->applyTorqueImpulse(ToBt(j)); }
-void BulletScene::ApplyForce(BulletObject* o, const glm::vec3& f) { o->body->applyCentralForce(ToBt(f)); }
+void BulletScene::ApplyAngularImpulse(BulletObject* o, const glm::vec3& j) {
+    Wake(*o->body);
+    o->body->applyTorqueImpulse(ToBt(j));
+}
+void BulletScene::ApplyForce(BulletObject* o, const glm::vec3& f) {
+    Wake(*o->body);
+    o->body->applyCentralForce(ToBt(f));
+}
 void BulletScene::RefreshBounds(BulletObject* o) { world_->world.updateSingleAabb(o->object.get()); }
 
 void BulletScene::Step(float dt) {
     // No substeps and no interpolation: the engine already hands us whole fixed steps.
     world_->world.stepSimulation(dt, 0);
+    // A kinematic body moves only when it is placed, so it is awake for the step after a move (to push
+    // and wake what it meets) and asleep otherwise, where steps skip it.
+    for (btRigidBody* body : movedKinematic_)
+        if (body->isKinematicObject()) body->forceActivationState(ISLAND_SLEEPING);
+    movedKinematic_.clear();
 }
 
 void BulletScene::SetTriggerTest(TriggerTest test, void* context) {
