@@ -1,6 +1,7 @@
 // Bullet's dynamics world: fixed boxes and bodies, one fixed step at a time, and our own broadphase walks.
 #include "platform/physics/BulletScene.h"
 
+#include "platform/physics/BulletMemory.h"
 #include "platform/physics/DbvtBalancer.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
@@ -105,7 +106,8 @@ struct BulletScene::World {
     DbvtBalancer balancer;
 };
 
-BulletScene::BulletScene(const glm::vec3& gravity) : world_(std::make_unique<World>()) {
+// Bullet's allocator is chosen before the first world allocates anything.
+BulletScene::BulletScene(const glm::vec3& gravity) : world_((UseRecycledBulletMemory(), std::make_unique<World>())) {
     // Fixed boxes sleep and are refreshed only when we move them: no per-step work for idle colliders.
     world_->world.setForceUpdateAllAabbs(false);
     world_->world.setGravity(ToBt(gravity));

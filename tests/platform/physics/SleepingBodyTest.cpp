@@ -115,7 +115,7 @@ const WakeCase kWakeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Causes, SleepingBodyWakes, ::testing::ValuesIn(kWakeCases),
-                         [](const ::testing::TestParamInfo<WakeCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<WakeCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace platform
