@@ -327,30 +327,18 @@ glm::vec3 BulletScene::AngularVelocity(const BulletObject* o) const { return ToG
 bool BulletScene::Awake(const BulletObject* o) const { return o->body->isActive(); }
 
 // Every change of motion from outside wakes the body: a sleeping one would drop it at the next step.
-void BulletScene::SetLinearVelocity(BulletObject* o, const glm::vec3& v) {
+btRigidBody& BulletScene::Woken(BulletObject* o) {
     Wake(*o->body);
-    o->body->setLinearVelocity(ToBt(v));
+    return *o->body;
 }
-void BulletScene::SetAngularVelocity(BulletObject* o, const glm::vec3& w) {
-    Wake(*o->body);
-    o->body->setAngularVelocity(ToBt(w));
-}
-void BulletScene::ApplyImpulse(BulletObject* o, const glm::vec3& j) {
-    Wake(*o->body);
-    o->body->applyCentralImpulse(ToBt(j));
-}
+void BulletScene::SetLinearVelocity(BulletObject* o, const glm::vec3& v) { Woken(o).setLinearVelocity(ToBt(v)); }
+void BulletScene::SetAngularVelocity(BulletObject* o, const glm::vec3& w) { Woken(o).setAngularVelocity(ToBt(w)); }
+void BulletScene::ApplyImpulse(BulletObject* o, const glm::vec3& j) { Woken(o).applyCentralImpulse(ToBt(j)); }
 void BulletScene::ApplyImpulseAt(BulletObject* o, const glm::vec3& j, const glm::vec3& r) {
-    Wake(*o->body);
-    o->body->applyImpulse(ToBt(j), ToBt(r));
+    Woken(o).applyImpulse(ToBt(j), ToBt(r));
 }
-void BulletScene::ApplyAngularImpulse(BulletObject* o, const glm::vec3& j) {
-    Wake(*o->body);
-    o->body->applyTorqueImpulse(ToBt(j));
-}
-void BulletScene::ApplyForce(BulletObject* o, const glm::vec3& f) {
-    Wake(*o->body);
-    o->body->applyCentralForce(ToBt(f));
-}
+void BulletScene::ApplyAngularImpulse(BulletObject* o, const glm::vec3& j) { Woken(o).applyTorqueImpulse(ToBt(j)); }
+void BulletScene::ApplyForce(BulletObject* o, const glm::vec3& f) { Woken(o).applyCentralForce(ToBt(f)); }
 void BulletScene::RefreshBounds(BulletObject* o) { world_->world.updateSingleAabb(o->object.get()); }
 
 void BulletScene::Step(float dt) {

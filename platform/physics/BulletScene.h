@@ -97,6 +97,8 @@ private:
     struct World;
     void TakeOut(BulletObject& object);
     void Wake(btRigidBody& body);
+    // The body, woken first.
+    btRigidBody& Woken(BulletObject* object);
     // Wakes the sleeping dynamic bodies whose broadphase boxes meet the object's.
     void WakeAround(const btCollisionObject& object);
     std::unique_ptr<World> world_;
