@@ -152,6 +152,7 @@ BulletObject* BulletScene::AddStatic(int user, const OrientedBox& box) {
     obj.forceActivationState(ISLAND_SLEEPING);
     btVector3 min, max;
     StaticBounds(obj, min, max);
+    LowerFloor(min.y());
     // Only a broadphase proxy, not a member of the world's object list: Bullet walks that list several
     // times every step, so thousands of idle boxes would cost time each step. Pairs with bodies, contacts
     // and swept tests all go through the proxy and work the same.
@@ -180,6 +181,7 @@ void BulletScene::UpdateStatic(BulletObject* o, const OrientedBox& box) {
     obj.setWorldTransform(ToBt(box));
     btVector3 min, max;
     StaticBounds(obj, min, max);
+    LowerFloor(min.y());
     world_->broadphase.setAabb(obj.getBroadphaseHandle(), min, max, &world_->dispatcher);
     WakeAround(obj);  // and bodies the box now meets
 }
@@ -254,6 +256,8 @@ void BulletScene::PlaceBody(BulletObject* o, const OrientedBox& box) {
     // Equal poses before and after: Bullet derives no velocity from a kinematic teleport.
     body.setInterpolationWorldTransform(t);
     world_->world.updateSingleAabb(&body);
+    // Put back over the world, it may meet fixed boxes again.
+    if (!o->kinematic) EnableSweptTest(body, o->halfExtents);
     // Awake, a moved body (kinematic ones too) wakes the sleeping bodies it touches at the next step.
     Wake(body);
 }
@@ -340,6 +344,27 @@ void BulletScene::ApplyImpulseAt(BulletObject* o, const glm::vec3& j, const glm:
 void BulletScene::ApplyAngularImpulse(BulletObject* o, const glm::vec3& j) { Woken(o).applyTorqueImpulse(ToBt(j)); }
 void BulletScene::ApplyForce(BulletObject* o, const glm::vec3& f) { Woken(o).applyCentralForce(ToBt(f)); }
 void BulletScene::RefreshBounds(BulletObject* o) { world_->world.updateSingleAabb(o->object.get()); }
+
+void BulletScene::LowerFloor(float y) {
+    if (y >= floor_) return;
+    floor_ = y;
+    // A new lowest box may lie under bodies that had stopped their swept tests.
+    for (auto& o : objects_)
+        if (o->body && !o->kinematic) EnableSweptTest(*o->body, o->halfExtents);
+}
+
+void BulletScene::SweepOnlyWhereBoxesAre(BulletObject* o) {
+    // Below every fixed box and falling, a body has nothing left to tunnel through; its swept test
+    // (the dearest part of a fast body's step) would only ever meet other falling bodies.
+    btRigidBody& body = *o->body;
+    btVector3 min, max;
+    body.getAabb(min, max);
+    const bool clear = max.y() < floor_ - kSweepClearance && body.getLinearVelocity().y() <= 0.0f;
+    if (clear)
+        body.setCcdMotionThreshold(0.0f);
+    else if (body.getCcdMotionThreshold() == 0.0f)
+        EnableSweptTest(body, o->halfExtents);
+}
 
 void BulletScene::Step(float dt) {
     // No substeps and no interpolation: the engine already hands us whole fixed steps.

@@ -66,6 +66,9 @@ public:
     void ApplyForce(BulletObject* body, const glm::vec3& force);
     // Brings a body's broadphase box up to its current pose (after a step moved it).
     void RefreshBounds(BulletObject* body);
+    // After a step: a dynamic body falling below every fixed box stops its swept test (nothing is left
+    // to tunnel through), and takes it up again once back within reach of one.
+    void SweepOnlyWhereBoxesAre(BulletObject* body);
 
     // One fixed step of `dt` seconds.
     void Step(float dt);
@@ -103,6 +106,10 @@ private:
     void WakeAround(const btCollisionObject& object);
     std::unique_ptr<World> world_;
     std::vector<std::unique_ptr<BulletObject>> objects_;
+    // Lowers the floor of the fixed boxes (their lowest bottom so far) to y.
+    void LowerFloor(float y);
+    static constexpr float kSweepClearance = 2.0f;
+    float floor_ = 3.0e38f;
     std::vector<btRigidBody*> movedKinematic_;  // woken since the last step
     int dynamicBodies_ = 0;
     bool balancing_ = true;

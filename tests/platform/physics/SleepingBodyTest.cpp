@@ -48,6 +48,20 @@ TEST_F(SleepingBodyTest, ABodyAtRestFallsAsleepOnlyOnceItHasRestedAndKeepsItsPos
     EXPECT_FALSE(falling->IsSleeping());
 }
 
+// Far below every box a falling body stops its swept test; a box put under it later is still met, however fast.
+TEST_F(SleepingBodyTest, ABodyFallenBelowEveryBoxStillLandsOnAThinFloorPutUnderItLater) {
+    Box("floor", {0, -0.5f, 0}, {4, 1, 4});
+    Rigidbody* stone = Body("stone", {10, 0, 0});
+    Steps(500);  // ten seconds of free fall: far below the floor, some 2 units a step
+    ASSERT_LT(stone->transform().Position().y, -400.0f);
+    ASSERT_LT(stone->Velocity().y, -95.0f);
+    // Just under it: the very next step would carry it through without a swept test.
+    const float below = stone->transform().Position().y - 0.5f - 1.0f;
+    Box("thin floor", {10, below, 0}, {10, 0.2f, 10});
+    Steps(100);
+    EXPECT_NEAR(stone->transform().Position().y, below + 0.1f + 0.5f, 0.05f) << "rests on the thin floor";
+}
+
 // Each row does one thing to a crate asleep on a floor (a kinematic body rests on the floor beside it)
 // and says where the crate must be one second later: woken, it must have moved as it would awake.
 struct WakeCase {
