@@ -60,8 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
     Env, OnlineBoardSettings,
     ::testing::Values(
         EnvCase{"Usable", "http://127.0.0.1:8080/", kPrivateCode, kPublicCode, "", true},
-        EnvCase{"NothingSet", nullptr, nullptr, nullptr, ""},
-        EnvCase{"SetButEmptyIsUnset", "", "", "", ""},
+        EnvCase{"NothingSet", nullptr, nullptr, nullptr, ""}, EnvCase{"SetButEmptyIsUnset", "", "", "", ""},
         EnvCase{"WrongPrivateCode", "http://127.0.0.1:8080", kWrongPrivateCode, kPublicCode,
                 "kombrix: the online leaderboard is off: KOMBRIX_LEADERBOARD_PRIVATE_CODE is not 44 letters and "
                 "digits\n"},

@@ -41,7 +41,8 @@ TEST(ScriptedHttpClient, AnswersOnTheNextPollFromTheResponderAndHoldsWhileAsked)
     EXPECT_EQ(broken->Status(), 500);
     EXPECT_TRUE(broken->Body().empty()) << "a failed request keeps no body";
     EXPECT_EQ(net.InFlight(), 0u);
-    EXPECT_EQ(net.Requests(), (std::vector<std::string>{"http://a/offline", "http://a/ok", "http://a/gone", "http://a/broken"}));
+    EXPECT_EQ(net.Requests(),
+              (std::vector<std::string>{"http://a/offline", "http://a/ok", "http://a/gone", "http://a/broken"}));
 }
 
 TEST(ScriptedHttpClient, ABackendReplacedWithRequestsInFlightEndsThemAsFailed) {
