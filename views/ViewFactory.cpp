@@ -21,6 +21,7 @@
 #include "views/EndGameViewController.h"
 #include "views/HomeViewController.h"
 #include "views/IngameViewController.h"
+#include "views/LeaderboardViewController.h"
 #include "views/LoadingManager.h"
 #include "views/LoadingViewController.h"
 #include "views/ReviveViewController.h"
@@ -582,6 +583,7 @@ ViewManager* ViewFactory::BuildViewManager(platform::Engine& engine) {
     // A later scene's manager would only remove itself again, so its screens are not even drawn up.
     if (ViewManager::Instance()) return nullptr;
     HomeViewController* home = BuildHomeViewTemplate(engine);
+    LeaderboardViewController* leaderboard = BuildLeaderboardViewTemplate(engine);
     DailyRewardViewController* dailyReward = BuildDailyRewardViewTemplate(engine);
     LoadingViewController* loading = BuildLoadingViewTemplate(engine);
     IngameViewController* ingame = BuildIngameViewTemplate(engine);
@@ -593,6 +595,7 @@ ViewManager* ViewFactory::BuildViewManager(platform::Engine& engine) {
     engine.CreateObject("ViewsAnchor", managerObject);
     return managerObject->AddComponent<ViewManager>([&](ViewManager& m) {
         m.homeViewTemplate = platform::Ref<HomeViewController>(home);
+        m.leaderboardViewTemplate = platform::Ref<LeaderboardViewController>(leaderboard);
         m.dailyRewardViewTemplate = platform::Ref<DailyRewardViewController>(dailyReward);
         m.loadingViewTemplate = platform::Ref<LoadingViewController>(loading);
         m.ingameViewTemplate = platform::Ref<IngameViewController>(ingame);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -52,6 +53,8 @@ private:
         bool text;
         GLsizei first;
         GLsizei count;
+        bool clipped;
+        UiBox clip;  // window pixels (screen pass only)
     };
     // Maps a point of the element's plane (window pixels, or canvas units of a world canvas) to the shader's space.
     struct Plane {
@@ -86,6 +89,9 @@ private:
     std::vector<Batch> batches_;
     std::vector<GlyphQuad> glyphs_;
     std::vector<std::string_view> lines_;
+    std::string fitted_;    // an ellipsised line (lines_ may view it)
+    bool clipped_ = false;  // the clip of the quads being emitted
+    UiBox clip_;
     uint64_t frame_ = 0;
     int drawCalls_ = 0;
 };
