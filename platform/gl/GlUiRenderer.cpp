@@ -29,8 +29,6 @@ namespace {
 
 constexpr uint64_t kSweepEveryFrames = 300;
 constexpr uint64_t kKeepUnusedFrames = 600;
-// Outline radius in atlas texels (the atlas is baked large, so this scales with the text).
-constexpr float kOutlineTexels = 3.5f;
 
 const char* const kVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -46,15 +44,14 @@ void main() {
 }
 )";
 
-// Output is premultiplied. Text gets a soft dark rim, dropped a little, so light labels read on light ground.
+// Output is premultiplied. Text gets a soft dark rim, dropped a little, so light labels read on light
+// ground; the atlas carries the rim in its second channel.
 const char* const kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 uniform sampler2D uFont;
 uniform int uText;
-uniform vec2 uTexel;
-uniform float uOutline;
 out vec4 fragColor;
 void main() {
     if (uText == 0) {
@@ -62,13 +59,9 @@ void main() {
         fragColor = vec4(c.rgb * c.a, c.a);
         return;
     }
-    float a = texture(uFont, vUv).r;
-    vec2 shadowUv = vUv - vec2(0.0, 1.2) * uTexel;
-    float rim = texture(uFont, shadowUv).r;
-    for (int i = 0; i < 12; ++i) {
-        float t = float(i) * 0.5235988;
-        rim = max(rim, texture(uFont, shadowUv + vec2(cos(t), sin(t)) * uOutline * uTexel).r);
-    }
+    vec2 glyph = texture(uFont, vUv).rg;
+    float a = glyph.r;
+    float rim = glyph.g;
     float textA = a * vColor.a;
     float rimA = smoothstep(0.0, 0.6, rim) * 0.6 * vColor.a;
     vec3 rimRgb = vec3(0.06, 0.05, 0.12);
@@ -98,8 +91,6 @@ bool GlUiRenderer::Init() {
     uTexture_ = program_->Uniform("uTexture");
     uFont_ = program_->Uniform("uFont");
     uText_ = program_->Uniform("uText");
-    uTexel_ = program_->Uniform("uTexel");
-    uOutline_ = program_->Uniform("uOutline");
 
     vao_ = std::make_unique<GlHandle>(GlHandle::Kind::VertexArray);
     vbo_ = std::make_unique<GlHandle>(GlHandle::Kind::Buffer);
@@ -121,10 +112,21 @@ bool GlUiRenderer::Init() {
     batches_.reserve(64);
     glyphs_.reserve(64);
 
-    font_ = std::make_unique<FontAtlas>();
-    const std::string path = FontLocator::FindBoldSans();
-    if (path.empty() || !font_->Load(path)) font_.reset();  // text is skipped; everything else draws
+    // Finding and baking the font is all CPU work: it runs beside the scene's build, and the first
+    // frame that draws takes it (text is skipped if it failed; everything else draws).
+    fontBake_ = std::async(std::launch::async, [] {
+        auto font = std::make_unique<FontAtlas>();
+        const std::string path = FontLocator::FindBoldSans();
+        if (path.empty() || !font->Bake(path)) font.reset();
+        return font;
+    });
     return true;
+}
+
+void GlUiRenderer::TakeFont() {
+    if (!fontBake_.valid()) return;
+    font_ = fontBake_.get();
+    if (font_ && !font_->Upload()) font_.reset();
 }
 
 void GlUiRenderer::Begin() {
@@ -312,9 +314,6 @@ void GlUiRenderer::Flush(const glm::mat4& transform) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, font_ ? font_->Texture() : 0);
     glActiveTexture(GL_TEXTURE0);
-    const glm::vec2 texel = font_ ? 1.0f / glm::vec2(font_->Size()) : glm::vec2(0.0f);
-    glUniform2f(uTexel_, texel.x, texel.y);
-    glUniform1f(uOutline_, kOutlineTexels);
     GLuint bound = 0;
     int text = -1;
     bool scissor = false;
@@ -359,6 +358,7 @@ void GlUiRenderer::WalkWorld(GameObject& object, const UiFrame& parentFrame, flo
 
 void GlUiRenderer::DrawWorld(Engine& engine, const glm::mat4& viewProjection, const glm::vec3& cameraPosition) {
     (void)engine;
+    TakeFont();
     UiSystem* ui = UiSystem::Find();
     if (!ui || ui->WorldCanvases().empty()) return;
     Begin();
@@ -392,6 +392,7 @@ void GlUiRenderer::DrawWorld(Engine& engine, const glm::mat4& viewProjection, co
 
 void GlUiRenderer::DrawScreen(Engine& engine, int width, int height) {
     (void)engine;
+    TakeFont();
     frame_ += 1;
     if (frame_ % kSweepEveryFrames == 0 && frame_ > kKeepUnusedFrames) textures_->Sweep(frame_ - kKeepUnusedFrames);
     UiSystem* ui = UiSystem::Find();

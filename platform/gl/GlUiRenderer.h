@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,7 +33,8 @@ public:
     GlUiRenderer(const GlUiRenderer&) = delete;
     GlUiRenderer& operator=(const GlUiRenderer&) = delete;
 
-    // Builds the program, buffers and font (a context must be current); false on failure (message on stderr).
+    // Builds the program and buffers (a context must be current) and starts baking the font, which the
+    // first draw takes; false on failure (message on stderr).
     bool Init();
     // World-space UI trees (labels on tiles, wall health bars), drawn in the 3D pass with depth test.
     void DrawWorld(Engine& engine, const glm::mat4& viewProjection, const glm::vec3& cameraPosition);
@@ -66,6 +68,8 @@ private:
     static bool TurnedPlane(const UiFrame& frame, const Plane& outer, Plane& plane, UiBox& box);
     void EmitElement(const Component& element, const UiFrame& frame, const UiBox& alignedBox, float alpha,
                      float alignedFontScale, const Plane& outer);
+    // Uploads the baked font once it is wanted (waiting for the bake if it is still running).
+    void TakeFont();
     void Begin();
     void EmitImage(const UiImage& image, const UiBox& box, float alpha, const Plane& plane);
     void EmitLabel(const UiLabel& label, const UiBox& box, float alpha, float fontScale, const Plane& plane);
@@ -84,7 +88,8 @@ private:
     size_t vboCapacity_ = 0;  // vertices
     std::unique_ptr<GlTextureCache> textures_;
     std::unique_ptr<FontAtlas> font_;
-    GLint uTransform_ = -1, uTexture_ = -1, uFont_ = -1, uText_ = -1, uTexel_ = -1, uOutline_ = -1;
+    std::future<std::unique_ptr<FontAtlas>> fontBake_;
+    GLint uTransform_ = -1, uTexture_ = -1, uFont_ = -1, uText_ = -1;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
     std::vector<GlyphQuad> glyphs_;
