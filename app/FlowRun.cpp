@@ -3,6 +3,7 @@
 
 #include "app/FlowBot.h"
 #include "app/LevelWatch.h"
+#include "app/OnlineBoard.h"
 #include "content/Scenes.h"
 #include "core/PlayerPrefsKeys.h"
 #include "platform/scene/Engine.h"
@@ -16,6 +17,7 @@ FlowOutcome FlowRun::Run(int firstLevel, int lines, const std::function<void(con
     platform::Engine engine(platform::EngineConfig{.seed = seed_});
     engine.SetScreenSize(540, 960);
     if (hook) hook->OnEngineMade(engine);
+    if (board_) OnlineBoard::Connect(engine, *board_, boardTimeoutSeconds_);
     Drovane::RegisterGameScenes(engine, data_);
     if (firstLevel > 0) platform::PlayerPrefs::SetInt(Drovane::PlayerPrefsKeys::PPK_SAVED_LEVEL, firstLevel);
     engine.LoadScene(Drovane::kFirstScene);

@@ -10,14 +10,15 @@
 #include "app/AutoplayFrameHook.h"
 #include "app/AutoplayRun.h"
 #include "content/GameData.h"
+#include "services/LeaderboardSettings.h"
 
 namespace kombrix {
 
 // How a flow run ended.
 struct FlowOutcome {
-    bool finished = false;                 // every line printed and the home screen reached again
-    std::string stuckOn;                   // the screen the bot stayed on past the frame limit, else empty
-    std::optional<LevelResult> underWay;   // the line of the level under way when the run stopped early
+    bool finished = false;                // every line printed and the home screen reached again
+    std::string stuckOn;                  // the screen the bot stayed on past the frame limit, else empty
+    std::optional<LevelResult> underWay;  // the line of the level under way when the run stopped early
 };
 
 // One engine for the whole run, as the app has: the services and the screens outlive every scene.
@@ -35,12 +36,20 @@ public:
     // quits as the app does, so the store flushes. `hook` (none headless) sees the engine and every tick.
     FlowOutcome Run(int firstLevel, int lines, const std::function<void(const LevelResult&)>& onLine,
                     AutoplayFrameHook* hook = nullptr) const;
+    // Plays online: the run's engine gets the real HTTP client and this board (as a person's play
+    // does), so each completed level sends the entry of a registered name. Offline unless called.
+    void ConnectBoard(Drovane::LeaderboardSettings board, double timeoutSeconds = 15.0) {
+        board_ = std::move(board);
+        boardTimeoutSeconds_ = timeoutSeconds;
+    }
 
 private:
     std::shared_ptr<const Drovane::GameData> data_;
     uint64_t seed_;
     long long frameLimit_;
     std::function<bool()> stop_;
+    std::optional<Drovane::LeaderboardSettings> board_;
+    double boardTimeoutSeconds_ = 15.0;
 };
 
 }  // namespace kombrix

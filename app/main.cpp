@@ -78,9 +78,11 @@ void PrintLine(const kombrix::CommandLine& cl, const kombrix::LevelResult& resul
 // The bot plays the whole app from the home screen: one line per play, B - A + 1 plays.
 int RunFlow(const DataPtr& data, const kombrix::CommandLine& cl, kombrix::WindowedAutoplay* window) {
     const int lines = cl.levelFrom > 0 ? cl.levelTo - cl.levelFrom + 1 : 1;
-    const kombrix::FlowRun run(data, cl.seed, AutoplayFrameLimit(cl), StopAsked);
-    const kombrix::FlowOutcome outcome =
-        run.Run(cl.levelFrom, lines, [&](const kombrix::LevelResult& line) { PrintLine(cl, line); }, window);
+    kombrix::FlowRun run(data, cl.seed, AutoplayFrameLimit(cl), StopAsked);
+    // The flow bot plays as a person does, so its completed levels reach the online board.
+    run.ConnectBoard(kombrix::OnlineBoard::Resolve());
+    const kombrix::FlowOutcome outcome = run.Run(
+        cl.levelFrom, lines, [&](const kombrix::LevelResult& line) { PrintLine(cl, line); }, window);
     if (window && !window->Error().empty()) {
         std::fprintf(stderr, "kombrix: %s\n", window->Error().c_str());
         return 1;
