@@ -17,6 +17,9 @@ KOMBRIX_PACKAGES=(
   libegl1 libegl-mesa0 libgl1-mesa-dri libgl1
   clang-14 libclang-rt-14-dev
   python3
+  emscripten
+  chromium
+  python3-websockets
 )
 
 kombrix_install_missing() {
@@ -73,4 +76,11 @@ kombrix_build_quietly() {
 kombrix_build_sanitize() {
   BUILD_DIR="$SANITIZE_BUILD_DIR" kombrix_build_quietly -DCMAKE_CXX_COMPILER=clang++-14 \
     -DKOMBRIX_SANITIZE=address,undefined -DKOMBRIX_BUILD_BENCH=OFF -DKOMBRIX_WERROR=OFF
+}
+
+# The page build in build-web/ (Emscripten, Bullet from Debian's source package): see scripts/web.sh.
+WEB_BUILD_DIR="${KOMBRIX_WEB_BUILD_DIR:-$ROOT/build-web}"
+kombrix_build_web() {
+  echo "kombrix: building ${WEB_BUILD_DIR#"$ROOT"/} (the page)…"
+  "$ROOT/scripts/web.sh" "$WEB_BUILD_DIR"
 }
