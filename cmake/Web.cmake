@@ -80,7 +80,7 @@ target_link_options(kombrix PRIVATE -O2 -lopenal -lidbfs.js -sUSE_WEBGL2=1 -sMIN
   --shell-file ${CMAKE_SOURCE_DIR}/web/shell.html --preload-file ${KOMBRIX_PAGE_DATA}@/)
 
 # The headless tick in wasm, for the Node benchmark against the native one.
-add_executable(kombrix_web_headless ${CMAKE_SOURCE_DIR}/web/HeadlessTick.cpp)
+add_executable(kombrix_web_headless ${CMAKE_SOURCE_DIR}/bench/tick/HeadlessTick.cpp)
 target_include_directories(kombrix_web_headless PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(kombrix_web_headless PRIVATE kombrix_app)
 target_link_options(kombrix_web_headless PRIVATE -O2 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node -sNODERAWFS=1)
@@ -104,3 +104,13 @@ if(KOMBRIX_CHROMIUM)
   add_test(NAME WebPage.InChromium COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/web/check.py ${KOMBRIX_PAGE_DIR})
   set_tests_properties(WebPage.InChromium PROPERTIES LABELS chromium)
 endif()
+# The page's progress file read back under Node (the browser's save is stood in for by the test).
+add_executable(kombrix_web_store_check ${CMAKE_SOURCE_DIR}/web/StoreCheck.cpp)
+target_include_directories(kombrix_web_store_check PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(kombrix_web_store_check PRIVATE kombrix_platform)
+target_link_options(kombrix_web_store_check PRIVATE -sENVIRONMENT=node -sNODERAWFS=1
+                    --pre-js ${CMAKE_SOURCE_DIR}/web/store-check-pre.js)
+set_property(TARGET kombrix_web_store_check APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/store-check-pre.js)
+add_test(NAME WebStore.TheProgressFileReadsBack
+         COMMAND ${CMAKE_COMMAND} -E env --unset=NODE_OPTIONS ${KOMBRIX_NODE} ${KOMBRIX_NODE_ARGS}
+                 $<TARGET_FILE:kombrix_web_store_check> ${CMAKE_BINARY_DIR})

@@ -12,11 +12,13 @@ Exits 0 when every check asked for passed; one line per check on stdout.
 """
 import argparse
 import asyncio
+import atexit
 import base64
 import functools
 import json
 import os
 import shutil
+import signal
 import socketserver
 import statistics
 import struct
@@ -34,6 +36,10 @@ from serve import Handler
 LOAD_BOUND_S = 60
 AUTOPLAY_BOUND_S = 600
 PHONE = {"width": 412, "height": 732, "mobile": True}
+# Every browser this run started, ended at exit however the run ends (CTest's timeout sends SIGTERM).
+STARTED = []
+atexit.register(lambda: [p.kill() for p in STARTED if p.poll() is None])
+signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
 
 
 class QuietHandler(Handler):
@@ -64,6 +70,7 @@ class Browser:
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")
         self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        STARTED.append(self.process)
         self.console = []
         self.errors = []
         self.next_id = 0

@@ -12,6 +12,6 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 strip_cpu() { sed 's/; CPU per frame.*//'; }
 XDG_DATA_HOME=$scratch "$native" --headless --autoplay --levels "$from-$to" | strip_cpu >"$scratch/native"
-"$node" --no-experimental-fetch "$wasm" "$data" "$from" "$to" | strip_cpu >"$scratch/wasm"
+"$node" --no-experimental-fetch "$wasm" "$data" "$from" "$to" | grep -v "^ticks:" | strip_cpu >"$scratch/wasm"
 cat "$scratch/wasm"
 diff -u "$scratch/native" "$scratch/wasm"
