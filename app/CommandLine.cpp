@@ -34,6 +34,7 @@ const char* UsageText() {
            "  --window WxH     open the window at W x H (default 540x960)\n"
            "  --fullscreen     open the window fullscreen on the desktop\n"
            "  --snapshot N:PATH  write frame N of the window to PATH as PNG, then quit\n"
+           "  --shop           open the window in the character shop instead of at home\n"
            "  --headless       run without a window (fixed 1/60 s frames, 540 x 960 screen)\n"
            "  --frames N       stop after N frames at the latest (headless default 600; -1: no limit;\n"
            "                   the window runs until closed); with --autoplay, the limit per level\n"
@@ -69,7 +70,12 @@ const char* UsageText() {
            "When no window can be opened (no display), a plain start lets the bot play the saved level\n"
            "headless instead; with --window, --fullscreen or --snapshot it exits with status 1.\n"
            "\n"
-           "The designer's data is read from KOMBRIX_DATA_DIR when set (else the shipped content/data).\n";
+           "The designer's data is read from KOMBRIX_DATA_DIR when set (else the shipped content/data).\n"
+           "\n"
+           "While the game is in the background it reminds you through the desktop's notifications (the\n"
+           "session bus): to come back after 24 hours, and when the daily reward is ready. The game itself\n"
+           "shows them at their time, so a reminder cannot outlive the process on a desktop: once the game\n"
+           "quits, nothing more is shown.\n";
 }
 
 bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& error) {
@@ -123,6 +129,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             out.levelTo = to;
         } else if (arg == "--report-flushes") {
             out.reportFlushes = true;
+        } else if (arg == "--shop") {
+            out.shop = true;
         } else if (arg == "--keep-progress") {
             out.keepProgress = true;
         } else if (arg == "--fullscreen") {
@@ -181,6 +189,12 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
                             : out.windowWidth > 0 ? "--window"
                                                   : "--snapshot") +
                 " needs the window, not --headless";
+        return false;
+    }
+    if (out.shop && (out.level > 0 || out.autoplay || out.headless)) {
+        error = std::string("--shop opens the window for a person, not with ") + (out.level > 0  ? "--level"
+                                                                                  : out.autoplay ? "--autoplay"
+                                                                                                 : "--headless");
         return false;
     }
     if (out.level > 0 && out.levelFrom == 0 && out.autoplay) out.levelFrom = out.levelTo = out.level;

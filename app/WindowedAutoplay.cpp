@@ -1,6 +1,7 @@
 // The windowed autoplay hook: equips each level's engine, pumps events, paces the fixed ticks to real time.
 #include "app/WindowedAutoplay.h"
 
+#include "platform/notify/Notifications.h"
 #include "platform/sdl/WindowLoop.h"
 
 namespace kombrix {
@@ -29,8 +30,13 @@ bool WindowedAutoplay::BeforeTick(platform::Engine& engine) {
     platform::SdlWindow& window = window_.Window();
     if (stop_ && stop_()) stopped_ = true;
     if (stopped_ || !window.PollEvents()) return false;
-    while (window.Paused())
-        if (!window.WaitEvents(platform::WindowLoop::kPausedWaitMs) || (stop_ && stop_())) return false;
+    platform::Notifications::Pump();
+    while (window.Paused()) {
+        if (!window.WaitEvents(platform::Notifications::WaitBudgetMs(platform::WindowLoop::kPausedWaitMs)) ||
+            (stop_ && stop_()))
+            return false;
+        platform::Notifications::Pump();
+    }
     if (window.ResumeCount() != seenResumes_) {
         seenResumes_ = window.ResumeCount();
         pacer_.Restart(engine.TargetFrameRate());

@@ -22,6 +22,8 @@
 #include "content/SynthesizedSounds.h"
 #include "core/SavedProgress.h"
 #include "platform/loop/HeadlessLoop.h"
+#include "platform/notify/DesktopNotificationBackend.h"
+#include "platform/notify/Notifications.h"
 #include "platform/os/Share.h"
 #include "platform/scene/Engine.h"
 #include "platform/sdl/DesktopShareBackend.h"
@@ -123,7 +125,7 @@ int RunWindowed(const DataPtr& data, const kombrix::CommandLine& cl, kombrix::Ga
     level.Prepare(cl.level);
     kombrix::StartupTrace::Mark("scenes registered");
     // A person starts at home; a level asked for on the command line is played straight away.
-    engine.LoadScene(cl.level > 0 ? Drovane::kPlayScene : Drovane::kFirstScene);
+    engine.LoadScene(cl.level > 0 ? Drovane::kPlayScene : cl.shop ? Drovane::kShopScene : Drovane::kFirstScene);
     kombrix::StartupTrace::Mark("first scene built");
     if (cl.snapshotFrame > 0) engine.GetSubsystem<kombrix::FrameSnapshot>().Arm(cl.snapshotFrame, cl.snapshotPath);
     platform::WindowLoop loop(engine, window.Window());
@@ -212,7 +214,11 @@ int main(int argc, char** argv) {
     kombrix::StartupTrace::Mark("progress store opened");
     platform::DesktopShareBackend share;
     platform::Share::Install(&share);
+    // The named icons ship beside the shipped data (a designer's data folder carries none).
+    platform::DesktopNotificationBackend reminders(Drovane::GameData::DefaultDataDir().parent_path() / "icons");
+    platform::Notifications::Install(&reminders);
     const int status = RunGame(data, cl, progress);
+    platform::Notifications::Install(nullptr);
     platform::Share::Install(nullptr);
     return status;
 }

@@ -13,6 +13,7 @@
 #include "content/LevelRecordReader.h"
 #include "content/ProceduralMeshes.h"
 #include "content/ProceduralTextures.h"
+#include "core/PlayerPrefsKeys.h"
 #include "platform/os/Paths.h"
 
 // Where the data files sit relative to the executable's folder: the build tree keeps a copy beside the
@@ -131,12 +132,20 @@ GameData::Tank ReadTank(const DataField& record) {
 }
 
 GameData::Character ReadCharacter(const DataField& field, const std::vector<GameData::Character>& earlier) {
-    field.ExpectObject({"note", "characterName", "characterPrice", "lockedColor", "unlockedColor", "meshName"},
-                       "a character");
+    field.ExpectObject(
+        {"note", "characterName", "characterPrice", "lockedColor", "unlockedColor", "meshName", "materialName"},
+        "a character");
     GameData::Character character;
     const DataField name = field.Member("characterName");
     character.characterName = name.String();
     if (character.characterName.empty()) name.Fail("is empty: the name is the character's unlock key");
+    // The unlock flag is stored under the bare name, beside the game's own progress keys.
+    for (std::string_view key : PlayerPrefsKeys::kAll)
+        if (character.characterName == key)
+            name.Fail("(" + name.Spelled() + ") is a progress key: its unlock flag would overwrite that progress");
+    if (character.characterName.starts_with(PlayerPrefsKeys::kPrefix))
+        name.Fail("(" + name.Spelled() + ") starts with " + std::string(PlayerPrefsKeys::kPrefix) +
+                  ", the progress keys' prefix: its unlock flag could overwrite progress");
     for (size_t i = 0; i < earlier.size(); ++i)
         if (earlier[i].characterName == character.characterName)
             name.Fail("(" + name.Spelled() + ") repeats characters[" + std::to_string(i) +
@@ -154,6 +163,9 @@ GameData::Character ReadCharacter(const DataField& field, const std::vector<Game
     const DataField mesh = field.Member("meshName");
     if (mesh.String().empty()) mesh.Fail("is empty: the character needs a look");
     character.meshName = looks[mesh.IndexIn(looks)];
+    if (field.Has("materialName"))
+        character.materialName =
+            GameData::kCharacterMaterials[field.Member("materialName").IndexIn(GameData::kCharacterMaterials)];
     return character;
 }
 

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec4.hpp>
@@ -47,7 +48,10 @@ public:
         glm::vec4 lockedColor{1.0f, 1.0f, 1.0f, 1.0f};    // material colour while locked
         glm::vec4 unlockedColor{1.0f, 1.0f, 1.0f, 1.0f};  // material colour once unlocked
         std::string meshName;                             // the look's mesh
+        std::string materialName = "material_matte";      // one of kCharacterMaterials
     };
+    // The materials a character can wear: shaded by the light, or glowing in its own colours.
+    static constexpr std::string_view kCharacterMaterials[] = {"material_matte", "material_glow"};
 
     // The shipped files relative to the executable: content/data beside it (a build tree), else
     // ../share/kombrix/data (an installed tree).
@@ -59,7 +63,8 @@ public:
     static LoadResult<std::vector<Tank>> LoadTanks(const std::filesystem::path& dataDir = DefaultDataDir());
     // ground_colors.json: the ground colour cycle (at least one colour).
     static LoadResult<std::vector<glm::vec4>> LoadGroundColors(const std::filesystem::path& dataDir = DefaultDataDir());
-    // characters.json: the roster (at least one; the first free; names unique and not empty).
+    // characters.json: the roster (at least one; the first free; names unique, not empty and clear of the
+    // progress keys, since each is its unlock key; prices 0 or more).
     static LoadResult<std::vector<Character>> LoadCharacters(const std::filesystem::path& dataDir = DefaultDataDir());
     // daily_rewards.json: the daily reward cycle (1 to 9 days, entry i being DAY_<i+1>, coins 0 or more).
     static LoadResult<std::vector<DailyRewardConfiguration>> LoadDailyRewards(

@@ -2,6 +2,7 @@
 // the first ones made in the app win.
 #include "content/Scenes.h"
 
+#include "content/CharacterScene.h"
 #include "content/HomeScene.h"
 #include "content/IngameScene.h"
 #include "content/InterfaceLinks.h"
@@ -22,6 +23,12 @@ void RegisterGameScenes(platform::Engine& engine, std::shared_ptr<const GameData
         BuildServicesObject(e, *data);
         ViewFactory::BuildViewManager(e);
         BuildIngameScene(e, *data);
+    });
+    // The character shop, entered from home and from the end screen.
+    engine.RegisterScene(kShopScene, [data](platform::Engine& e) {
+        BuildServicesObject(e, *data);
+        ViewFactory::BuildViewManager(e);
+        BuildCharacterScene(e, *data);
     });
     // Every scene change that a screen starts passes through here.
     engine.RegisterScene("Loading", [data](platform::Engine& e) {

@@ -13,6 +13,8 @@ namespace Drovane {
 
 // The scene a person's start opens first (a build setting; never "Loading").
 inline constexpr const char* kFirstScene = "Home";
+// The character shop, which `--shop` opens first.
+inline constexpr const char* kShopScene = "Character";
 // The play scene, which level runs load by name.
 inline constexpr const char* kPlayScene = "Ingame";
 

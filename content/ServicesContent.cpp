@@ -1,7 +1,9 @@
-// The services object as content: registry, sound, wallet, sharing, advertising and the character roster.
+// The services object as content: registry, sound, wallet, sharing, advertising, the character roster and the
+// reminders.
 #include "content/ServicesContent.h"
 
 #include "content/ProceduralMeshes.h"
+#include "content/StageContent.h"
 #include "content/SynthesizedSounds.h"
 #include "platform/audio/MusicPlayer.h"
 #include "platform/audio/OneShotPlayer.h"
@@ -12,6 +14,7 @@
 #include "services/CharacterInforController.h"
 #include "services/CoinManager.h"
 #include "services/DailyRewardManager.h"
+#include "services/NotificationManager.h"
 #include "services/ServicesManager.h"
 #include "services/ShareManager.h"
 #include "services/SoundManager.h"
@@ -29,12 +32,23 @@ void BuildServicesObject(platform::Engine& engine, const GameData& data) {
 
     // The roster's looks are templates kept below the surviving services object.
     std::vector<platform::Ref<CharacterInforController>> roster;
+    const std::vector<glm::vec4>& groundColors = data.GroundColors();
     for (const GameData::Character& c : data.Characters()) {
         GameObject* look = engine.CreateTemplate(c.characterName, root);
-        auto material = std::make_shared<platform::Material>(platform::ShaderKind::Lit, c.unlockedColor);
+        // The shop's carousel clones the whole look, so each character brings its own stage along the
+        // row (in the course's ground colours); the play and home scenes take only mesh and material.
+        GameObject* stage = engine.CreateTemplate("Stage", look);
+        stage->transform().SetLocalScale({0.8f, 1.0f, 0.8f});
+        AddLitRenderer(stage, "tile",
+                       groundColors.empty() ? glm::vec4(1.0f) : groundColors[roster.size() % groundColors.size()]);
+        // A glowing look ignores the light, as the fire on the course does.
+        const platform::ShaderKind shader =
+            c.materialName == "material_glow" ? platform::ShaderKind::Unlit : platform::ShaderKind::Lit;
+        auto material = std::make_shared<platform::Material>(shader, c.unlockedColor);
         auto* renderer = look->AddComponent<platform::MeshRenderer>([&](platform::MeshRenderer& r) {
             r.mesh = ProceduralMeshes::Get(c.meshName);
             r.SetSharedMaterial(material);
+            r.castsBlobShadow = true;  // onto its stage in the shop
         });
         roster.push_back(look->AddComponent<CharacterInforController>([&](CharacterInforController& info) {
             info.characterName = c.characterName;
@@ -78,6 +92,7 @@ void BuildServicesObject(platform::Engine& engine, const GameData& data) {
     registry->adManager = ads;
     registry->dailyRewardManager = root->AddComponent<DailyRewardManager>(
         [&](DailyRewardManager& d) { d.dailyRewardConfigurations = data.DailyRewards(); });
+    registry->notificationManager = root->AddComponent<NotificationManager>();
 }
 
 }  // namespace Drovane

@@ -29,6 +29,19 @@ public:
     // int: how many rewards of the current daily cycle were claimed.
     static constexpr std::string_view PPK_SAVED_DAILY_REWARD_CONFIGURATION_INDEX =
         "KOMBRIX_SAVED_DAILY_REWARD_CONFIGURATION_INDEX";
+
+    // The prefix every key above carries; the unlock flags (bare character names) must not.
+    static constexpr std::string_view kPrefix = "KOMBRIX_";
+    // Every key above, so a character name can be checked against them.
+    static constexpr std::string_view kAll[] = {PPK_SAVED_LEVEL,
+                                                PPK_SAVED_USER_NAME,
+                                                PPK_TOTAL_COINS,
+                                                PPK_SOUND,
+                                                PPK_MUSIC,
+                                                PPK_SELECTED_CHARACTER,
+                                                PPK_IS_CLAIMED_LAST_REWARD,
+                                                PPK_SAVED_DAY_TIME_OF_LATEST_REWARD,
+                                                PPK_SAVED_DAILY_REWARD_CONFIGURATION_INDEX};
 };
 
 }  // namespace Drovane

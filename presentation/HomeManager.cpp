@@ -30,19 +30,13 @@ void HomeManager::OnStarted() {
     platform::Time::SetTargetFrameRate(60);
     if (GameScreens* screens = GameScreens::Find(Owner().GetEngine())) screens->OnShowView(HOME_VIEW);
 
-    // A stored selection outside the roster (an edited store, a shortened roster) shows the nearest
-    // character of the roster instead of reading past its end.
+    // The roster limits the stored selection, so an edited store never reads past its end.
     const ServicesManager* services = ServicesManager::Instance();
     const CharacterContainer* roster = services ? services->GetCharacterContainer() : nullptr;
-    if (roster && !roster->CharacterInforControllers().empty()) {
-        const int last = static_cast<int>(roster->CharacterInforControllers().size()) - 1;
-        const int index = std::clamp(roster->SelectedCharacterIndex(), 0, last);
-        if (const CharacterInforController* look =
-                roster->CharacterInforControllers()[static_cast<size_t>(index)].Get()) {
-            if (platform::MeshRenderer* slot = meshFilter.Get()) slot->mesh = look->CharacterMesh();
-            if (platform::MeshRenderer* renderer = meshRenderer.Get())
-                renderer->SetSharedMaterial(look->CharacterMaterial());
-        }
+    if (const CharacterInforController* look = roster ? roster->SelectedCharacter() : nullptr) {
+        if (platform::MeshRenderer* slot = meshFilter.Get()) slot->mesh = look->CharacterMesh();
+        if (platform::MeshRenderer* renderer = meshRenderer.Get())
+            renderer->SetSharedMaterial(look->CharacterMaterial());
     }
 
     if (SquareFadeController* square = squareEffectController.Get()) {

@@ -1,6 +1,8 @@
 // The character roster service: the stored selection and the selected look.
 #include "services/CharacterContainer.h"
 
+#include <algorithm>
+
 #include "core/PlayerPrefsKeys.h"
 #include "platform/store/PlayerPrefs.h"
 #include "services/CharacterInforController.h"
@@ -16,10 +18,14 @@ void CharacterContainer::SetSelectedCharacterIndex(int index) {
     platform::PlayerPrefs::Save();
 }
 
+int CharacterContainer::SelectedIndexInRoster() const {
+    if (characterInforControllers.empty()) return 0;
+    return std::clamp(SelectedCharacterIndex(), 0, static_cast<int>(characterInforControllers.size()) - 1);
+}
+
 const CharacterInforController* CharacterContainer::SelectedCharacter() const {
-    const int index = SelectedCharacterIndex();
-    if (index < 0 || static_cast<size_t>(index) >= characterInforControllers.size()) return nullptr;
-    return characterInforControllers[static_cast<size_t>(index)].Get();
+    if (characterInforControllers.empty()) return nullptr;
+    return characterInforControllers[static_cast<size_t>(SelectedIndexInRoster())].Get();
 }
 
 }  // namespace Drovane

@@ -24,7 +24,10 @@ public:
     int SelectedCharacterIndex() const;
     // Stores the selected index and flushes the progress store at once.
     void SetSelectedCharacterIndex(int index);
-    // The template at SelectedCharacterIndex, or nullptr when the index is outside the roster.
+    // SelectedCharacterIndex limited to 0 … roster size − 1 (0 for an empty roster): a stored value
+    // outside the roster (an edited store, a shortened roster) reads as the nearest character.
+    int SelectedIndexInRoster() const;
+    // The template at SelectedIndexInRoster, or nullptr for an empty roster.
     const CharacterInforController* SelectedCharacter() const;
 };
 

@@ -71,7 +71,7 @@ platform::Routine CoinManager::CRRemoveTotalCoins(int amount, float delay) {
 
 platform::Routine CoinManager::CRCount(bool onTotal, int amount, int sign, float delay, float runTime) {
     const uint32_t id = ++nextCounterId_;
-    runningCounters_.push_back({id, onTotal, amount, sign, false, 0});
+    runningCounters_.push_back({id, onTotal, amount, sign, false, 0, 0});
     co_await platform::WaitSeconds(delay);
     // A pause or quit in the meantime has written this counter's final value already.
     if (!IsRunning(id)) co_return;
@@ -82,18 +82,30 @@ platform::Routine CoinManager::CRCount(bool onTotal, int amount, int sign, float
         if (c.id == id) {
             c.counting = true;
             c.target = target;
+            c.written = start;
         }
     float t = 0.0f;
     while (t < runTime) {
         t += platform::Time::DeltaTime();
         const float u = std::min(t / runTime, 1.0f);
-        WriteCount(onTotal, u >= 1.0f ? target : CounterValue(start, target, EasyType::EaseOutQuad(u)));
+        const int value = u >= 1.0f ? target : CounterValue(start, target, EasyType::EaseOutQuad(u));
+        WriteCount(onTotal, value);
+        for (RunningCounter& c : runningCounters_)
+            if (c.id == id) c.written = value;
         // Once the target is written nothing is owed any more, though the last step still waits its frame.
         if (u >= 1.0f) Forget(id);
         co_await platform::WaitFrame{};
         if (!IsRunning(id)) co_return;
     }
     Forget(id);
+}
+
+int64_t CoinManager::SpendableTotalCoins() const {
+    int64_t spendable = TotalCoins();
+    for (const RunningCounter& c : runningCounters_)
+        if (c.onTotal && c.sign < 0)
+            spendable -= c.counting ? static_cast<int64_t>(c.written) - c.target : static_cast<int64_t>(c.amount);
+    return spendable;
 }
 
 void CoinManager::OnAppPause(bool paused) {

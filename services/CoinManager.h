@@ -52,6 +52,9 @@ public:
     static int CounterValue(int start, int target, float f);
     // Counters still waiting or counting.
     int RunningCounterCount() const { return static_cast<int>(runningCounters_.size()); }
+    // The total less what running removals have still to take off (all of one still in its delay,
+    // the rest of one counting down), so a purchase judged now sees the balance earlier ones leave.
+    int64_t SpendableTotalCoins() const;
 
     // Going to the background settles every running counter; coming back changes nothing.
     void OnAppPause(bool paused) override;
@@ -82,6 +85,7 @@ private:
         int sign;
         bool counting;
         int target;
+        int written;  // the value this counter wrote last (its start until its first step)
     };
 
     int collectedCoins_ = 0;

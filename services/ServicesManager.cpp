@@ -5,6 +5,7 @@
 #include "services/CharacterContainer.h"
 #include "services/CoinManager.h"
 #include "services/DailyRewardManager.h"
+#include "services/NotificationManager.h"
 #include "services/ShareManager.h"
 #include "services/SoundManager.h"
 
@@ -21,6 +22,8 @@ CharacterContainer* ServicesManager::GetCharacterContainer() const { return char
 AdManager* ServicesManager::GetAdManager() const { return adManager.Get(); }
 
 DailyRewardManager* ServicesManager::GetDailyRewardManager() const { return dailyRewardManager.Get(); }
+
+NotificationManager* ServicesManager::GetNotificationManager() const { return notificationManager.Get(); }
 
 void ServicesManager::ResetCollectedCoins() {
     if (CoinManager* coins = GetCoinManager()) coins->SetCollectedCoins(0);

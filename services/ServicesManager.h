@@ -14,6 +14,7 @@ class ShareManager;
 class CharacterContainer;
 class AdManager;
 class DailyRewardManager;
+class NotificationManager;
 
 // App singleton: the first registry wins and survives scene loads; a later copy destroys its own
 // object (and the services on it) when it is created. Services live on its object or below it.
@@ -28,6 +29,7 @@ public:
     platform::Ref<CharacterContainer> characterContainer;
     platform::Ref<AdManager> adManager;
     platform::Ref<DailyRewardManager> dailyRewardManager;
+    platform::Ref<NotificationManager> notificationManager;
 
     // The sound and music service, or nullptr when none is set.
     SoundManager* GetSoundManager() const;
@@ -41,6 +43,8 @@ public:
     AdManager* GetAdManager() const;
     // The daily reward schedule, or nullptr when none is set.
     DailyRewardManager* GetDailyRewardManager() const;
+    // The reminders while the player is away, or nullptr when none is set.
+    NotificationManager* GetNotificationManager() const;
 
     void ResetCollectedCoins() override;
     bool IsRewardedVideoAdReady() const override;

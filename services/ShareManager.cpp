@@ -1,8 +1,10 @@
 // Screen capture into the cache folder and the share request.
 #include "services/ShareManager.h"
 
+#include <utility>
+
 #include "platform/os/Paths.h"
-#include "platform/os/PngFile.h"
+#include "platform/os/PngWriter.h"
 #include "platform/os/Share.h"
 #include "platform/render/RenderWorld.h"
 
@@ -16,7 +18,11 @@ std::filesystem::path ShareManager::ScreenshotFilePath() const {
 
 void ShareManager::CreateScreenshot() { StartRoutine(CRTakeScreenshot()); }
 
+void ShareManager::WaitForScreenshot() const { platform::PngWriter::Shared().WaitIdle(); }
+
 void ShareManager::ShareScreenshot() {
+    // A capture still being encoded finishes first, so the share never names half a picture.
+    WaitForScreenshot();
     platform::Share::ShareFile(ScreenshotFilePath(), shareSubject, shareText + " " + appUrl);
 }
 
@@ -28,7 +34,8 @@ platform::Routine ShareManager::CRTakeScreenshot() {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgb.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3)
         co_return;
-    platform::PngFile::WriteRgb(ScreenshotFilePath(), image);
+    // Encoding takes tens of milliseconds, right on a death's shake or a finish's confetti: off the frame.
+    platform::PngWriter::Shared().Write(ScreenshotFilePath(), std::move(image));
 }
 
 }  // namespace Drovane

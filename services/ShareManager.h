@@ -32,8 +32,11 @@ public:
     const std::string& AppUrl() const { return appUrl; }
     // Where the one screenshot lives: Screenshot.png in the cache folder (the folder is created).
     std::filesystem::path ScreenshotFilePath() const;
-    // Captures the screen at the end of this frame, once everything is drawn.
+    // Captures the screen at the end of this frame, once everything is drawn; the picture is encoded and
+    // written in the background (WaitForScreenshot waits for it).
     void CreateScreenshot();
+    // Returns once every capture asked for so far is in its file.
+    void WaitForScreenshot() const;
     // Hands the screenshot, the subject and "text link" to the system's share sheet.
     void ShareScreenshot();
 

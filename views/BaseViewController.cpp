@@ -32,6 +32,10 @@ void BaseViewController::SetNumberText(const platform::Ref<platform::UiLabel>& l
     l->SetText(std::string_view(buffer, static_cast<size_t>(end - buffer)));
 }
 
+void BaseViewController::PlaceY(const platform::Ref<platform::UiRect>& element, float y) {
+    if (platform::UiRect* e = element.Get()) e->anchoredPosition = glm::vec2(e->anchoredPosition.x, y);
+}
+
 void BaseViewController::PlayButtonSound() {
     if (ServicesManager* services = ServicesManager::Instance())
         if (SoundManager* sound = services->GetSoundManager()) sound->PlaySound(sound->Button());

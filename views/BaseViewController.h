@@ -71,6 +71,8 @@ protected:
     static void SetNumberText(const platform::Ref<platform::UiLabel>& label, std::string_view prefix, int value);
     // Plays the button click through the sound service, when there is one.
     static void PlayButtonSound();
+    // Puts `element` at height y, keeping its x (a closed view's rest position).
+    static void PlaceY(const platform::Ref<platform::UiRect>& element, float y);
 
     platform::Routine CRMoveRect(platform::Ref<platform::UiRect> element, glm::vec2 startPos, glm::vec2 endPos,
                                  float movingTime);

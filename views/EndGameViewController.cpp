@@ -47,6 +47,7 @@ void EndGameViewController::OnCreated() {
     WireButton(*this, replayLevelButton, &EndGameViewController::OnClickPlayButton);
     WireButton(*this, shareButton, &EndGameViewController::OnClickShareButton);
     WireButton(*this, homeButton, &EndGameViewController::OnClickHomeButton);
+    WireButton(*this, characterButton, &EndGameViewController::OnClickCharacterButton);
 }
 
 void EndGameViewController::OnShow() {
@@ -132,6 +133,11 @@ void EndGameViewController::OnClickPlayButton() {
 void EndGameViewController::OnClickHomeButton() {
     PlayButtonSound();
     LoadScene("Home", 0.25f);
+}
+
+void EndGameViewController::OnClickCharacterButton() {
+    PlayButtonSound();
+    LoadScene("Character", 0.25f);
 }
 
 void EndGameViewController::OnClickShareButton() {

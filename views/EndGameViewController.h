@@ -41,6 +41,7 @@ public:
     platform::Ref<platform::UiButton> replayLevelButton;         // wired to OnClickPlayButton
     platform::Ref<platform::UiButton> shareButton;               // wired to OnClickShareButton
     platform::Ref<platform::UiButton> homeButton;                // wired to OnClickHomeButton
+    platform::Ref<platform::UiButton> characterButton;           // wired to OnClickCharacterButton
 
     // Off-screen rest positions of the sliding panels while the view is closed.
     static constexpr float kTopPanelHiddenY = 300.0f;
@@ -61,6 +62,8 @@ public:
     void OnClickPlayButton();
     // Goes back to the home scene.
     void OnClickHomeButton();
+    // Opens the character shop.
+    void OnClickCharacterButton();
     // Shares the screenshot of the level's end with the challenge text and the store link.
     void OnClickShareButton();
 

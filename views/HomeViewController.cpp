@@ -44,15 +44,12 @@ void PlaceX(const platform::Ref<platform::UiRect>& element, float x) {
     if (platform::UiRect* e = element.Get()) e->anchoredPosition = glm::vec2(x, e->anchoredPosition.y);
 }
 
-void PlaceY(const platform::Ref<platform::UiRect>& element, float y) {
-    if (platform::UiRect* e = element.Get()) e->anchoredPosition = glm::vec2(e->anchoredPosition.x, y);
-}
-
 }  // namespace
 
 void HomeViewController::OnCreated() {
     WireButton(*this, playButton, &HomeViewController::OnClickPlayButton);
     WireButton(*this, rewardButton, &HomeViewController::OnClickRewardButton);
+    WireButton(*this, characterButton, &HomeViewController::OnClickCharacterButton);
     WireButton(*this, settingButton, &HomeViewController::OnClickSettingButton);
     WireButton(*this, shareButton, &HomeViewController::OnClickShareButton);
     WireButton(*this, soundOnButton, &HomeViewController::OnClickSoundButton);
@@ -121,6 +118,11 @@ void HomeViewController::ShowSwitchLooks() {
 void HomeViewController::OnClickPlayButton() {
     PlayButtonSound();
     LoadScene("Ingame", 0.25f);
+}
+
+void HomeViewController::OnClickCharacterButton() {
+    PlayButtonSound();
+    LoadScene("Character", 0.25f);
 }
 
 void HomeViewController::OnClickRewardButton() {

@@ -39,6 +39,7 @@ public:
     // The buttons, each wired to its handler when the view is made.
     platform::Ref<platform::UiButton> playButton;
     platform::Ref<platform::UiButton> rewardButton;
+    platform::Ref<platform::UiButton> characterButton;
     platform::Ref<platform::UiButton> settingButton;
     platform::Ref<platform::UiButton> shareButton;
     platform::Ref<platform::UiButton> soundOnButton;
@@ -67,6 +68,8 @@ public:
     void OnClose() override;
     // Loads "Ingame" through "Loading" 0.25 s later.
     void OnClickPlayButton();
+    // Loads the character shop through "Loading" 0.25 s later.
+    void OnClickCharacterButton();
     // Shows the daily reward screen.
     void OnClickRewardButton();
     // Folds or unfolds the settings column in three pairs 0.08 s apart.

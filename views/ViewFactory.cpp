@@ -15,6 +15,7 @@
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiRect.h"
 #include "tank/UpgradePanelController.h"
+#include "views/CharacterViewController.h"
 #include "views/DailyRewardItemController.h"
 #include "views/DailyRewardViewController.h"
 #include "views/EndGameViewController.h"
@@ -23,6 +24,7 @@
 #include "views/LoadingManager.h"
 #include "views/LoadingViewController.h"
 #include "views/ReviveViewController.h"
+#include "views/UiBuilders.h"
 #include "views/UiSkin.h"
 #include "views/ViewManager.h"
 
@@ -34,156 +36,6 @@ using platform::GameObject;
 using platform::UiImage;
 using platform::UiLabel;
 using platform::UiRect;
-
-// Draw order of the screens: the revive offer sits over the heads-up display of the same scene, the
-// result screen over both, and the loading screen over everything while a scene is being swapped.
-constexpr int kHomeSortOrder = 10;
-constexpr int kDailyRewardSortOrder = 5;
-constexpr int kIngameSortOrder = 10;
-constexpr int kReviveSortOrder = 20;
-constexpr int kEndGameSortOrder = 30;
-constexpr int kLoadingSortOrder = 40;
-
-// Bright and saturated: green goes on, orange buys, blue is the quieter choice. The skin's sprites are
-// white where they take these tints.
-const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const glm::vec4 kBandSolid{0.1f, 0.12f, 0.36f, 0.85f};
-const glm::vec4 kBandClear{0.1f, 0.12f, 0.36f, 0.05f};
-const glm::vec4 kBadge{0.06f, 0.08f, 0.24f, 0.55f};
-const glm::vec4 kMagnetFill{1.0f, 0.36f, 0.3f, 1.0f};
-const glm::vec4 kDim{0.03f, 0.04f, 0.14f, 0.68f};
-const glm::vec4 kBarTrack{0.04f, 0.05f, 0.18f, 0.6f};
-const glm::vec4 kBarFill{1.0f, 0.8f, 0.16f, 1.0f};
-const glm::vec4 kGoGreen{0.36f, 0.86f, 0.24f, 1.0f};
-const glm::vec4 kUpgradeOrange{1.0f, 0.6f, 0.1f, 1.0f};
-const glm::vec4 kSecondaryBlue{0.2f, 0.6f, 1.0f, 1.0f};
-const glm::vec4 kDisabledGrey{0.6f, 0.62f, 0.7f, 1.0f};
-const glm::vec4 kDeclineBlue{0.5f, 0.58f, 0.76f, 1.0f};
-const glm::vec4 kBackdropTop{0.36f, 0.26f, 0.78f, 1.0f};
-const glm::vec4 kBackdropBottom{0.12f, 0.5f, 0.95f, 1.0f};
-const glm::vec4 kCard{0.44f, 0.52f, 1.0f, 0.97f};
-const glm::vec4 kRowInset{0.12f, 0.16f, 0.5f, 0.4f};
-const glm::vec4 kChosen{1.0f, 0.84f, 0.2f, 1.0f};
-const glm::vec4 kArrowGreen{0.4f, 1.0f, 0.35f, 1.0f};
-const glm::vec4 kSunburst{1.0f, 0.9f, 0.5f, 0.55f};
-const glm::vec4 kCoinGold{1.0f, 0.86f, 0.22f, 1.0f};
-const glm::vec4 kPointsYellow{1.0f, 0.93f, 0.45f, 1.0f};
-const glm::vec4 kCompletedRibbon{1.0f, 0.62f, 0.12f, 1.0f};
-const glm::vec4 kFailedRibbon{0.92f, 0.25f, 0.3f, 1.0f};
-const glm::vec4 kCountDisc{1.0f, 0.55f, 0.12f, 1.0f};
-const glm::vec4 kWarningRed{1.0f, 0.22f, 0.28f, 1.0f};
-const glm::vec4 kSwitchedOff{0.46f, 0.5f, 0.64f, 1.0f};
-const glm::vec4 kTitleRibbon{1.0f, 0.5f, 0.16f, 1.0f};
-
-// The loading bar and the revive countdown bar: one wide track under the screen's big text.
-const glm::vec2 kProgressTrackSize{820.0f, 56.0f};
-const glm::vec4 kDayCard{0.27f, 0.36f, 0.92f, 1.0f};
-const glm::vec4 kClaimedShade{0.04f, 0.06f, 0.2f, 0.62f};
-
-// An element under `parent` anchored at one point of it, with its pivot at the same point.
-UiRect* AddRect(platform::Engine& engine, GameObject* parent, std::string name, glm::vec2 anchor, glm::vec2 position,
-                glm::vec2 size) {
-    GameObject* o = engine.CreateObject(std::move(name), parent);
-    return o->AddComponent<UiRect>([&](UiRect& r) {
-        r.anchorMin = anchor;
-        r.anchorMax = anchor;
-        r.pivot = anchor;
-        r.anchoredPosition = position;
-        r.sizeDelta = size;
-    });
-}
-
-// An element spanning its whole parent.
-UiRect* AddStretched(platform::Engine& engine, GameObject* parent, std::string name) {
-    GameObject* o = engine.CreateObject(std::move(name), parent);
-    return o->AddComponent<UiRect>([](UiRect& r) {
-        r.anchorMin = {0.0f, 0.0f};
-        r.anchorMax = {1.0f, 1.0f};
-        r.sizeDelta = {0.0f, 0.0f};
-    });
-}
-
-UiImage* AddImage(UiRect* rect, glm::vec4 color, bool catchesPresses,
-                  std::shared_ptr<platform::Texture> sprite = nullptr) {
-    return rect->Owner().AddComponent<UiImage>([&](UiImage& i) {
-        i.color = color;
-        i.raycastTarget = catchesPresses;
-        i.sprite = std::move(sprite);
-    });
-}
-
-// One of the skin's sprites, painted for a rect of the given size.
-using SkinPainter = std::shared_ptr<platform::Texture> (*)(glm::vec2 size);
-
-// An image skinned at its rect's own size (a rect anchored at one point, whose size is its sizeDelta),
-// so resizing a rect never leaves a sprite painted for another size.
-UiImage* AddSkinned(UiRect* rect, glm::vec4 color, SkinPainter paint, bool catchesPresses = false) {
-    return AddImage(rect, color, catchesPresses, paint(rect->sizeDelta));
-}
-
-// A decoration that never catches presses, so the controls keep exactly the hit areas they had.
-UiImage* AddDecoration(platform::Engine& engine, GameObject* parent, std::string name, glm::vec2 anchor,
-                       glm::vec2 position, glm::vec2 size, glm::vec4 color, SkinPainter paint) {
-    return AddSkinned(AddRect(engine, parent, std::move(name), anchor, position, size), color, paint);
-}
-
-// A gauge spanning the whole of its rounded `track`, painted at the track's size.
-UiImage* AddGauge(platform::Engine& engine, UiRect* track, std::string name, glm::vec4 color) {
-    UiRect* fill = AddStretched(engine, &track->Owner(), std::move(name));
-    return fill->Owner().AddComponent<UiImage>([&](UiImage& i) {
-        i.sprite = UiSkin::GaugeFill(track->sizeDelta);
-        i.color = color;
-        i.raycastTarget = false;
-        i.type = platform::UiImageType::Filled;
-        i.fillMethod = platform::UiFillMethod::Horizontal;
-    });
-}
-
-UiLabel* AddLabel(UiRect* rect, std::string_view text, float fontSize) {
-    return rect->Owner().AddComponent<UiLabel>([&](UiLabel& l) {
-        l.color = kWhite;
-        l.fontSize = fontSize;
-        l.SetText(text);
-    });
-}
-
-// A screen's root: its own canvas spanning the whole screen.
-GameObject* AddScreenRoot(platform::Engine& engine, std::string name, int sortOrder) {
-    GameObject* root = engine.CreateTemplate(std::move(name));
-    root->AddComponent<platform::UiCanvas>([&](platform::UiCanvas& c) { c.sortOrder = sortOrder; });
-    root->AddComponent<UiRect>([](UiRect& r) {
-        r.anchorMin = {0.0f, 0.0f};
-        r.anchorMax = {1.0f, 1.0f};
-        r.sizeDelta = {0.0f, 0.0f};
-    });
-    return root;
-}
-
-platform::UiButton* AddButton(platform::Engine& engine, GameObject* parent, std::string name, glm::vec2 position,
-                              glm::vec2 size, glm::vec4 color, std::string_view text, float fontSize,
-                              UiRect** rectOut) {
-    UiRect* rect = AddRect(engine, parent, std::move(name), {0.5f, 0.5f}, position, size);
-    UiImage* image = AddSkinned(rect, color, UiSkin::Button, true);
-    auto* button = rect->Owner().AddComponent<platform::UiButton>([&](platform::UiButton& b) {
-        b.targetImage = platform::Ref<UiImage>(image);
-        // Greyed but opaque: a see-through face over a coloured panel reads as a different colour.
-        b.disabledColor = kDisabledGrey;
-    });
-    AddLabel(AddStretched(engine, &rect->Owner(), "Text"), text, fontSize);
-    if (rectOut) *rectOut = rect;
-    return button;
-}
-
-// The coin balance: gold digits on a dark pill with a coin at its left end.
-UiLabel* AddBalance(platform::Engine& engine, GameObject* parent, glm::vec2 anchor, glm::vec2 position) {
-    UiRect* rect = AddRect(engine, parent, "TotalCoinsText", anchor, position, {400.0f, 100.0f});
-    AddSkinned(rect, kBadge, UiSkin::Pill);
-    UiLabel* total = AddLabel(rect, "0", 64.0f);
-    total->color = kCoinGold;
-    AddDecoration(engine, &rect->Owner(), "TotalCoinsIcon", {0.0f, 0.5f}, {6.0f, 0.0f}, {88.0f, 88.0f}, kWhite,
-                  UiSkin::Coin);
-    return total;
-}
 
 // One upgrade row of the panel: its gauge, level text, price text, blinking arrow and buy button.
 struct UpgradeRow {
@@ -365,9 +217,8 @@ HomeViewController* ViewFactory::BuildHomeViewTemplate(platform::Engine& engine)
     UiRect* bottom = AddRect(engine, root, "BottomPanel", {0.5f, 0.0f}, {0.0f, HomeViewController::kBottomPanelHiddenY},
                              {1080.0f, 240.0f});
     AddImage(bottom, kWhite, false, UiSkin::Gradient(kBandClear, kBandSolid));
-    // The shop's scene does not exist yet, so its button carries no handler.
-    AddButton(engine, &bottom->Owner(), "CharacterButton", {-340.0f, 0.0f}, {300.0f, 160.0f}, kSecondaryBlue,
-              "Character", 50.0f, nullptr);
+    platform::UiButton* character = AddButton(engine, &bottom->Owner(), "CharacterButton", {-340.0f, 0.0f},
+                                              {300.0f, 160.0f}, kSecondaryBlue, "Character", 50.0f, nullptr);
     UiRect* rewardRect = nullptr;
     platform::UiButton* reward = AddButton(engine, &bottom->Owner(), "RewardButton", {0.0f, 0.0f}, {300.0f, 160.0f},
                                            kUpgradeOrange, "Daily", 56.0f, &rewardRect);
@@ -430,6 +281,7 @@ HomeViewController* ViewFactory::BuildHomeViewTemplate(platform::Engine& engine)
         v.totalCoinsText = platform::Ref<UiLabel>(total);
         v.playButton = platform::Ref<platform::UiButton>(play);
         v.rewardButton = platform::Ref<platform::UiButton>(reward);
+        v.characterButton = platform::Ref<platform::UiButton>(character);
         v.settingButton = platform::Ref<platform::UiButton>(setting);
         v.shareButton = platform::Ref<platform::UiButton>(share);
         v.soundOnButton = platform::Ref<platform::UiButton>(soundOn);
@@ -518,15 +370,13 @@ EndGameViewController* ViewFactory::BuildEndGameViewTemplate(platform::Engine& e
     platform::UiButton* replay = AddButton(engine, &mainButtons->Owner(), "ReplayLevelButton", {0.0f, 0.0f},
                                            playButtonSize, kUpgradeOrange, "Replay", 80.0f, &replayRect);
 
-    // The character shop is laid out for the scene still to come; nothing answers it yet, so it
-    // carries no handler.
     UiRect* bottom = AddRect(engine, root, "BottonPanel", {0.5f, 0.0f},
                              {0.0f, EndGameViewController::kBottomPanelHiddenY}, {1080.0f, 220.0f});
     AddImage(bottom, kWhite, false, UiSkin::Gradient(kBandClear, kBandSolid));
     platform::UiButton* home = AddButton(engine, &bottom->Owner(), "HomeButton", {-330.0f, 0.0f}, barButtonSize,
                                          kSecondaryBlue, "Home", 52.0f, nullptr);
-    AddButton(engine, &bottom->Owner(), "CharacterButton", {0.0f, 0.0f}, barButtonSize, kSecondaryBlue, "Character",
-              52.0f, nullptr);
+    platform::UiButton* character = AddButton(engine, &bottom->Owner(), "CharacterButton", {0.0f, 0.0f}, barButtonSize,
+                                              kSecondaryBlue, "Character", 52.0f, nullptr);
     platform::UiButton* share = AddButton(engine, &bottom->Owner(), "ShareButton", {330.0f, 0.0f}, barButtonSize,
                                           kSecondaryBlue, "Share", 52.0f, nullptr);
 
@@ -553,6 +403,7 @@ EndGameViewController* ViewFactory::BuildEndGameViewTemplate(platform::Engine& e
         v.replayLevelButton = platform::Ref<platform::UiButton>(replay);
         v.shareButton = platform::Ref<platform::UiButton>(share);
         v.homeButton = platform::Ref<platform::UiButton>(home);
+        v.characterButton = platform::Ref<platform::UiButton>(character);
     });
 }
 
@@ -736,6 +587,7 @@ ViewManager* ViewFactory::BuildViewManager(platform::Engine& engine) {
     IngameViewController* ingame = BuildIngameViewTemplate(engine);
     ReviveViewController* revive = BuildReviveViewTemplate(engine);
     EndGameViewController* endGame = BuildEndGameViewTemplate(engine);
+    CharacterViewController* character = BuildCharacterViewTemplate(engine);
     GameObject* managerObject = engine.CreateObject("ViewManager");
     // The manager's one authored child; the screens are built beside it.
     engine.CreateObject("ViewsAnchor", managerObject);
@@ -746,6 +598,7 @@ ViewManager* ViewFactory::BuildViewManager(platform::Engine& engine) {
         m.ingameViewTemplate = platform::Ref<IngameViewController>(ingame);
         m.reviveViewTemplate = platform::Ref<ReviveViewController>(revive);
         m.endGameViewTemplate = platform::Ref<EndGameViewController>(endGame);
+        m.characterViewTemplate = platform::Ref<CharacterViewController>(character);
     });
 }
 

@@ -8,6 +8,7 @@ class GameObject;
 
 namespace Drovane {
 
+class CharacterViewController;
 class DailyRewardViewController;
 class EndGameViewController;
 class HomeViewController;
@@ -37,6 +38,8 @@ public:
     static ReviveViewController* BuildReviveViewTemplate(platform::Engine& engine);
     // A template of the end-game screen (ENDGAME_VIEW).
     static EndGameViewController* BuildEndGameViewTemplate(platform::Engine& engine);
+    // A template of the character shop screen (CHARACTER_VIEW); laid out in CharacterViewFactory.cpp.
+    static CharacterViewController* BuildCharacterViewTemplate(platform::Engine& engine);
     // The loading scene's own object: a live "LoadingManager" (the scene's builder adds the services
     // object and the view manager before it, as every scene does).
     static LoadingManager* BuildLoadingSceneObjects(platform::Engine& engine);

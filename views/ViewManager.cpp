@@ -6,6 +6,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "views/BaseViewController.h"
+#include "views/CharacterViewController.h"
 #include "views/DailyRewardViewController.h"
 #include "views/EndGameViewController.h"
 #include "views/HomeViewController.h"
@@ -48,6 +49,10 @@ Drovane::ReviveViewController* ViewManager::ReviveViewController() const { retur
 
 Drovane::EndGameViewController* ViewManager::EndGameViewController() const { return endGameViewController_.Get(); }
 
+Drovane::CharacterViewController* ViewManager::CharacterViewController() const {
+    return characterViewController_.Get();
+}
+
 BaseViewController* ViewManager::CurrentViewController() const { return currentViewController_.Get(); }
 
 void ViewManager::OnCreated() {
@@ -56,13 +61,14 @@ void ViewManager::OnCreated() {
     // assembled wrongly (or is a copy that already holds screens), and no screens are built.
     if (Owner().transform().ChildCount() != 1) return;
     // Build order follows the screen types; the leaderboard screen comes between home and the daily
-    // reward screen, and the character screen after the end-game one, once they exist.
+    // reward screen once it exists.
     homeViewController_ = BuildView(Owner(), homeViewTemplate);
     dailyRewardViewController_ = BuildView(Owner(), dailyRewardViewTemplate);
     loadingViewController_ = BuildView(Owner(), loadingViewTemplate);
     ingameViewController_ = BuildView(Owner(), ingameViewTemplate);
     reviveViewController_ = BuildView(Owner(), reviveViewTemplate);
     endGameViewController_ = BuildView(Owner(), endGameViewTemplate);
+    characterViewController_ = BuildView(Owner(), characterViewTemplate);
 }
 
 void ViewManager::OnDestroyed() { ReleaseInstance(this); }
@@ -88,6 +94,7 @@ BaseViewController* ViewManager::ViewOfType(Drovane::ViewType viewType) const {
         case INGAME_VIEW: return ingameViewController_.Get();
         case REVIVE_VIEW: return reviveViewController_.Get();
         case ENDGAME_VIEW: return endGameViewController_.Get();
+        case CHARACTER_VIEW: return characterViewController_.Get();
         default: return nullptr;
     }
 }

@@ -16,6 +16,7 @@ class LoadingViewController;
 class IngameViewController;
 class ReviveViewController;
 class EndGameViewController;
+class CharacterViewController;
 
 // App singleton: the first manager wins and survives scene changes, a later one removes its own
 // object as it is created. Builds the screens from their templates as children of its object.
@@ -29,6 +30,7 @@ public:
     platform::Ref<Drovane::IngameViewController> ingameViewTemplate;
     platform::Ref<Drovane::ReviveViewController> reviveViewTemplate;
     platform::Ref<Drovane::EndGameViewController> endGameViewTemplate;
+    platform::Ref<Drovane::CharacterViewController> characterViewTemplate;
 
     // The built home screen, or nullptr.
     Drovane::HomeViewController* HomeViewController() const;
@@ -43,6 +45,8 @@ public:
     Drovane::ReviveViewController* ReviveViewController() const;
     // The built end-game screen, or nullptr.
     Drovane::EndGameViewController* EndGameViewController() const;
+    // The built character shop screen, or nullptr.
+    Drovane::CharacterViewController* CharacterViewController() const;
 
     // The type of the screen shown last; HOME_VIEW before any was shown.
     Drovane::ViewType ActiveViewType() const override { return activeViewType_; }
@@ -71,6 +75,7 @@ private:
     platform::Ref<Drovane::IngameViewController> ingameViewController_;
     platform::Ref<Drovane::ReviveViewController> reviveViewController_;
     platform::Ref<Drovane::EndGameViewController> endGameViewController_;
+    platform::Ref<Drovane::CharacterViewController> characterViewController_;
     platform::Ref<BaseViewController> currentViewController_;
     Drovane::ViewType activeViewType_ = Drovane::HOME_VIEW;
 };

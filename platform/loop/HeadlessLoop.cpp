@@ -2,6 +2,7 @@
 #include "platform/loop/HeadlessLoop.h"
 
 #include "platform/loop/ProcessCpuClock.h"
+#include "platform/notify/Notifications.h"
 
 namespace platform {
 
@@ -12,6 +13,7 @@ HeadlessRunStats HeadlessLoop::Run(long long maxFrames, const std::function<bool
     const double startTime = engine_.GameTime();
     while ((maxFrames < 0 || stats.frames < maxFrames) && !engine_.QuitRequested()) {
         if (until && until()) break;
+        Notifications::Pump();
         engine_.Tick(dt_);
         ++stats.frames;
     }

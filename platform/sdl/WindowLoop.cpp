@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "platform/loop/ProcessCpuClock.h"
+#include "platform/notify/Notifications.h"
 
 namespace platform {
 
@@ -17,8 +18,11 @@ bool WindowLoop::Done() const { return window_.QuitReceived() || engine_.QuitReq
 
 bool WindowLoop::Step() {
     if (!window_.PollEvents() || Done()) return false;
+    // Reminders come due by the wall clock, paused or not: the paused pass ticks nothing but still
+    // wakes by the next fire time.
+    Notifications::Pump();
     if (window_.Paused()) {
-        window_.WaitEvents(kPausedWaitMs);
+        window_.WaitEvents(Notifications::WaitBudgetMs(kPausedWaitMs));
         return false;
     }
     if (window_.ResumeCount() != seenResumes_) {

@@ -60,6 +60,11 @@ TEST(AppCommandLine, HelpVersionAndBadArguments) {
         // With a (offscreen) window the game runs paced until closed, or here for a few frames.
         {"--frames 20", 0, "20 frames in", kOffscreen},
         {"--window 720x1280 --frames 5", 0, "5 frames in", kOffscreen},
+        // The shop opens for a person in the window; runs of levels have no shop to open.
+        {"--shop --frames 5", 0, "5 frames in", kOffscreen},
+        {"--shop --level 3", 2, "--shop opens the window for a person, not with --level"},
+        {"--shop --autoplay", 2, "--shop opens the window for a person, not with --autoplay"},
+        {"--shop --headless", 2, "--shop opens the window for a person, not with --headless"},
     };
     for (const Case& c : cases) {
         const ScratchData data;

@@ -279,6 +279,11 @@ std::string DailyRewards(int days, int coins = 10, const std::string& extra = ""
 std::string Characters(const std::string& fields) {
     return R"({"characters": [{"characterName": "Solo", )" + fields + "}]}";
 }
+// A roster of a free first character and a second one named `name` at `price`.
+std::string SecondCharacter(const std::string& name, int price = 100) {
+    return R"({"characters": [{"characterName": "Bouncy", "meshName": "character_ball"}, {"characterName": ")" + name +
+           R"(", "characterPrice": )" + std::to_string(price) + R"(, "meshName": "character_cube"}]})";
+}
 
 struct ValueCase {
     const char* name;
@@ -386,6 +391,29 @@ const ValueCase kValues[] = {
      "characters[0].meshName (\"character_robot\") " + kLooks},
     {"TileAsLook", "characters.json", Characters(R"("meshName": "tile")"),
      "characters[0].meshName (\"tile\") " + kLooks},
+    // Each name is its unlock key, stored beside the progress: no name may land on a progress key.
+    {"EmptyRoster", "characters.json", R"({"characters": []})", "characters is empty: the roster needs a character"},
+    {"EmptyName", "characters.json", SecondCharacter(""),
+     "characters[1].characterName is empty: the name is the character's unlock key"},
+    {"RepeatedName", "characters.json", SecondCharacter("Bouncy"),
+     "characters[1].characterName (\"Bouncy\") repeats characters[0]: each name is its own unlock key"},
+    {"NameOfTheCoinTotal", "characters.json", SecondCharacter("KOMBRIX_TOTAL_COINS"),
+     "characters[1].characterName (\"KOMBRIX_TOTAL_COINS\") is a progress key: its unlock flag would overwrite "
+     "that progress"},
+    {"NameOfTheSelection", "characters.json", SecondCharacter("KOMBRIX_CURRENT_CHARACTER_INDEX"),
+     "characters[1].characterName (\"KOMBRIX_CURRENT_CHARACTER_INDEX\") is a progress key: its unlock flag would "
+     "overwrite that progress"},
+    {"NameWithTheProgressPrefix", "characters.json", SecondCharacter("KOMBRIX_ROBOT"),
+     "characters[1].characterName (\"KOMBRIX_ROBOT\") starts with KOMBRIX_, the progress keys' prefix: its unlock "
+     "flag could overwrite progress"},
+    {"NegativePrice", "characters.json", SecondCharacter("Minty", -1), "characters[1].characterPrice (-1) is negative"},
+    {"NameMerelyHoldingThePrefix", "characters.json", SecondCharacter("kombrix_Minty"), std::nullopt},
+    {"FreeSecondCharacter", "characters.json", SecondCharacter("Minty", 0), std::nullopt},
+    {"GlowingLook", "characters.json", Characters(R"("meshName": "character_ball", "materialName": "material_glow")"),
+     std::nullopt},
+    {"UnknownMaterial", "characters.json",
+     Characters(R"("meshName": "character_ball", "materialName": "material_gold")"),
+     "characters[0].materialName (\"material_gold\") is not one of material_matte, material_glow"},
 
     // What the game runs loads, up to each limit and including it.
     {"NegativePickups", "levels.json", Levels(R"("minPointAmount": -2, "maxPointAmount": 3)"), std::nullopt},

@@ -33,6 +33,7 @@
 #include "services/ServicesManager.h"
 #include "services/ShareManager.h"
 #include "tests/services/TestAdProvider.h"
+#include "tests/support/SelectionCases.h"
 #include "views/EndGameViewController.h"
 #include "views/HomeViewController.h"
 #include "views/ViewManager.h"
@@ -363,13 +364,7 @@ INSTANTIATE_TEST_SUITE_P(Stores, HomeSavedLevel,
                          ::testing::Values(SavedLevelCase{"Fresh", 0, 1}, SavedLevelCase{"Seven", 7, 7}),
                          [](const auto& test) { return std::string(test.param.name); });
 
-struct SelectionCase {
-    const char* name;
-    int stored;
-    int shown;  // -1: the roster's last
-};
-
-class HomeCharacter : public HomeScene, public ::testing::WithParamInterface<SelectionCase> {};
+class HomeCharacter : public HomeScene, public ::testing::WithParamInterface<kxtest::SelectionCase> {};
 
 // The hopping character wears the selected record's own mesh and material; a selection outside the
 // roster shows the nearest record instead of reading past the end.
@@ -378,15 +373,13 @@ TEST_P(HomeCharacter, WearsTheSelectedLookLimitedToTheRoster) {
     OpenHome();
     const auto& roster = Services()->GetCharacterContainer()->CharacterInforControllers();
     ASSERT_GE(roster.size(), 3u);
-    const size_t index = GetParam().shown < 0 ? roster.size() - 1 : static_cast<size_t>(GetParam().shown);
+    const size_t index = GetParam().ShownIn(roster.size());
     const Drovane::HomeManager* home = engine.FindObjectOfType<Drovane::HomeManager>();
     EXPECT_EQ(home->meshFilter->mesh, roster[index]->CharacterMesh());
     EXPECT_EQ(home->meshRenderer->SharedMaterial(), roster[index]->CharacterMaterial());
 }
 
-INSTANTIATE_TEST_SUITE_P(Selections, HomeCharacter,
-                         ::testing::Values(SelectionCase{"First", 0, 0}, SelectionCase{"Third", 2, 2},
-                                           SelectionCase{"PastTheEnd", 99, -1}, SelectionCase{"Negative", -3, 0}),
+INSTANTIATE_TEST_SUITE_P(Selections, HomeCharacter, ::testing::ValuesIn(kxtest::kSelectionCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // --- Scene changes -------------------------------------------------------------------------------

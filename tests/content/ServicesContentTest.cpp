@@ -11,10 +11,13 @@
 
 #include "core/PlayerPrefsKeys.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/notify/Notifications.h"
+#include "platform/notify/RecordingNotificationBackend.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/MemoryProgressStore.h"
 #include "platform/store/PlayerPrefs.h"
 #include "services/DailyRewardManager.h"
+#include "services/NotificationManager.h"
 #include "services/ServicesManager.h"
 #include "services/SoundManager.h"
 
@@ -104,6 +107,35 @@ TEST(ServicesContentTest, TheRegistryCarriesTheDesignersRewardCycleAcrossSceneLo
         engine.FindObjectsOfType(schedules, true);
         EXPECT_EQ(schedules.size(), 1u) << "the later copy went with its services object";
     }
+    platform::PlayerPrefs::Install(nullptr);
+}
+
+// Every scene builds its own services object; only the first one's reminders may start, or each scene
+// load would register the channels again and a later pause would schedule every reminder twice.
+TEST(ServicesContentTest, TheRemindersRegisterTheirChannelsOncePerLaunchAcrossSceneLoads) {
+    const LoadResult<GameData> data = GameData::Load();
+    ASSERT_TRUE(data.Ok()) << data.Error();
+    platform::MemoryProgressStore store;
+    platform::PlayerPrefs::Install(&store);
+    platform::RecordingNotificationBackend reminders;
+    platform::Notifications::Install(&reminders);
+    {
+        platform::Engine engine;
+        engine.RegisterScene("Next", [&data](platform::Engine& e) { BuildServicesObject(e, data.Value()); });
+        BuildServicesObject(engine, data.Value());
+        ASSERT_NE(ServicesManager::Instance()->GetNotificationManager(), nullptr);
+        engine.Tick(1.0f / 64.0f);
+        engine.LoadScene("Next");
+        engine.Tick(1.0f / 64.0f);
+        engine.SetPaused(true);
+    }
+    EXPECT_EQ(reminders.Channels().size(), 2u);
+    int registrations = 0;
+    for (const auto& call : reminders.Calls())
+        registrations += call.kind == platform::RecordingNotificationBackend::CallKind::RegisterChannel ? 1 : 0;
+    EXPECT_EQ(registrations, 2);
+    EXPECT_EQ(reminders.Scheduled().size(), 2u);
+    platform::Notifications::Install(nullptr);
     platform::PlayerPrefs::Install(nullptr);
 }
 

@@ -32,6 +32,13 @@ TEST(PlayerPrefsKeysTest, KeyStringsAreTheSavedOnesAndDistinct) {
         distinct.insert(key);
     }
     EXPECT_EQ(distinct.size(), std::size(keys));
+
+    // The list the roster's names are checked against holds every key, each under the shared prefix.
+    ASSERT_EQ(std::size(Keys::kAll), std::size(keys));
+    for (size_t i = 0; i < std::size(keys); ++i) {
+        EXPECT_EQ(Keys::kAll[i], keys[i].first);
+        EXPECT_TRUE(Keys::kAll[i].starts_with(Keys::kPrefix)) << Keys::kAll[i];
+    }
 }
 
 TEST(PlayerPrefsKeysTest, AFreshInstallReadsAsTheStartingProgress) {

@@ -6,7 +6,10 @@
 #include "core/PlayerPrefsKeys.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
+#include "services/CharacterContainer.h"
+#include "services/CharacterInforController.h"
 #include "tests/play/PlaySceneFixture.h"
+#include "tests/support/SelectionCases.h"
 #include "views/ViewManager.h"
 
 using namespace Drovane;
@@ -247,5 +250,27 @@ TEST(BouncingReplay, TwoRunsWithTheSameSeedAndInputAreIdentical) {
     }
     EXPECT_NE(PlayOnce(7, 25), PlayOnce(8, 25)) << "the seed matters";
 }
+
+}  // namespace
+
+namespace {
+
+class CharacterLook : public kxplay::PlayScene, public ::testing::WithParamInterface<kxtest::SelectionCase> {};
+
+// The character plays in the selected roster record's mesh and material; a selection outside the
+// roster wears the nearest record instead of reading past its end.
+TEST_P(CharacterLook, PlaysInTheSelectedLookLimitedToTheRoster) {
+    store.SetInt(PlayerPrefsKeys::PPK_SELECTED_CHARACTER, GetParam().stored);
+    Load([](IngameManager& m) { m.listLevelConfiguration = {PlainLevel(15)}; });
+    engine.Tick(kDt);
+    const auto& roster = ServicesManager::Instance()->GetCharacterContainer()->CharacterInforControllers();
+    ASSERT_GE(roster.size(), 3u);
+    const size_t worn = GetParam().ShownIn(roster.size());
+    EXPECT_EQ(Player().meshRenderer->mesh, roster[worn]->CharacterMesh());
+    EXPECT_EQ(Player().meshRenderer->SharedMaterial(), roster[worn]->CharacterMaterial());
+}
+
+INSTANTIATE_TEST_SUITE_P(Selections, CharacterLook, ::testing::ValuesIn(kxtest::kSelectionCases),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/notify/Notifications.h"
+#include "platform/notify/RecordingNotificationBackend.h"
+#include "platform/os/LocalClock.h"
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/WindowLoop.h"
 
@@ -78,6 +81,54 @@ TEST_F(WindowLoopLifecycle, RunEndsOnItsPredicateOrFrameLimitAndThenQuitsTheApp)
     EXPECT_EQ(probe->quits, 1);
     EXPECT_EQ(flushes, 1);
     EXPECT_TRUE(engine.QuitRequested());
+}
+
+TEST_F(WindowLoopLifecycle, APausedLoopShowsAReminderWhenItComesDueWithoutTicking) {
+    platform::FixedLocalClock clock(platform::LocalDateTime{2026, 3, 7, 9, 5, 12, 0});
+    platform::LocalClock::Install(&clock);
+    platform::RecordingNotificationBackend reminders;
+    platform::Notifications::Install(&reminders);
+    platform::WindowLoop loop(engine, *window);
+    ASSERT_TRUE(loop.Step());
+    const long long frames = engine.FrameCount();
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_FALSE(loop.Step());
+    reminders.Send({"t", "x", "icon", "icon", clock.Now().Plus(30.0)}, "channel");
+
+    clock.Advance(29.9);
+    EXPECT_FALSE(loop.Step());
+    EXPECT_TRUE(reminders.Displayed().empty());
+    clock.Advance(0.1);
+    EXPECT_FALSE(loop.Step());
+    EXPECT_EQ(reminders.Displayed().size(), 1u);
+    EXPECT_EQ(engine.FrameCount(), frames);
+    platform::Notifications::Install(nullptr);
+    platform::LocalClock::Install(nullptr);
+}
+
+TEST(NotificationWaitBudget, APausedWaitEndsByTheNextFireTime) {
+    struct Case {
+        const char* name;
+        bool scheduled;
+        double dueIn;  // seconds from now
+        int expectedMs;
+    };
+    const Case cases[] = {
+        {"nothing scheduled", false, 0.0, 100}, {"due now", true, 0.0, 0},         {"overdue", true, -5.0, 0},
+        {"in 50 ms", true, 0.050, 50},          {"in an hour", true, 3600.0, 100},
+    };
+    platform::FixedLocalClock clock(platform::LocalDateTime{2026, 3, 7, 9, 5, 12, 0});
+    platform::LocalClock::Install(&clock);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::RecordingNotificationBackend reminders;
+        platform::Notifications::Install(&reminders);
+        if (c.scheduled) reminders.Send({"t", "x", "", "", clock.Now().Plus(c.dueIn)}, "channel");
+        // Wall-clock seconds are large doubles, so a millisecond of rounding either way is fine.
+        EXPECT_NEAR(platform::Notifications::WaitBudgetMs(platform::WindowLoop::kPausedWaitMs), c.expectedMs, 1);
+    }
+    platform::Notifications::Install(nullptr);
+    platform::LocalClock::Install(nullptr);
 }
 
 TEST(FramePacer, FrameTimeIsPositiveAndClampedToAThirdOfASecond) {

@@ -58,7 +58,27 @@ TEST(CharacterRosterTest, SelectionIsStoredAndFlushedAtOnceAndIndexesTheRoster) 
 
     rig.store.SetInt(PlayerPrefsKeys::PPK_SELECTED_CHARACTER, 5);
     EXPECT_EQ(roster.SelectedCharacterIndex(), 5) << "the stored value is read without a limit";
-    EXPECT_EQ(roster.SelectedCharacter(), nullptr) << "but never indexes past the roster";
+}
+
+// Every reader of the selection (carousel, play scene, home scene) goes through the limited index,
+// so a stored value outside the roster dresses the nearest character instead of reading past the end.
+TEST(CharacterRosterTest, SelectionOutsideTheRosterReadsAsTheNearestCharacter) {
+    kxtest::ServicesRig rig;
+    rig.Build();
+    Drovane::CharacterContainer& roster = rig.Roster();
+    EXPECT_EQ(roster.SelectedCharacter(), nullptr) << "an empty roster has no selection";
+    roster.characterInforControllers = {MakeTemplate(rig.engine, "A", 0), MakeTemplate(rig.engine, "B", 50),
+                                        MakeTemplate(rig.engine, "C", 90)};
+    const struct {
+        int stored;
+        int read;
+    } cases[] = {{-7, 0}, {0, 0}, {2, 2}, {3, 2}, {2147483647, 2}};
+    for (const auto& c : cases) {
+        rig.store.SetInt(PlayerPrefsKeys::PPK_SELECTED_CHARACTER, c.stored);
+        EXPECT_EQ(roster.SelectedIndexInRoster(), c.read) << "stored " << c.stored;
+        EXPECT_EQ(roster.SelectedCharacter(), roster.CharacterInforControllers()[static_cast<size_t>(c.read)].Get())
+            << "stored " << c.stored;
+    }
 }
 
 TEST(CharacterRosterTest, FreeCharacterIsStoredUnlockedWhenCreatedAndShowsItsColour) {
@@ -103,6 +123,29 @@ TEST(CharacterRosterTest, UnlockStoresAtOnceSoundsAndCountsThePriceOff) {
     EXPECT_EQ(rig.Coins().TotalCoins(), 250);
     rig.Tick(30);
     EXPECT_EQ(rig.Coins().TotalCoins(), 150);
+}
+
+// The price counts down 0.15 s after the unlock is stored; leaving the app in between must not keep
+// the character and its price, so a pause or quit writes the counter's final value before the flush.
+TEST(CharacterRosterTest, LeavingRightAfterAnUnlockStillPaysThePrice) {
+    for (const bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "quit" : "pause");
+        kxtest::ServicesRig rig;
+        rig.Build();
+        rig.Tick();
+        rig.Coins().SetTotalCoins(250);
+        CharacterInforController* minty = Clone(rig.engine, *MakeTemplate(rig.engine, "Minty", 100));
+        minty->Unlock();
+        rig.Tick(3);
+        ASSERT_EQ(rig.Coins().TotalCoins(), 250);
+        if (quit)
+            rig.engine.Quit();
+        else
+            rig.engine.SetPaused(true);
+        EXPECT_EQ(rig.store.GetInt(PlayerPrefsKeys::PPK_TOTAL_COINS, -1), 150);
+        EXPECT_FALSE(rig.store.HasUnflushedWrites()) << "the settled total is in the flush";
+        EXPECT_EQ(rig.store.GetInt("Minty", 0), 1);
+    }
 }
 
 TEST(CharacterRosterTest, SequenceNumberAndMoveByVector) {

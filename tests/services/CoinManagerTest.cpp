@@ -134,6 +134,26 @@ TEST(CoinManagerTest, RemovalIsSilentTakesAFifteenthSecondAndMayGoBelowZero) {
     EXPECT_EQ(coins.TotalCoins(), -70);
 }
 
+// What a purchase may spend is the total less every removal still owed: all of one in its delay, the
+// rest of one counting down. So it reads the same on every frame of two removals, and an increase still
+// running is not counted on.
+TEST(CoinManagerTest, SpendableTotalLeavesOutRemovalsStillRunning) {
+    kxtest::ServicesRig rig;
+    rig.Build();
+    rig.Tick();
+    CoinManager& coins = rig.Coins();
+    coins.SetTotalCoins(250);
+    coins.RemoveTotalCoins(100, 0.5f);
+    coins.RemoveTotalCoins(30, 0.0f);
+    coins.IncreaseTotalCoins(500, 2.0f);
+    for (int frame = 0; frame < 60; ++frame) {
+        EXPECT_EQ(coins.SpendableTotalCoins(), 120) << "frame " << frame << ", total " << coins.TotalCoins();
+        rig.Tick();
+    }
+    EXPECT_EQ(coins.TotalCoins(), 120);
+    EXPECT_EQ(coins.RunningCounterCount(), 1) << "only the increase is left";
+}
+
 TEST(CoinManagerTest, StartIsReadAfterTheDelaySoACounterBuildsOnAnotherOnesWrites) {
     kxtest::ServicesRig rig;
     rig.Build();

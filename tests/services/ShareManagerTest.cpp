@@ -128,6 +128,7 @@ TEST_F(ShareManagerTest, SymlinksPlantedAtTheScreenshotOrAtItsOldTemporaryNameAr
     fs::create_symlink(victim, scope.Screenshot());
     share.CreateScreenshot();
     rig.Tick();
+    share.WaitForScreenshot();
     EXPECT_TRUE(fs::is_symlink(scope.Screenshot())) << "not replaced";
     EXPECT_EQ(victimText(), "precious") << "not written through";
 }

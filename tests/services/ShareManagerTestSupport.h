@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/PngWriter.h"
 #include "platform/os/RecordingShareBackend.h"
 #include "platform/os/Share.h"
 #include "platform/render/IRenderBackend.h"
@@ -59,7 +60,9 @@ struct Decoded {
     std::vector<uint8_t> bytes;
 };
 
+// Reads the file once every background write asked for so far has finished.
 inline Decoded Decode(const std::filesystem::path& file) {
+    platform::PngWriter::Shared().WaitIdle();
     Decoded d;
     unsigned char* pixels = stbi_load(file.c_str(), &d.width, &d.height, &d.channels, 0);
     if (!pixels) return {};
@@ -73,7 +76,11 @@ inline Decoded Decode(const std::filesystem::path& file) {
 class ShareScope {
 public:
     ShareScope() : cache_("XDG_CACHE_HOME", dir_.Path().c_str()) { platform::Share::Install(&shares); }
-    ~ShareScope() { platform::Share::Install(nullptr); }
+    // A write still running lands before the folder goes.
+    ~ShareScope() {
+        platform::PngWriter::Shared().WaitIdle();
+        platform::Share::Install(nullptr);
+    }
     ShareScope(const ShareScope&) = delete;
     ShareScope& operator=(const ShareScope&) = delete;
 

@@ -2,45 +2,26 @@
 // blocks never overlap, every button is the one a press on it reaches, and all of them sit low.
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/scene/Transform.h"
 #include "platform/ui/UiFrame.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/views/DailyRewardScreenFixture.h"
+#include "tests/views/LayoutChecks.h"
 
 namespace {
 
+using kxtest::Inside;
+using kxtest::RectOf;
 using platform::UiBox;
 
-struct Shape {
-    const char* name;
-    int width, height;
-};
-
-void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
+using kxtest::Shape;
 
 class DailyRewardLayout : public kxtest::DailyRewardScreen, public ::testing::WithParamInterface<Shape> {
 protected:
-    platform::UiRect* Named(const std::string& name) const { return Find(view->Owner(), name); }
-    static platform::UiRect* Find(platform::GameObject& object, const std::string& name) {
-        if (object.Name() == name) return object.GetComponent<platform::UiRect>();
-        for (platform::Transform* child : object.transform().Children())
-            if (platform::UiRect* found = Find(child->Owner(), name)) return found;
-        return nullptr;
-    }
-    static platform::UiRect* RectOf(const platform::Component& c) { return c.Owner().GetComponent<platform::UiRect>(); }
-    static bool Inside(const UiBox& inner, const UiBox& outer) {
-        constexpr float kSlack = 0.01f;
-        return inner.min.x >= outer.min.x - kSlack && inner.min.y >= outer.min.y - kSlack &&
-               inner.max.x <= outer.max.x + kSlack && inner.max.y <= outer.max.y + kSlack;
-    }
-    static bool Overlap(const UiBox& a, const UiBox& b) {
-        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-    }
+    platform::UiRect* Named(const std::string& name) const { return kxtest::FindRect(view->Owner(), name); }
 };
 
 TEST_P(DailyRewardLayout, FitsTheWindowWithoutOverlapsAndKeepsTheButtonsInThumbReach) {
@@ -48,7 +29,7 @@ TEST_P(DailyRewardLayout, FitsTheWindowWithoutOverlapsAndKeepsTheButtonsInThumbR
     Start(false, {shape.width, shape.height});
     const UiBox window{{0.0f, 0.0f}, {static_cast<float>(shape.width), static_cast<float>(shape.height)}};
 
-    std::vector<std::pair<std::string, UiBox>> blocks;
+    kxtest::NamedBoxes blocks;
     const auto add = [&](const std::string& name, const platform::UiRect* rect) {
         ASSERT_NE(rect, nullptr) << name;
         blocks.emplace_back(name, rect->ScreenRect());
@@ -62,12 +43,7 @@ TEST_P(DailyRewardLayout, FitsTheWindowWithoutOverlapsAndKeepsTheButtonsInThumbR
     add("close", RectOf(*view->closeButton));
     ASSERT_FALSE(HasFatalFailure());
 
-    for (size_t i = 0; i < blocks.size(); ++i) {
-        EXPECT_TRUE(Inside(blocks[i].second, window)) << blocks[i].first << " is cut off";
-        for (size_t j = i + 1; j < blocks.size(); ++j)
-            EXPECT_FALSE(Overlap(blocks[i].second, blocks[j].second))
-                << blocks[i].first << " overlaps " << blocks[j].first;
-    }
+    kxtest::ExpectInsideAndApart(blocks, window);
     const UiBox card = Named("Card")->ScreenRect();
     for (const auto& [name, box] : blocks) {
         if (name.rfind("day ", 0) == 0 || name == "reward panel") {
@@ -87,11 +63,7 @@ TEST_P(DailyRewardLayout, FitsTheWindowWithoutOverlapsAndKeepsTheButtonsInThumbR
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Portrait, DailyRewardLayout,
-                         ::testing::Values(Shape{"Default9x16", 540, 960}, Shape{"Phone9x16", 1080, 1920},
-                                           Shape{"Phone9x18", 1080, 2160}, Shape{"Phone9x19_5", 1080, 2340},
-                                           Shape{"Phone9x20", 1080, 2400}, Shape{"Phone9x21", 1080, 2520},
-                                           Shape{"Small9x21", 360, 840}),
+INSTANTIATE_TEST_SUITE_P(Portrait, DailyRewardLayout, ::testing::ValuesIn(kxtest::kPortraitShapes),
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
