@@ -42,9 +42,11 @@ target_link_libraries(kombrix_web_bullet_check PRIVATE kombrix_bullet)
 
 include(${CMAKE_SOURCE_DIR}/cmake/GameLayers.cmake)
 file(GLOB_RECURSE KOMBRIX_PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/*.cpp)
-# The desktop's window, sound device, SQLite store and fontconfig lookup have browser twins in platform/web/.
+# The desktop's window, sound device, SQLite store and fontconfig lookup have browser twins in platform/web/;
+# the desktop's reminders (the session bus) have none: the page installs no reminder backend; the
+# screenshot writer's worker thread becomes a write on the spot (the page has no threads).
 list(FILTER KOMBRIX_PLATFORM_SOURCES EXCLUDE REGEX
-     "/platform/sdl/|/platform/store/SqliteProgressStore\\.cpp$|/platform/os/FontLocator\\.cpp$")
+     "/platform/sdl/|/platform/store/SqliteProgressStore\\.cpp$|/platform/os/FontLocator\\.cpp$|/platform/notify/Desktop|/platform/os/PngWriter\\.cpp$")
 add_library(kombrix_platform STATIC ${KOMBRIX_PLATFORM_SOURCES})
 kombrix_stage_includes(platform platform)
 target_include_directories(kombrix_platform PUBLIC ${CMAKE_BINARY_DIR}/layers/platform)
@@ -78,6 +80,12 @@ target_link_options(kombrix PRIVATE -O2 -lopenal -lidbfs.js -sUSE_WEBGL2=1 -sMIN
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMINIFY_HTML=0 -sENVIRONMENT=web
   "-sEXPORTED_RUNTIME_METHODS=['ccall']" "-sEXPORTED_FUNCTIONS=['_main']"
   --shell-file ${CMAKE_SOURCE_DIR}/web/shell.html --preload-file ${KOMBRIX_PAGE_DATA}@/)
+
+# Emscripten's run-time checks and readable stacks, for looking into a fault in the page.
+option(KOMBRIX_WEB_ASSERTIONS "Build the page with Emscripten's assertions" OFF)
+if(KOMBRIX_WEB_ASSERTIONS)
+  target_link_options(kombrix PRIVATE -sASSERTIONS=1 --profiling-funcs)
+endif()
 
 # The headless tick in wasm, for the Node benchmark against the native one.
 add_executable(kombrix_web_headless ${CMAKE_SOURCE_DIR}/bench/tick/HeadlessTick.cpp)

@@ -44,10 +44,14 @@ int main(int argc, char** argv) {
         platform::WebProgressStore store(file);
         store.SetFlushListener([&](const platform::WebProgressStore::Committed& c) { heard.push_back(c); });
         for (const Case& c : cases)
-            std::visit([&](const auto& v) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, int>) store.SetInt(c.key, v);
-                else store.SetString(c.key, v);
-            }, c.value);
+            std::visit(
+                [&](const auto& v) {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(v)>, int>)
+                        store.SetInt(c.key, v);
+                    else
+                        store.SetString(c.key, v);
+                },
+                c.value);
         Expect(!store.Flush() && !store.Durable(), "a flush is not durable before the browser's save completes");
         Expect(heard.empty(), "nobody hears of a flush before its save completes");
         store.OnSaved(true);

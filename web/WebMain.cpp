@@ -32,9 +32,10 @@ namespace {
 
 using DataPtr = std::shared_ptr<const Drovane::GameData>;
 
-// What the address asks for: ?autoplay=1&levels=A-B&seed=N&json=1&keep=1&level=N
+// What the address asks for: ?autoplay=1&levels=A-B&seed=N&json=1&keep=1&level=N&fixed=1
 struct PageOptions {
     bool autoplay = false;
+    bool fixedStep = false;  // a person's game ticks 1/60 s a frame, however slowly the browser draws
     int levelFrom = 0, levelTo = 0;
     int level = 0;
     unsigned long long seed = 1;
@@ -62,6 +63,7 @@ PageOptions ReadOptions() {
     o.autoplay = QueryValue(query, "autoplay") == "1";
     o.json = QueryValue(query, "json") == "1";
     o.keepProgress = QueryValue(query, "keep") == "1";
+    o.fixedStep = QueryValue(query, "fixed") == "1";
     if (const std::string seed = QueryValue(query, "seed"); !seed.empty())
         o.seed = std::strtoull(seed.c_str(), nullptr, 10);
     o.level = std::max(0, std::atoi(QueryValue(query, "level").c_str()));
@@ -146,7 +148,8 @@ bool Page::Frame(double seconds) {
         canvas.SyncSize();
         if (canvas.QuitReceived() || engine->QuitRequested()) return false;
         // Time in a hidden tab is not game time; a long gap is clamped as the desktop's loop does.
-        if (!canvas.Paused()) engine->Tick(static_cast<float>(std::min(seconds, 1.0 / 3.0)));
+        const double dt = options.fixedStep ? 1.0 / 60.0 : std::min(seconds, 1.0 / 3.0);
+        if (!canvas.Paused()) engine->Tick(static_cast<float>(dt));
         return true;
     }();
     if (!firstFrameReported) {

@@ -4,7 +4,7 @@
 Checks, each on a fresh profile, in Chromium's phone emulation (touch events, pixel ratio 2):
   autoplay   ?autoplay=1&levels=1-3 plays every level through the course and the tank with the bot,
              each level's result line reaching the console; a screenshot mid-level shows the play scene
-  steer      a person's level: a touch drag to the right moves the character right, one to the left, left
+  steer      a person's level (?fixed=1): a touch drag to the right moves the character right, one to the left, left
   reload     a level the bot completed with ?keep=1 is still the saved level after a reload
   first      prints the median time to the first frame over N loads (a benchmark, never a verdict)
 Usage: web/check.py PAGE_DIR [--out DIR] [--only NAME[,NAME]] [--first-frame-runs N]
@@ -247,7 +247,9 @@ async def check_steer(url, out):
     browser = Browser()
     try:
         await browser.start()
-        await browser.open(url + "?level=1")
+        # Fixed 1/60 s ticks: the steering's response per frame does not then hang on how fast the
+        # software rasteriser draws.
+        await browser.open(url + "?level=1&fixed=1")
         await asyncio.sleep(1.5)
         # A tap starts the run where the level waits for one.
         await browser.touch("touchStart", 206, 500)
@@ -276,7 +278,7 @@ async def check_reload(url, out):
         await browser.console_line(lambda t: t == "kombrix: autoplay done", AUTOPLAY_BOUND_S)
         result = next(json.loads(t) for t in browser.console if t.startswith("{"))
         # The browser's save completing is what the store reports as flushed.
-        await browser.console_line(lambda t: t.startswith("flushed ") and "SavedLevel" in t)
+        await browser.console_line(lambda t: t.startswith("flushed ") and "KOMBRIX_SAVED_LEVEL" in t)
         await browser.open(url)
         saved = await browser.evaluate("Module._kombrix_saved_level()")
         ok = result["result"] == "completed" and saved == result["saved_level_after"] and saved == 2
