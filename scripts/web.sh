@@ -9,7 +9,10 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 jobs=${KOMBRIX_JOBS:-$(nproc)}
 mkdir -p "$build"
 if [[ ! -f $build/CMakeCache.txt ]]; then
-  emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release ${KOMBRIX_WEB_CMAKE_ARGS:-} >"$build/configure.log" 2>&1 || {
+  werror=OFF
+  [ "${CI:-}" = "true" ] && werror=ON
+  emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKOMBRIX_WERROR=$werror ${KOMBRIX_WEB_CMAKE_ARGS:-} \
+    >"$build/configure.log" 2>&1 || {
     cat "$build/configure.log" >&2
     exit 1
   }

@@ -48,6 +48,20 @@ EM_BOOL Resize(int, const EmscriptenUiEvent*, void* self) {
     return EM_FALSE;
 }
 
+// Points every browser callback of the canvas at `self`, or (nullptr) takes them all away.
+void Listen(const char* target, WebCanvas* self) {
+    const bool on = self != nullptr;
+    emscripten_set_touchstart_callback(target, self, EM_TRUE, on ? Touch : nullptr);
+    emscripten_set_touchmove_callback(target, self, EM_TRUE, on ? Touch : nullptr);
+    emscripten_set_touchend_callback(target, self, EM_TRUE, on ? Touch : nullptr);
+    emscripten_set_touchcancel_callback(target, self, EM_TRUE, on ? Touch : nullptr);
+    emscripten_set_mousedown_callback(target, self, EM_TRUE, on ? Mouse : nullptr);
+    emscripten_set_mousemove_callback(target, self, EM_TRUE, on ? Mouse : nullptr);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_TRUE, on ? Mouse : nullptr);
+    emscripten_set_visibilitychange_callback(self, EM_FALSE, on ? Visibility : nullptr);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE, on ? Resize : nullptr);
+}
+
 std::function<bool(double)>& FrameFunction() {
     static std::function<bool(double)> frame;
     return frame;
@@ -81,16 +95,7 @@ WebCanvas::WebCanvas(std::string selector) : selector_(std::move(selector)) {
     emscripten_webgl_make_context_current(context);
     context_ = static_cast<int>(context);
     g_canvas = this;
-    const char* target = selector_.c_str();
-    emscripten_set_touchstart_callback(target, this, EM_TRUE, Touch);
-    emscripten_set_touchmove_callback(target, this, EM_TRUE, Touch);
-    emscripten_set_touchend_callback(target, this, EM_TRUE, Touch);
-    emscripten_set_touchcancel_callback(target, this, EM_TRUE, Touch);
-    emscripten_set_mousedown_callback(target, this, EM_TRUE, Mouse);
-    emscripten_set_mousemove_callback(target, this, EM_TRUE, Mouse);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, Mouse);
-    emscripten_set_visibilitychange_callback(this, EM_FALSE, Visibility);
-    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, Resize);
+    Listen(selector_.c_str(), this);
     kombrix_listen_for_page_hide();
     SyncSize();
 }
@@ -98,16 +103,7 @@ WebCanvas::WebCanvas(std::string selector) : selector_(std::move(selector)) {
 WebCanvas::~WebCanvas() {
     if (g_canvas == this) g_canvas = nullptr;
     if (context_ > 0) {
-        const char* target = selector_.c_str();
-        emscripten_set_touchstart_callback(target, nullptr, EM_TRUE, nullptr);
-        emscripten_set_touchmove_callback(target, nullptr, EM_TRUE, nullptr);
-        emscripten_set_touchend_callback(target, nullptr, EM_TRUE, nullptr);
-        emscripten_set_touchcancel_callback(target, nullptr, EM_TRUE, nullptr);
-        emscripten_set_mousedown_callback(target, nullptr, EM_TRUE, nullptr);
-        emscripten_set_mousemove_callback(target, nullptr, EM_TRUE, nullptr);
-        emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-        emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
-        emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+        Listen(selector_.c_str(), nullptr);
         emscripten_webgl_destroy_context(context_);
     }
 }
