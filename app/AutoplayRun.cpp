@@ -1,15 +1,9 @@
-// One autoplayed level: the bot acts before each fixed 1/60 s tick, the run watches the game's own state.
+// Autoplay runs: each level's seed, its report lines, and the plain loop that plays a level to its end.
 #include "app/AutoplayRun.h"
 
 #include <cstdio>
 
-#include "app/AutoplayBot.h"
-#include "app/LevelWatch.h"
-#include "content/Scenes.h"
-#include "core/PlayerPrefsKeys.h"
-#include "core/SavedProgress.h"
-#include "platform/scene/Engine.h"
-#include "platform/store/PlayerPrefs.h"
+#include "app/AutoplayLevel.h"
 
 namespace kombrix {
 
@@ -50,32 +44,9 @@ std::string LevelResult::Json() const {
 }
 
 LevelResult AutoplayRun::PlayLevel(int level, AutoplayFrameHook* hook) const {
-    LevelResult out;
-    {
-        platform::Engine engine(platform::EngineConfig{.seed = LevelSeed(seed_, level)});
-        engine.SetScreenSize(540, 960);
-        if (hook) hook->OnEngineMade(engine);
-        Drovane::RegisterGameScenes(engine, data_);
-        platform::PlayerPrefs::SetInt(Drovane::PlayerPrefsKeys::PPK_SAVED_LEVEL, level);
-        engine.LoadScene(Drovane::kPlayScene);
-        AutoplayBot bot(engine);
-        LevelWatch watch(level);
-        while (watch.Frames() < frameLimit_ && !engine.QuitRequested()) {
-            if (stop_ && stop_()) break;
-            if (hook && !hook->BeforeTick(engine)) break;
-            bot.BeforeTick();
-            const double start = LevelWatch::ThreadCpuMs();
-            engine.Tick(1.0f / 60.0f);
-            watch.CountFrame(LevelWatch::ThreadCpuMs() - start);
-            if (hook) hook->AfterTick(engine);
-            if (watch.Observe()) break;
-        }
-        out = watch.Result();
-        engine.Quit();  // as the app's exit: components hear it and the store flushes
-        if (hook) hook->OnEngineDone(engine);
-    }
-    out.savedLevelAfter = Drovane::SavedProgress::SavedLevel();
-    return out;
+    AutoplayLevel run(data_, LevelSeed(seed_, level), level, frameLimit_, hook);
+    while (!(stop_ && stop_()) && run.Step()) {}
+    return run.Finish();
 }
 
 }  // namespace kombrix

@@ -21,6 +21,9 @@ KOMBRIX_PACKAGES=(
   libcpp-httplib-dev
   libsystemd-dev
   dbus-daemon
+  emscripten
+  chromium
+  python3-websockets
 )
 
 kombrix_install_missing() {
@@ -77,4 +80,11 @@ kombrix_build_quietly() {
 kombrix_build_sanitize() {
   BUILD_DIR="$SANITIZE_BUILD_DIR" kombrix_build_quietly -DCMAKE_CXX_COMPILER=clang++-14 \
     -DKOMBRIX_SANITIZE=address,undefined -DKOMBRIX_BUILD_BENCH=OFF -DKOMBRIX_WERROR=OFF
+}
+
+# The page build in build-web/ (Emscripten, Bullet from Debian's source package): see scripts/web.sh.
+WEB_BUILD_DIR="${KOMBRIX_WEB_BUILD_DIR:-$ROOT/build-web}"
+kombrix_build_web() {
+  echo "kombrix: building ${WEB_BUILD_DIR#"$ROOT"/} (the page)…"
+  "$ROOT/scripts/web.sh" "$WEB_BUILD_DIR"
 }

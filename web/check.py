@@ -1,0 +1,335 @@
+#!/usr/bin/python3
+"""The page in a real browser: headless Chromium driven over its DevTools protocol.
+
+Checks, each on a fresh profile, in Chromium's phone emulation (touch events, pixel ratio 2):
+  autoplay   ?autoplay=1&levels=1-3 plays every level through the course and the tank with the bot,
+             each level's result line reaching the console; a screenshot mid-level shows the play scene
+  steer      a person's level (?fixed=1): a touch drag to the right moves the character right, one to the left, left
+  reload     a level the bot completed with ?keep=1 is still the saved level after a reload
+  first      prints the median time to the first frame over N loads (a benchmark, never a verdict)
+Usage: web/check.py PAGE_DIR [--out DIR] [--only NAME[,NAME]] [--first-frame-runs N]
+Exits 0 when every check asked for passed; one line per check on stdout.
+"""
+import argparse
+import asyncio
+import atexit
+import base64
+import functools
+import json
+import os
+import shutil
+import signal
+import socketserver
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import zlib
+
+import websockets
+
+from serve import Handler
+
+# Safety bounds so a hung browser ends the run; the checks' verdicts never depend on them.
+LOAD_BOUND_S = 60
+AUTOPLAY_BOUND_S = 600
+PHONE = {"width": 412, "height": 732, "mobile": True}
+# Every browser this run started, ended at exit however the run ends (CTest's timeout sends SIGTERM).
+STARTED = []
+atexit.register(lambda: [p.kill() for p in STARTED if p.poll() is None])
+signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+
+
+class QuietHandler(Handler):
+    def log_message(self, *args):
+        pass
+
+
+def serve(directory):
+    """An HTTP server for `directory` on 127.0.0.1 on a free port, in a thread; returns (server, port)."""
+    handler = functools.partial(QuietHandler, directory=directory)
+    server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler)
+    server.daemon_threads = True
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, server.server_address[1]
+
+
+class Browser:
+    """One headless Chromium with a fresh profile, and one page in it driven over CDP."""
+
+    def __init__(self, scale=2):
+        self.scale = scale
+        self.profile = tempfile.mkdtemp(prefix="kombrix-chromium-")
+        args = ["chromium", "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                "--no-first-run", "--disable-quic", "--disable-extensions", "--mute-audio",
+                "--autoplay-policy=user-gesture-required", "--remote-debugging-port=0",
+                "--user-data-dir=" + self.profile, "about:blank"]
+        if os.geteuid() == 0:
+            args.insert(1, "--no-sandbox")
+        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        STARTED.append(self.process)
+        self.console = []
+        self.errors = []
+        self.next_id = 0
+        self.pending = {}
+        self.waiters = []
+
+    async def start(self):
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
+        for _ in range(LOAD_BOUND_S * 10):
+            if os.path.exists(port_file) and len(open(port_file).read().split()) >= 2:
+                break
+            await asyncio.sleep(0.1)
+        port, path = open(port_file).read().split()[:2]
+        self.ws = await websockets.connect("ws://127.0.0.1:%s%s" % (port, path), max_size=64 << 20)
+        self.reader = asyncio.ensure_future(self.read())
+        targets = await self.call("Target.getTargets")
+        page = next(t for t in targets["targetInfos"] if t["type"] == "page")
+        attached = await self.call("Target.attachToTarget", targetId=page["targetId"], flatten=True)
+        self.session = attached["sessionId"]
+        for domain in ("Page", "Runtime"):
+            await self.send(domain + ".enable")
+        await self.send("Emulation.setDeviceMetricsOverride", **{**PHONE, "deviceScaleFactor": self.scale})
+        await self.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+
+    async def read(self):
+        async for raw in self.ws:
+            message = json.loads(raw)
+            if "id" in message and message["id"] in self.pending:
+                self.pending.pop(message["id"]).set_result(message)
+            elif message.get("method") == "Runtime.consoleAPICalled":
+                text = " ".join(str(a.get("value", a.get("description", ""))) for a in message["params"]["args"])
+                self.console.append(text)
+                for waiter in list(self.waiters):
+                    if waiter[0](text):
+                        self.waiters.remove(waiter)
+                        waiter[1].set_result(text)
+            elif message.get("method") == "Runtime.exceptionThrown":
+                details = message["params"]["exceptionDetails"]
+                thrown = details.get("exception", {}).get("description", "")
+                self.errors.append((details.get("text", "exception") + " " + thrown).strip())
+
+    async def call(self, method, session=None, **params):
+        self.next_id += 1
+        future = asyncio.get_event_loop().create_future()
+        self.pending[self.next_id] = future
+        message = {"id": self.next_id, "method": method, "params": params}
+        if session:
+            message["sessionId"] = session
+        await self.ws.send(json.dumps(message))
+        reply = await asyncio.wait_for(future, LOAD_BOUND_S)
+        if "error" in reply:
+            raise RuntimeError("%s: %s" % (method, reply["error"].get("message")))
+        return reply.get("result", {})
+
+    async def send(self, method, **params):
+        return await self.call(method, self.session, **params)
+
+    def console_line(self, predicate, bound=LOAD_BOUND_S):
+        """Waits for the first console line (already seen or to come) that `predicate` accepts."""
+        for text in self.console:
+            if predicate(text):
+                return asyncio.sleep(0, text)
+        future = asyncio.get_event_loop().create_future()
+        self.waiters.append((predicate, future))
+        return asyncio.wait_for(future, bound)
+
+    async def open(self, url):
+        self.console.clear()
+        await self.send("Page.navigate", url=url)
+        await self.console_line(lambda t: t.startswith("kombrix: first frame"))
+
+    async def evaluate(self, expression):
+        result = await self.send("Runtime.evaluate", expression=expression, returnByValue=True)
+        return result["result"].get("value")
+
+    async def touch(self, kind, x, y):
+        points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]
+        await self.send("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+
+    async def drag(self, x0, x1, y, steps=24):
+        await self.touch("touchStart", x0, y)
+        for i in range(1, steps + 1):
+            await asyncio.sleep(1 / 60)
+            await self.touch("touchMove", x0 + (x1 - x0) * i / steps, y)
+        await self.touch("touchEnd", x1, y)
+
+    async def screenshot(self, path):
+        shot = await self.send("Page.captureScreenshot", format="png")
+        data = base64.b64decode(shot["data"])
+        with open(path, "wb") as f:
+            f.write(data)
+        return data
+
+    async def close(self):
+        try:
+            await self.call("Browser.close")
+        except Exception:
+            pass
+        self.reader.cancel()
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def png_colours(data):
+    """The number of distinct RGB colours in an 8-bit RGB(A) PNG without interlacing (Chromium's screenshots)."""
+    width, height, depth, colour_type = struct.unpack(">IIBB", data[16:26])
+    channels = {2: 3, 6: 4}[colour_type]
+    assert depth == 8
+    chunks, at = [], 8
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        if kind == b"IDAT":
+            chunks.append(data[at + 8:at + 8 + length])
+        at += 12 + length
+    raw = zlib.decompress(b"".join(chunks))
+    stride = width * channels
+    previous = bytearray(stride)
+    colours = set()
+    for row in range(height):
+        start = row * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up, corner = previous[i], previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        if row % 4 == 0:
+            for x in range(0, stride, channels * 4):
+                colours.add(bytes(line[x:x + 3]))
+        previous = line
+    return len(colours)
+
+
+async def check_autoplay(url, out):
+    # Pixel ratio 1: the software rasteriser draws the long bot run four times faster than at 2.
+    browser = Browser(scale=1)
+    try:
+        await browser.start()
+        await browser.open(url + "?autoplay=1&levels=1-3&json=1")
+        # Three seconds into level 1 the character is bouncing along the course.
+        await asyncio.sleep(3)
+        shot = await browser.screenshot(os.path.join(out, "autoplay-level1.png"))
+        await browser.console_line(lambda t: t == "kombrix: autoplay done", AUTOPLAY_BOUND_S)
+        results = [json.loads(t) for t in browser.console if t.startswith("{")]
+        faults = []
+        if [r["level"] for r in results] != [1, 2, 3]:
+            faults.append("levels reported: %s" % [r["level"] for r in results])
+        for r in results:
+            # Points carried means the course was played to its end; a result means the tank's phase ended.
+            if r["result"] == "unfinished" or r["points_carried"] is None:
+                faults.append("level %d: %s, points carried %s" % (r["level"], r["result"], r["points_carried"]))
+        colours = png_colours(shot)
+        if colours < 40:
+            faults.append("the screenshot holds only %d colours" % colours)
+        faults += browser.errors
+        summary = "; ".join("level %d %s" % (r["level"], r["result"]) for r in results)
+        return not faults, "%s; screenshot %d colours" % (summary, colours), faults
+    finally:
+        await browser.close()
+
+
+async def check_steer(url, out):
+    browser = Browser()
+    try:
+        await browser.start()
+        # Fixed 1/60 s ticks: the steering's response per frame does not then hang on how fast the
+        # software rasteriser draws.
+        await browser.open(url + "?level=1&fixed=1")
+        await asyncio.sleep(1.5)
+        # A tap starts the run where the level waits for one.
+        await browser.touch("touchStart", 206, 500)
+        await browser.touch("touchEnd", 206, 500)
+        await asyncio.sleep(1.0)
+        moves = []
+        for x0, x1 in ((120, 300), (300, 120)):
+            before = await browser.evaluate("Module._kombrix_character_x()")
+            await browser.drag(x0, x1, 560)
+            await asyncio.sleep(0.1)
+            after = await browser.evaluate("Module._kombrix_character_x()")
+            moves.append((after - before) if before is not None and after is not None else float("nan"))
+        await browser.screenshot(os.path.join(out, "steer.png"))
+        right, left = moves
+        ok = right > 0.5 and left < -0.5
+        return ok, "drag right moved x by %+.2f, drag left by %+.2f" % (right, left), browser.errors
+    finally:
+        await browser.close()
+
+
+async def check_reload(url, out):
+    browser = Browser(scale=1)
+    try:
+        await browser.start()
+        await browser.open(url + "?autoplay=1&levels=1-1&json=1&keep=1")
+        await browser.console_line(lambda t: t == "kombrix: autoplay done", AUTOPLAY_BOUND_S)
+        result = next(json.loads(t) for t in browser.console if t.startswith("{"))
+        # The browser's save completing is what the store reports as flushed.
+        await browser.console_line(lambda t: t.startswith("flushed ") and "KOMBRIX_SAVED_LEVEL" in t)
+        await browser.open(url)
+        saved = await browser.evaluate("Module._kombrix_saved_level()")
+        ok = result["result"] == "completed" and saved == result["saved_level_after"] and saved == 2
+        return ok, "level 1 %s, saved level %s after the reload" % (result["result"], saved), browser.errors
+    finally:
+        await browser.close()
+
+
+async def first_frames(url, runs):
+    times = []
+    for _ in range(runs):
+        browser = Browser()
+        try:
+            await browser.start()
+            await browser.open(url)
+            line = await browser.console_line(lambda t: t.startswith("kombrix: first frame"))
+            times.append(float(line.split()[-2]))
+        finally:
+            await browser.close()
+    return times
+
+
+async def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("page")
+    parser.add_argument("--out", default=None)
+    parser.add_argument("--only", default="autoplay,steer,reload")
+    parser.add_argument("--first-frame-runs", type=int, default=0)
+    args = parser.parse_args()
+    out = args.out or os.path.join(args.page, "..", "checks")
+    os.makedirs(out, exist_ok=True)
+    server, port = serve(args.page)
+    url = "http://127.0.0.1:%d/kombrix.html" % port
+    checks = {"autoplay": check_autoplay, "steer": check_steer, "reload": check_reload}
+    passed = failed = 0
+    for name in [n for n in args.only.split(",") if n]:
+        try:
+            ok, summary, faults = await checks[name](url, out)
+        except Exception as error:  # a browser that never answered is a failed check, with the reason
+            ok, summary, faults = False, "did not finish", [repr(error)]
+        print("%s %s: %s%s" % ("PASS" if ok else "FAIL", name, summary, "".join("\n    " + f for f in faults)))
+        sys.stdout.flush()
+        passed, failed = passed + ok, failed + (not ok)
+    if args.first_frame_runs:
+        times = await first_frames(url, args.first_frame_runs)
+        print("first frame in headless Chromium: median %.0f ms over %d loads (%s)" %
+              (statistics.median(times), len(times), ", ".join("%.0f" % t for t in times)))
+    server.shutdown()
+    print("%d passed, %d failed" % (passed, failed))
+    return 0 if failed == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(asyncio.run(main()))
