@@ -46,7 +46,7 @@ file(GLOB_RECURSE KOMBRIX_PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}
 # the desktop's reminders (the session bus) have none: the page installs no reminder backend; the
 # screenshot writer's worker thread becomes a write on the spot (the page has no threads).
 list(FILTER KOMBRIX_PLATFORM_SOURCES EXCLUDE REGEX
-     "/platform/sdl/|/platform/store/SqliteProgressStore\\.cpp$|/platform/os/FontLocator\\.cpp$|/platform/notify/Desktop|/platform/os/PngWriter\\.cpp$")
+     "/platform/sdl/|/platform/store/SqliteProgressStore\\.cpp$|/platform/os/FontLocator\\.cpp$|/platform/notify/Desktop|/platform/os/PngWriter\\.cpp$|/platform/net/CurlHttpClient\\.cpp$")
 add_library(kombrix_platform STATIC ${KOMBRIX_PLATFORM_SOURCES})
 kombrix_stage_includes(platform platform)
 target_include_directories(kombrix_platform PUBLIC ${CMAKE_BINARY_DIR}/layers/platform)
@@ -54,10 +54,11 @@ target_compile_definitions(kombrix_platform PUBLIC GLM_FORCE_LEFT_HANDED GLM_FOR
                                                    KOMBRIX_WEB_FONT="/fonts/DejaVuSans-Bold.ttf")
 target_link_libraries(kombrix_platform PUBLIC kombrix_web_headers PRIVATE kombrix_bullet)
 
-set(KOMBRIX_LAYER_SKIP "/app/(GameWindow|WindowedAutoplay|AsyncAudioBackend)\\.cpp$")
+set(KOMBRIX_LAYER_SKIP "/app/(GameWindow|WindowedAutoplay|AsyncAudioBackend|OnlineBoard)\\.cpp$")
 kombrix_add_game_layers(kombrix_platform)
 target_compile_definitions(kombrix_services PUBLIC KOMBRIX_APP_URL="https://play.google.com/store/apps/details?id=com.drovane.kombrix")
 target_compile_definitions(kombrix_content PRIVATE KOMBRIX_BUILD_DATA_DIR="data" KOMBRIX_INSTALLED_DATA_DIR="data")
+include(${CMAKE_SOURCE_DIR}/cmake/LeaderboardSettings.cmake)
 
 # The page: kombrix.html + .js + .wasm + .data (the designer's data and the font) in page/.
 set(KOMBRIX_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
