@@ -21,15 +21,24 @@ KOMBRIX_PACKAGES=(
   libcpp-httplib-dev
   libsystemd-dev
   dbus-daemon
+)
+# What only the page build and its browser checks need (./play --web, ./test --web): a desktop player
+# never downloads a browser or the WebAssembly toolchain.
+KOMBRIX_WEB_PACKAGES=(
   emscripten
   chromium
   python3-websockets
 )
 
+# Installs what is missing of KOMBRIX_PACKAGES, and of KOMBRIX_WEB_PACKAGES too when the first argument is --web.
 kombrix_install_missing() {
   local missing=()
   local pkg
-  for pkg in "${KOMBRIX_PACKAGES[@]}"; do
+  local wanted=("${KOMBRIX_PACKAGES[@]}")
+  if [ "${1:-}" = "--web" ]; then
+    wanted+=("${KOMBRIX_WEB_PACKAGES[@]}")
+  fi
+  for pkg in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$pkg")
     fi
