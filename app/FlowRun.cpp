@@ -3,6 +3,7 @@
 
 #include "app/FlowBot.h"
 #include "app/LevelWatch.h"
+#include "app/OnlineBoard.h"
 #include "content/Scenes.h"
 #include "core/PlayerPrefsKeys.h"
 #include "platform/scene/Engine.h"
@@ -15,11 +16,13 @@ FlowOutcome FlowRun::Run(int firstLevel, int lines, const std::function<void(con
     FlowOutcome outcome;
     platform::Engine engine(platform::EngineConfig{.seed = seed_});
     engine.SetScreenSize(540, 960);
+    if (board_) OnlineBoard::Connect(engine, *board_);
     if (hook) hook->OnEngineMade(engine);
     Drovane::RegisterGameScenes(engine, data_);
     if (firstLevel > 0) platform::PlayerPrefs::SetInt(Drovane::PlayerPrefsKeys::PPK_SAVED_LEVEL, firstLevel);
     engine.LoadScene(Drovane::kFirstScene);
     FlowBot bot(engine, seed_, lines, onLine);
+    if (!username_.empty()) bot.RegisterName(username_, onNotice_);
     bot.AfterTick(0.0);  // the first scene is built: the bot takes in where it stands
     while (!engine.QuitRequested()) {
         if (stop_ && stop_()) break;

@@ -10,6 +10,7 @@
 #include "app/AutoplayFrameHook.h"
 #include "app/AutoplayRun.h"
 #include "content/GameData.h"
+#include "services/LeaderboardSettings.h"
 
 namespace kombrix {
 
@@ -35,12 +36,24 @@ public:
     // quits as the app does, so the store flushes. `hook` (none headless) sees the engine and every tick.
     FlowOutcome Run(int firstLevel, int lines, const std::function<void(const LevelResult&)>& onLine,
                     AutoplayFrameHook* hook = nullptr) const;
+    // The run's engine talks to the online board with `settings` through the libcurl client, as a
+    // person's play does (without this the engine's scripted client answers).
+    void UseOnlineBoard(Drovane::LeaderboardSettings settings) { board_ = std::move(settings); }
+    // Before play the bot registers `name` on the leaderboard screen; `onNotice` hears the one line
+    // of a name that is taken, a board out of reach or a name already stored.
+    void RegisterName(std::string name, std::function<void(const std::string&)> onNotice) {
+        username_ = std::move(name);
+        onNotice_ = std::move(onNotice);
+    }
 
 private:
     std::shared_ptr<const Drovane::GameData> data_;
     uint64_t seed_;
     long long frameLimit_;
     std::function<bool()> stop_;
+    std::optional<Drovane::LeaderboardSettings> board_;
+    std::string username_;
+    std::function<void(const std::string&)> onNotice_;
 };
 
 }  // namespace kombrix

@@ -78,7 +78,11 @@ void PrintLine(const kombrix::CommandLine& cl, const kombrix::LevelResult& resul
 // The bot plays the whole app from the home screen: one line per play, B - A + 1 plays.
 int RunFlow(const DataPtr& data, const kombrix::CommandLine& cl, kombrix::WindowedAutoplay* window) {
     const int lines = cl.levelFrom > 0 ? cl.levelTo - cl.levelFrom + 1 : 1;
-    const kombrix::FlowRun run(data, cl.seed, AutoplayFrameLimit(cl), StopAsked);
+    kombrix::FlowRun run(data, cl.seed, AutoplayFrameLimit(cl), StopAsked);
+    // The flow plays as a person does, so it is the one bot run that talks to the online board.
+    run.UseOnlineBoard(kombrix::OnlineBoard::Resolve());
+    if (!cl.username.empty())
+        run.RegisterName(cl.username, [](const std::string& line) { std::fprintf(stderr, "kombrix: %s\n", line.c_str()); });
     const kombrix::FlowOutcome outcome =
         run.Run(cl.levelFrom, lines, [&](const kombrix::LevelResult& line) { PrintLine(cl, line); }, window);
     if (window && !window->Error().empty()) {

@@ -193,7 +193,7 @@ TEST_F(FlowBotRun, AScreenWithNoWayOnEndsTheRunNamingIt) {
     EXPECT_TRUE(lines.empty());
 }
 
-TEST(FlowLine, AddsTheBalanceAndTheDailyRewardToThePlainFields) {
+TEST(FlowLine, AddsTheBalanceTheDailyRewardAndTheCharacterToThePlainFields) {
     LevelResult r;
     r.level = 2;
     r.result = "completed";
@@ -205,11 +205,16 @@ TEST(FlowLine, AddsTheBalanceAndTheDailyRewardToThePlainFields) {
     const std::string plainText = r.Text();
     r.flow = true;
     r.balance = 53;
-    EXPECT_EQ(r.Json(), plainJson.substr(0, plainJson.size() - 1) + ",\"balance\":53,\"daily_reward\":null}");
-    EXPECT_EQ(r.Text(), plainText + "; balance 53 coins; no daily reward");
+    r.character = 2;
+    r.characterName = "Blaze";
+    const std::string head = plainJson.substr(0, plainJson.size() - 1);
+    EXPECT_EQ(r.Json(), head + ",\"balance\":53,\"daily_reward\":null,\"character\":2,\"characterName\":\"Blaze\"}");
+    EXPECT_EQ(r.Text(), plainText + "; balance 53 coins; no daily reward; played as Blaze (character 2)");
     r.dailyReward = 50;
-    EXPECT_EQ(r.Json(), plainJson.substr(0, plainJson.size() - 1) + ",\"balance\":53,\"daily_reward\":50}");
-    EXPECT_EQ(r.Text(), plainText + "; balance 53 coins; daily reward 50 coins");
+    r.characterName = "Say \"hi\"\\";
+    EXPECT_EQ(r.Json(),
+              head + ",\"balance\":53,\"daily_reward\":50,\"character\":2,\"characterName\":\"Say \\\"hi\\\"\\\\\"}");
+    EXPECT_EQ(r.Text(), plainText + "; balance 53 coins; daily reward 50 coins; played as Say \"hi\"\\ (character 2)");
 }
 
 // The binary: a fresh store claims on the first line; too few frames on a screen exits 1 naming it.
@@ -221,7 +226,7 @@ TEST(FlowCommandLine, PrintsOneLinePerPlayAndNamesAScreenItIsStuckOn) {
     EXPECT_NE(run.output.find("\n{\"level\":"), std::string::npos) << run.output;
     EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 2) << run.output;
     EXPECT_EQ(run.output.find("\"daily_reward\":null"), run.output.rfind("\"daily_reward\":null")) << run.output;
-    EXPECT_NE(run.output.find("\"daily_reward\":null}\n"), std::string::npos) << "only the first line claims";
+    EXPECT_NE(run.output.find("\"daily_reward\":null,"), std::string::npos) << "only the first line claims";
 
     const kxapp::RunResult stuck = kxapp::RunGame("--autoplay --flow --headless --frames 30", env);
     EXPECT_EQ(stuck.status, 1) << stuck.output;
