@@ -16,8 +16,8 @@ FlowOutcome FlowRun::Run(int firstLevel, int lines, const std::function<void(con
     FlowOutcome outcome;
     platform::Engine engine(platform::EngineConfig{.seed = seed_});
     engine.SetScreenSize(540, 960);
-    if (board_) OnlineBoard::Connect(engine, *board_);
     if (hook) hook->OnEngineMade(engine);
+    if (board_) OnlineBoard::Connect(engine, *board_, boardTimeoutSeconds_);
     Drovane::RegisterGameScenes(engine, data_);
     if (firstLevel > 0) platform::PlayerPrefs::SetInt(Drovane::PlayerPrefsKeys::PPK_SAVED_LEVEL, firstLevel);
     engine.LoadScene(Drovane::kFirstScene);

@@ -16,9 +16,9 @@ namespace kombrix {
 
 // How a flow run ended.
 struct FlowOutcome {
-    bool finished = false;                 // every line printed and the home screen reached again
-    std::string stuckOn;                   // the screen the bot stayed on past the frame limit, else empty
-    std::optional<LevelResult> underWay;   // the line of the level under way when the run stopped early
+    bool finished = false;                // every line printed and the home screen reached again
+    std::string stuckOn;                  // the screen the bot stayed on past the frame limit, else empty
+    std::optional<LevelResult> underWay;  // the line of the level under way when the run stopped early
 };
 
 // One engine for the whole run, as the app has: the services and the screens outlive every scene.
@@ -36,9 +36,12 @@ public:
     // quits as the app does, so the store flushes. `hook` (none headless) sees the engine and every tick.
     FlowOutcome Run(int firstLevel, int lines, const std::function<void(const LevelResult&)>& onLine,
                     AutoplayFrameHook* hook = nullptr) const;
-    // The run's engine talks to the online board with `settings` through the libcurl client, as a
-    // person's play does (without this the engine's scripted client answers).
-    void UseOnlineBoard(Drovane::LeaderboardSettings settings) { board_ = std::move(settings); }
+    // Plays online: the run's engine gets the real HTTP client and this board (as a person's play
+    // does), so each completed level sends the entry of a registered name. Offline unless called.
+    void ConnectBoard(Drovane::LeaderboardSettings board, double timeoutSeconds = 15.0) {
+        board_ = std::move(board);
+        boardTimeoutSeconds_ = timeoutSeconds;
+    }
     // Before play the bot registers `name` on the leaderboard screen; `onNotice` hears the one line
     // of a name that is taken, a board out of reach or a name already stored.
     void RegisterName(std::string name, std::function<void(const std::string&)> onNotice) {
@@ -52,6 +55,7 @@ private:
     long long frameLimit_;
     std::function<bool()> stop_;
     std::optional<Drovane::LeaderboardSettings> board_;
+    double boardTimeoutSeconds_ = 15.0;
     std::string username_;
     std::function<void(const std::string&)> onNotice_;
 };

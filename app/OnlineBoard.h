@@ -6,8 +6,8 @@
 
 namespace kombrix {
 
-// Only a person's play (and the flow bot acting as one) sends entries: level runs and the level bot
-// never call this, so their board stays unset, every read fails and nothing leaves the machine.
+// Only a person's play and the flow bot acting as one send entries: level runs and the level bot never
+// call this, so their board stays unset, every read fails and nothing leaves the machine.
 class OnlineBoard {
 public:
     OnlineBoard() = delete;

@@ -79,12 +79,12 @@ void PrintLine(const kombrix::CommandLine& cl, const kombrix::LevelResult& resul
 int RunFlow(const DataPtr& data, const kombrix::CommandLine& cl, kombrix::WindowedAutoplay* window) {
     const int lines = cl.levelFrom > 0 ? cl.levelTo - cl.levelFrom + 1 : 1;
     kombrix::FlowRun run(data, cl.seed, AutoplayFrameLimit(cl), StopAsked);
-    // The flow plays as a person does, so it is the one bot run that talks to the online board.
-    run.UseOnlineBoard(kombrix::OnlineBoard::Resolve());
+    // The flow bot plays as a person does, so its completed levels reach the online board.
+    run.ConnectBoard(kombrix::OnlineBoard::Resolve());
     if (!cl.username.empty())
         run.RegisterName(cl.username, [](const std::string& line) { std::fprintf(stderr, "kombrix: %s\n", line.c_str()); });
-    const kombrix::FlowOutcome outcome =
-        run.Run(cl.levelFrom, lines, [&](const kombrix::LevelResult& line) { PrintLine(cl, line); }, window);
+    const kombrix::FlowOutcome outcome = run.Run(
+        cl.levelFrom, lines, [&](const kombrix::LevelResult& line) { PrintLine(cl, line); }, window);
     if (window && !window->Error().empty()) {
         std::fprintf(stderr, "kombrix: %s\n", window->Error().c_str());
         return 1;

@@ -10,6 +10,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/AutoplayRun.h"
+#include "bench/AllocationCounter.h"
 #include "bench/BenchClocks.h"
 #include "content/GameData.h"
 #include "content/Scenes.h"
@@ -30,6 +31,7 @@ struct BotRecording {
     uint64_t engineSeed = 0;
     std::vector<platform::PointerState> pointer;  // after frame i
     std::vector<double> tickCpuMs;                // thread CPU of frame i's Tick (the bot not included)
+    std::vector<int> tickAllocations;             // heap allocations made during frame i's Tick
     std::string result = "unfinished";            // completed, failed or unfinished
 };
 
@@ -87,14 +89,19 @@ inline BotRecording RecordBotLevel(const std::shared_ptr<const Drovane::GameData
     BotRecording rec;
     rec.level = level;
     rec.engineSeed = kombrix::AutoplayRun::LevelSeed(seed, level);
+    rec.tickCpuMs.reserve(4096);
+    rec.tickAllocations.reserve(4096);
+    rec.pointer.reserve(4096);
     auto engine = LevelEngine(data, level, rec.engineSeed);
     kombrix::AutoplayBot bot(*engine);
     bool played = false;
     for (long long frame = 0; frame < frameLimit; ++frame) {
         bot.BeforeTick();
+        const long long allocations = AllocationCount();
         const double start = ThreadCpuMs();
         engine->Tick(1.0f / 60.0f);
         rec.tickCpuMs.push_back(ThreadCpuMs() - start);
+        rec.tickAllocations.push_back(static_cast<int>(AllocationCount() - allocations));
         rec.pointer.push_back(engine->Pointer());
         played = played || Playing();
         rec.result = LevelEnd(played);

@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -39,31 +40,46 @@ double ResidentKiB() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
 }
 
-// The first level of every shipped band played by the bot headless: each level's mean frame (the
-// Tick alone, not the bot), the worst band, and the last band against the first.
+// Levels 1 to 200 played by the bot headless, in bands of ten: each band's mean frame (the Tick alone,
+// not the bot; all frames of its ten levels), the worst band, the last band against the first, and the
+// heap allocations of level frames once a level's first second has passed.
+constexpr int kBandLevels = 10;
+constexpr int kLastBandedLevel = 200;
+constexpr size_t kLevelWarmFrames = 60;
+
 void BM_HeadlessLevelPerBand(benchmark::State& state) {
     platform::MemoryProgressStore store;
     platform::PlayerPrefs::Install(&store);
     const Data data = ShippedData();
     for (auto _ : state) {
-        std::vector<double> means;
+        std::vector<double> bandCpu(kLastBandedLevel / kBandLevels, 0.0), bandFrames(bandCpu.size(), 0.0);
         std::vector<double> all;
+        double worstLevel = 0.0, warmAllocations = 0.0, warmFrames = 0.0;
         int completed = 0;
-        for (const auto& band : data->Levels()) {
-            const kxbench::BotRecording rec = kxbench::RecordBotLevel(data, band.configuration.minLevel);
-            means.push_back(kxbench::Mean(rec.tickCpuMs) * 1e3);
+        for (int level = 1; level <= kLastBandedLevel; ++level) {
+            const kxbench::BotRecording rec = kxbench::RecordBotLevel(data, level);
+            const size_t band = static_cast<size_t>((level - 1) / kBandLevels);
+            for (double ms : rec.tickCpuMs) bandCpu[band] += ms;
+            bandFrames[band] += static_cast<double>(rec.tickCpuMs.size());
+            worstLevel = std::max(worstLevel, kxbench::Mean(rec.tickCpuMs) * 1e3);
             all.insert(all.end(), rec.tickCpuMs.begin(), rec.tickCpuMs.end());
+            for (size_t f = kLevelWarmFrames; f < rec.tickAllocations.size(); ++f, ++warmFrames)
+                warmAllocations += rec.tickAllocations[f];
             completed += rec.result == "completed" ? 1 : 0;
         }
-        double worst = 0.0;
-        for (double m : means) worst = std::max(worst, m);
+        std::vector<double> means;
+        for (size_t b = 0; b < bandCpu.size(); ++b) means.push_back(bandFrames[b] > 0 ? bandCpu[b] / bandFrames[b] * 1e3 : 0);
+        const size_t worst = static_cast<size_t>(std::max_element(means.begin(), means.end()) - means.begin());
         state.counters["bands"] = static_cast<double>(means.size());
         state.counters["completed"] = completed;
         state.counters["first_band_mean_us"] = means.front();
         state.counters["last_band_mean_us"] = means.back();
-        state.counters["worst_band_mean_us"] = worst;
+        state.counters["worst_band_mean_us"] = means[worst];
+        state.counters["worst_band_first_level"] = static_cast<double>(worst) * kBandLevels + 1;
+        state.counters["worst_level_mean_us"] = worstLevel;
         state.counters["growth_last_vs_first"] = means.front() > 0.0 ? means.back() / means.front() : 0.0;
         state.counters["median_frame_us"] = kxbench::Median(all) * 1e3;
+        state.counters["level_allocs_per_warm_frame"] = warmFrames > 0 ? warmAllocations / warmFrames : 0.0;
     }
     platform::PlayerPrefs::Install(nullptr);
 }

@@ -209,7 +209,8 @@ void IngameManager::CompletedLevel() {
         SavedProgress::StoreNextLevel();
         // The entry carries the level just stored, and only a registered player has one.
         if (!platform::PlayerPrefs::GetString(PlayerPrefsKeys::PPK_SAVED_USER_NAME).empty())
-            if (LevelServices* services = LevelServices::Find(Owner().GetEngine())) services->SetPlayerLeaderboardData();
+            if (LevelServices* services = LevelServices::Find(Owner().GetEngine()))
+                services->SetPlayerLeaderboardData();
     }
 }
 

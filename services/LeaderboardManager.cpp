@@ -58,7 +58,9 @@ std::string LeaderboardManager::SetLeaderboardDataUrl() const {
     return leaderboardAddress + "/lb/" + leaderboardPrivateCode;
 }
 
-std::string LeaderboardManager::GetLeaderboardDataUrl() const { return leaderboardAddress + "/lb/" + leaderboardPublicCode; }
+std::string LeaderboardManager::GetLeaderboardDataUrl() const {
+    return leaderboardAddress + "/lb/" + leaderboardPublicCode;
+}
 
 bool LeaderboardManager::IsSetUsername() const {
     return !platform::PlayerPrefs::GetString(PlayerPrefsKeys::PPK_SAVED_USER_NAME).empty();
@@ -105,8 +107,8 @@ void LeaderboardManager::SetPlayerLeaderboardData() {
 }
 
 LeaderboardRequest LeaderboardManager::GetPlayerLeaderboardData(ListCallback callback) {
-    return Started(StartRoutine(CRGetPlayerLeaderboardData(
-        [this, callback = std::move(callback)](bool, const std::string& body) {
+    return Started(
+        StartRoutine(CRGetPlayerLeaderboardData([this, callback = std::move(callback)](bool, const std::string& body) {
             if (body.empty()) return callback({});
             std::optional<std::vector<LeaderboardParams>> entries = ParseBoard(body);
             if (!entries) return;  // one unreadable line spoils the reply: no list at all
@@ -222,8 +224,9 @@ std::optional<std::vector<LeaderboardParams>> LeaderboardManager::ParseBoard(std
 
 std::vector<LeaderboardParams> LeaderboardManager::RankEntries(std::vector<LeaderboardParams> entries,
                                                                int maxUserAmount) {
-    std::sort(entries.begin(), entries.end(),
-              [](const LeaderboardParams& x, const LeaderboardParams& y) { return LeaderboardComparer::Compare(x, y) < 0; });
+    std::sort(entries.begin(), entries.end(), [](const LeaderboardParams& x, const LeaderboardParams& y) {
+        return LeaderboardComparer::Compare(x, y) < 0;
+    });
     if (maxUserAmount > 0 && entries.size() > static_cast<std::size_t>(maxUserAmount))
         entries.resize(static_cast<std::size_t>(maxUserAmount));
     return entries;

@@ -100,7 +100,7 @@ public:
 
     // False for a name that would break the board's reply lines: one holding "|" or a character below 0x20.
     static bool IsAcceptableName(std::string_view name);
-    // The name as the write path carries it (UTF-8 bytes, space as "+", the rest as %xx).
+    // The name as the write path carries it: space as "+"; control, non-ASCII and 25 reserved bytes as %xx.
     static std::string EscapeUsername(std::string_view name);
     // The reply's non-empty lines, each without one trailing carriage return.
     static std::vector<std::string_view> SplitLines(std::string_view body);

@@ -86,8 +86,7 @@ std::string LeaderboardSettings::Problem() const {
         problem += what;
     };
     if (!IsAddress(address)) add("KOMBRIX_LEADERBOARD_URL is not http(s)://host[:port]");
-    if (!IsPrivateCode(privateCode))
-        add("KOMBRIX_LEADERBOARD_PRIVATE_CODE is not 44 letters and digits");
+    if (!IsPrivateCode(privateCode)) add("KOMBRIX_LEADERBOARD_PRIVATE_CODE is not 44 letters and digits");
     if (!IsPublicCode(publicCode)) add("KOMBRIX_LEADERBOARD_PUBLIC_CODE is not 24 lower-case hexadecimal digits");
     return problem;
 }

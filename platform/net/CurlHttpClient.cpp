@@ -62,8 +62,8 @@ struct CurlHttpClient::Impl {
         ok = ok && curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
         ok = ok && curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs > 0 ? timeoutMs : 1L) == CURLE_OK;
         ok = ok && curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
-                                    static_cast<curl_off_t>(options.maxBodyBytes)) == CURLE_OK;
+        ok = ok &&
+             curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes)) == CURLE_OK;
         ok = ok && curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WriteBody) == CURLE_OK;
         ok = ok && curl_easy_setopt(e, CURLOPT_WRITEDATA, &t) == CURLE_OK;
         ok = ok && curl_multi_add_handle(multi, e) == CURLM_OK;
@@ -115,8 +115,8 @@ CurlHttpClient::CurlHttpClient(Options options) : impl_(std::make_unique<Impl>()
 CurlHttpClient::~CurlHttpClient() {
     if (impl_->multi) {
         // A write sent as the game quits still gets its chance, within the grace and its own limit.
-        const auto deadline = std::chrono::steady_clock::now() +
-                              std::chrono::duration<double>(impl_->options.quitGraceSeconds);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(impl_->options.quitGraceSeconds);
         while (!impl_->transfers.empty() && std::chrono::steady_clock::now() < deadline) {
             curl_multi_poll(impl_->multi, nullptr, 0, 50, nullptr);
             impl_->Poll();

@@ -16,9 +16,9 @@ class CurlHttpClient final : public IHttpClient {
 public:
     // Limits of every request.
     struct Options {
-        double timeoutSeconds = 15.0;                   // whole request, connection included
+        double timeoutSeconds = 15.0;                     // whole request, connection included
         std::size_t maxBodyBytes = std::size_t{1} << 20;  // 1 MiB; a longer body fails the request
-        double quitGraceSeconds = 3.0;                  // time in-flight requests get when the client goes
+        double quitGraceSeconds = 3.0;                    // time in-flight requests get when the client goes
     };
 
     // A client with the default limits.

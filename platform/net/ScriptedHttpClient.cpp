@@ -3,6 +3,10 @@
 
 namespace platform {
 
+ScriptedHttpClient::~ScriptedHttpClient() {
+    for (const auto& request : pending_) request->Finish(HttpResult::Failure, 0, {});
+}
+
 std::shared_ptr<HttpRequest> ScriptedHttpClient::Get(const std::string& url) {
     urls_.push_back(url);
     auto request = std::make_shared<HttpRequest>(url);

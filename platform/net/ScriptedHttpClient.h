@@ -23,6 +23,12 @@ public:
     // Answers one address; nullopt fails the request as an unreachable server does.
     using Responder = std::function<std::optional<Reply>(const std::string& url)>;
 
+    ScriptedHttpClient() = default;
+    // Requests still in progress end as failed, so nothing waits for them for ever.
+    ~ScriptedHttpClient() override;
+    ScriptedHttpClient(const ScriptedHttpClient&) = delete;
+    ScriptedHttpClient& operator=(const ScriptedHttpClient&) = delete;
+
     std::shared_ptr<HttpRequest> Get(const std::string& url) override;
     void Poll() override;
     std::size_t InFlight() const override;

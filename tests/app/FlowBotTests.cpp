@@ -244,9 +244,13 @@ TEST_P(FlowShop, BuysTheCheapestLockedCharacterWhenTheBalanceCoversItAndPlaysOnW
     }
     if (c.bought < 0) {
         EXPECT_EQ(visits, 0);
-        for (const auto& character : roster)
-            if (character.characterPrice > 0 && std::find(c.owned.begin(), c.owned.end(), character.characterName) == c.owned.end())
+        for (const auto& character : roster) {
+            const bool ownedBefore =
+                std::find(c.owned.begin(), c.owned.end(), character.characterName) != c.owned.end();
+            if (character.characterPrice > 0 && !ownedBefore) {
                 EXPECT_EQ(platform::PlayerPrefs::GetInt(character.characterName), 0) << character.characterName;
+            }
+        }
         return;
     }
     EXPECT_EQ(visits, 1);

@@ -2,12 +2,14 @@
 // a person's play sending its completed level, and level runs that send nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/AutoplayRun.h"
 #include "app/OnlineBoard.h"
@@ -17,8 +19,10 @@
 #include "core/PlayerPrefsKeys.h"
 #include "platform/store/MemoryProgressStore.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/store/SqliteProgressStore.h"
 #include "tests/app/RunGame.h"
 #include "tests/platform/ScopedEnv.h"
+#include "tests/platform/ScratchDir.h"
 #include "tests/platform/net/LocalHttpServer.h"
 
 namespace {
@@ -62,8 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
     Env, OnlineBoardSettings,
     ::testing::Values(
         EnvCase{"Usable", "http://127.0.0.1:8080/", kPrivateCode, kPublicCode, "", true},
-        EnvCase{"NothingSet", nullptr, nullptr, nullptr, ""},
-        EnvCase{"SetButEmptyIsUnset", "", "", "", ""},
+        EnvCase{"NothingSet", nullptr, nullptr, nullptr, ""}, EnvCase{"SetButEmptyIsUnset", "", "", "", ""},
         EnvCase{"WrongPrivateCode", "http://127.0.0.1:8080", kWrongPrivateCode, kPublicCode,
                 "kombrix: the online leaderboard is off: KOMBRIX_LEADERBOARD_PRIVATE_CODE is not 44 letters and "
                 "digits\n"},
@@ -117,10 +120,48 @@ TEST_F(OnlineBoardRuns, TheLevelBotSendsNothingEvenWithABoardInTheEnvironment) {
     EXPECT_TRUE(server.Targets().empty());
 }
 
+// The binary with a board in its environment and a registered name in its progress: the flow bot
+// plays as a person does and sends each completed level; the level bot sends nothing.
+struct BinaryCase {
+    const char* name;
+    const char* args;
+    std::vector<std::string> sent;  // after "/lb/<private code>/add-pipe/"
+};
+
+void PrintTo(const BinaryCase& c, std::ostream* os) { *os << c.name; }
+
+class OnlineBoardBinary : public ::testing::TestWithParam<BinaryCase> {};
+
+TEST_P(OnlineBoardBinary, OnlyTheFlowBotSendsItsCompletedLevels) {
+    platform::store_test::ScratchDir home;
+    {
+        platform::SqliteProgressStore progress(home / "kombrix" / "progress.db");
+        progress.SetString(Drovane::PlayerPrefsKeys::PPK_SAVED_USER_NAME, "ann");
+        ASSERT_TRUE(progress.Flush());
+    }
+    kxnet::LocalHttpServer server;
+    const std::string env = "XDG_DATA_HOME='" + home.Path().string() + "' KOMBRIX_LEADERBOARD_URL=" + server.Address() +
+                            " KOMBRIX_LEADERBOARD_PRIVATE_CODE=" + kPrivateCode +
+                            " KOMBRIX_LEADERBOARD_PUBLIC_CODE=" + kPublicCode;
+    const kxapp::RunResult run = kxapp::RunGame(GetParam().args, env);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 2) << run.output;
+    std::vector<std::string> expected;
+    for (const std::string& path : GetParam().sent)
+        expected.push_back(std::string("/lb/") + kPrivateCode + "/add-pipe/" + path);
+    EXPECT_EQ(server.Targets(), expected) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, OnlineBoardBinary,
+    ::testing::Values(BinaryCase{"FlowBot", "--autoplay --flow --levels 3-4 --headless", {"ann/4", "ann/5"}},
+                      BinaryCase{"LevelBot", "--autoplay --levels 3-4 --headless", {}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 // The binary against a real server on this machine: a flow run with --username registers and sends
 // each completed level; level runs on the same progress (the name stored, the board in the
 // environment) send nothing at all.
-TEST(OnlineBoardBinary, OnlyTheFlowSendsEntriesAndLevelRunsNeverReachTheBoard) {
+TEST(OnlineBoardUsername, TheFlowRegistersAndSendsEntriesAndLevelRunsNeverReachTheBoard) {
     kxnet::LocalHttpServer server;
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("kombrix-board-" + std::to_string(::getpid()));

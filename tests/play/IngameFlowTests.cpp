@@ -128,8 +128,9 @@ TEST_P(IngameBoardEntry, ACompletedLevelSendsTheNewSavedLevelOnlyForARegisteredP
 
 INSTANTIATE_TEST_SUITE_P(
     Board, IngameBoardEntry,
-    ::testing::Values(BoardEntryCase{"Registered", "Ann Lee", 0, {"/lb/" + kxtest::TestBoard().privateCode + "/add-pipe/Ann+Lee/7"}},
-                      BoardEntryCase{"NoName", "", 0, {}}, BoardEntryCase{"TestingLevel", "Ann Lee", 9, {}}),
+    ::testing::Values(
+        BoardEntryCase{"Registered", "Ann Lee", 0, {"/lb/" + kxtest::TestBoard().privateCode + "/add-pipe/Ann+Lee/7"}},
+        BoardEntryCase{"NoName", "", 0, {}}, BoardEntryCase{"TestingLevel", "Ann Lee", 9, {}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(IngameFlow, EveryTenthLandingSweepsTheNextGroundColourForwardFromTheRear) {

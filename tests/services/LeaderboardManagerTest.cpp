@@ -33,7 +33,8 @@ constexpr const char* kPublicCode = "0123456789abcdef01234567";
 // "ann 12,bob 7": a list as the test reads it.
 std::string Listed(const std::vector<LeaderboardParams>& entries) {
     std::string out;
-    for (const LeaderboardParams& e : entries) out += (out.empty() ? "" : ",") + e.Username() + " " + std::to_string(e.Level());
+    for (const LeaderboardParams& e : entries)
+        out += (out.empty() ? "" : ",") + e.Username() + " " + std::to_string(e.Level());
     return out;
 }
 
@@ -42,8 +43,9 @@ protected:
     // The services object with the client on it, pointed at Address(), with faults cut at 0.5 s.
     void SetUp() override {
         rig.Build([&](Drovane::ServicesManager& m) {
-            m.leaderboardManager = m.Owner().AddComponent<LeaderboardManager>(
-                [&](LeaderboardManager& b) { b.ApplySettings({Address(), kPrivateCode, kPublicCode}); });
+            m.leaderboardManager = m.Owner().AddComponent<LeaderboardManager>([&](LeaderboardManager& b) {
+                b.ApplySettings({Address(), kPrivateCode, kPublicCode});
+            });
         });
         platform::CurlHttpClient::Options o;
         o.timeoutSeconds = TimeoutSeconds();
@@ -209,8 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NameCase{"CaseDiffers", 200, "Ann|5\nbob|7\n", "ann", false, true, "Ann ann\nbob ann\n"},
                       NameCase{"SecondLineMatches", 200, "Ann|5\nbob|7\n", "bob", true, true, "Ann bob\nbob bob\n"},
                       NameCase{"StopsAtTheMatch", 200, "Ann|5\nbob|7\n", "Ann", true, true, "Ann Ann\n"},
-                      NameCase{"LineWithoutBar", 200, "Error: Unknown leaderboard", "Error: Unknown leaderboard",
-                               true, true, "Error: Unknown leaderboard Error: Unknown leaderboard\n"},
+                      NameCase{"LineWithoutBar", 200, "Error: Unknown leaderboard", "Error: Unknown leaderboard", true,
+                               true, "Error: Unknown leaderboard Error: Unknown leaderboard\n"},
                       NameCase{"OneCarriageReturnIsRemoved", 200, "zed\r\n", "zed", true, true, "zed zed\n"},
                       NameCase{"EmptyBoardIsFree", 200, "", "ann", false, true, ""},
                       NameCase{"BlankLinesOnlyAreFree", 200, "\r\n\n", "ann", false, true, ""},
@@ -294,10 +296,10 @@ TEST_F(LeaderboardStalled, TheFrameLoopTicksOnWhileAStalledServerHoldsEveryRead)
 TEST_F(LeaderboardBoard, ACancelledReadNeverAnswersWhileALaterOneDoes) {
     server.Answer(Behaviour::Reply, 200, "ann|12\nbob|7");
     std::vector<std::string> heard;
-    const Drovane::LeaderboardRequest stale =
-        board->GetPlayerLeaderboardData([&](const std::vector<LeaderboardParams>& v) { heard.push_back("old " + Listed(v)); });
-    const Drovane::LeaderboardRequest fresh =
-        board->GetPlayerLeaderboardData([&](const std::vector<LeaderboardParams>& v) { heard.push_back("new " + Listed(v)); });
+    const Drovane::LeaderboardRequest stale = board->GetPlayerLeaderboardData(
+        [&](const std::vector<LeaderboardParams>& v) { heard.push_back("old " + Listed(v)); });
+    const Drovane::LeaderboardRequest fresh = board->GetPlayerLeaderboardData(
+        [&](const std::vector<LeaderboardParams>& v) { heard.push_back("new " + Listed(v)); });
     EXPECT_TRUE(stale.IsPending());
     board->CancelRequest(stale);
     EXPECT_FALSE(stale.IsPending());
@@ -348,8 +350,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SettingsCase{"NothingSet", {}},
                       SettingsCase{"AddressWithAPath", {kAddress + "/x", kPrivateCode, kPublicCode}},
                       SettingsCase{"AddressWithoutScheme", {"127.0.0.1:9", kPrivateCode, kPublicCode}},
-                      SettingsCase{"PrivateCodeTooShort",
-                                   {kAddress, std::string(kPrivateCode).substr(1), kPublicCode}},
+                      SettingsCase{"PrivateCodeTooShort", {kAddress, std::string(kPrivateCode).substr(1), kPublicCode}},
                       SettingsCase{"PrivateCodeWithADash",
                                    {kAddress, "-" + std::string(kPrivateCode).substr(1), kPublicCode}},
                       SettingsCase{"PublicCodeUpperCase", {kAddress, kPrivateCode, "0123456789ABCDEF01234567"}},

@@ -36,19 +36,18 @@ TEST_P(LeaderboardSettingsResolve, TakesEachSetAndNonEmptyVariableOverTheBuildsV
 
 INSTANTIATE_TEST_SUITE_P(
     Env, LeaderboardSettingsResolve,
-    ::testing::Values(
-        ResolveCase{"NoneSet", {}, kBuilt},
-        ResolveCase{"AllSet",
-                    {{"KOMBRIX_LEADERBOARD_URL", "http://127.0.0.1:8080"},
-                     {"KOMBRIX_LEADERBOARD_PRIVATE_CODE", std::string(44, 'P')},
-                     {"KOMBRIX_LEADERBOARD_PUBLIC_CODE", std::string(24, 'c')}},
-                    {"http://127.0.0.1:8080", std::string(44, 'P'), std::string(24, 'c')}},
-        ResolveCase{"SetButEmptyCountsAsUnset",
-                    {{"KOMBRIX_LEADERBOARD_URL", ""}, {"KOMBRIX_LEADERBOARD_PRIVATE_CODE", ""}},
-                    kBuilt},
-        ResolveCase{"TrailingSlashesGo",
-                    {{"KOMBRIX_LEADERBOARD_URL", "http://127.0.0.1:8080//"}},
-                    {"http://127.0.0.1:8080", kBuilt.privateCode, kBuilt.publicCode}}),
+    ::testing::Values(ResolveCase{"NoneSet", {}, kBuilt},
+                      ResolveCase{"AllSet",
+                                  {{"KOMBRIX_LEADERBOARD_URL", "http://127.0.0.1:8080"},
+                                   {"KOMBRIX_LEADERBOARD_PRIVATE_CODE", std::string(44, 'P')},
+                                   {"KOMBRIX_LEADERBOARD_PUBLIC_CODE", std::string(24, 'c')}},
+                                  {"http://127.0.0.1:8080", std::string(44, 'P'), std::string(24, 'c')}},
+                      ResolveCase{"SetButEmptyCountsAsUnset",
+                                  {{"KOMBRIX_LEADERBOARD_URL", ""}, {"KOMBRIX_LEADERBOARD_PRIVATE_CODE", ""}},
+                                  kBuilt},
+                      ResolveCase{"TrailingSlashesGo",
+                                  {{"KOMBRIX_LEADERBOARD_URL", "http://127.0.0.1:8080//"}},
+                                  {"http://127.0.0.1:8080", kBuilt.privateCode, kBuilt.publicCode}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 struct ShapeCase {
@@ -85,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"UpperCaseScheme", "HTTP://host", false, false, false},
                       ShapeCase{"PrivateCode", "AbCdEfGhIjKlMnOpQrStUvWxYz0123456789abcdefgh", false, true, false},
                       ShapeCase{"PrivateCodeShort", "AbCdEfGhIjKlMnOpQrStUvWxYz0123456789abcdefg", false, false, false},
-                      ShapeCase{"PrivateCodeUnderscore", "AbCdEfGhIjKlMnOpQrStUvWxYz0123456789abcdef_h", false, false, false},
+                      ShapeCase{"PrivateCodeUnderscore", "AbCdEfGhIjKlMnOpQrStUvWxYz0123456789abcdef_h", false, false,
+                                false},
                       ShapeCase{"PublicCode", "0123456789abcdef01234567", false, false, true},
                       ShapeCase{"PublicCodeShort", "0123456789abcdef0123456", false, false, false},
                       ShapeCase{"PublicCodeUpperCase", "0123456789ABCDEF01234567", false, false, false},

@@ -102,8 +102,10 @@ TEST(CurlHttpClient, AnHttpsServerWhoseCertificateNoAuthoritySignedFails) {
     const std::string cert = (dir / "cert.pem").string();
     const std::string key = (dir / "key.pem").string();
     // Self-signed for the very address asked for: only the missing trust can fail it.
-    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
-                             "-addext subjectAltName=IP:127.0.0.1 -keyout '" + key + "' -out '" + cert + "' 2>/dev/null";
+    const std::string make =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+        "-addext subjectAltName=IP:127.0.0.1 -keyout '" +
+        key + "' -out '" + cert + "' 2>/dev/null";
     ASSERT_EQ(std::system(make.c_str()), 0);
     kxnet::LocalHttpServer server(cert, key);
     server.Answer(Behaviour::Reply, 200, "ann|12");
@@ -117,7 +119,8 @@ TEST(CurlHttpClient, AnHttpsServerWhoseCertificateNoAuthoritySignedFails) {
 TEST(CurlHttpClient, ARefusedConnectionAndANonHttpAddressFailOnALaterPoll) {
     kxnet::RefusingPort refusing;
     CurlHttpClient client(ShortLimits());
-    for (const std::string& url : {refusing.Address() + "/lb/x/pipe", std::string("ftp://127.0.0.1/lb"), std::string("")}) {
+    for (const std::string& url :
+         {refusing.Address() + "/lb/x/pipe", std::string("ftp://127.0.0.1/lb"), std::string("")}) {
         const auto request = client.Get(url);
         EXPECT_FALSE(request->IsDone()) << url;
         PollUntilDone(client, *request);

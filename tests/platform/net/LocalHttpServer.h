@@ -77,15 +77,15 @@ private:
             if (!location_.empty()) res.set_header("Location", location_);
         }
         switch (how) {
-            case Behaviour::Reply:
-                return;
+            case Behaviour::Reply: return;
             case Behaviour::NeverAnswer:
                 while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 return;
             case Behaviour::ByteASecond:
                 res.set_chunked_content_provider("text/plain", [this](std::size_t, httplib::DataSink& sink) {
                     if (!sink.write("x", 1)) return false;
-                    for (int i = 0; i < 200 && !stopping_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    for (int i = 0; i < 200 && !stopping_; ++i)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
                     return !stopping_.load();
                 });
                 return;

@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/net/HttpSystem.h"
 #include "platform/net/ScriptedHttpClient.h"
+#include "platform/scene/Engine.h"
 
 namespace {
 
@@ -39,7 +41,17 @@ TEST(ScriptedHttpClient, AnswersOnTheNextPollFromTheResponderAndHoldsWhileAsked)
     EXPECT_EQ(broken->Status(), 500);
     EXPECT_TRUE(broken->Body().empty()) << "a failed request keeps no body";
     EXPECT_EQ(net.InFlight(), 0u);
-    EXPECT_EQ(net.Requests(), (std::vector<std::string>{"http://a/offline", "http://a/ok", "http://a/gone", "http://a/broken"}));
+    EXPECT_EQ(net.Requests(),
+              (std::vector<std::string>{"http://a/offline", "http://a/ok", "http://a/gone", "http://a/broken"}));
+}
+
+TEST(ScriptedHttpClient, ABackendReplacedWithRequestsInFlightEndsThemAsFailed) {
+    platform::Engine engine;
+    platform::HttpSystem& http = platform::HttpSystem::Of(engine);
+    http.Scripted()->SetHolding(true);
+    const auto waiting = http.Get("http://a/ok");
+    http.InstallBackend(nullptr);
+    EXPECT_EQ(waiting->Result(), HttpResult::Failure) << "a routine waiting for it would otherwise wait for ever";
 }
 
 }  // namespace
