@@ -18,6 +18,7 @@
 #include "services/CharacterContainer.h"
 #include "services/CharacterInforController.h"
 #include "services/CoinManager.h"
+#include "services/LeaderboardManager.h"
 #include "services/ServicesManager.h"
 #include "views/BaseViewController.h"
 #include "views/CharacterViewController.h"
@@ -372,7 +373,12 @@ void FlowBot::OnLeaderboard() {
             Notice("the name '" + username_ + "' is not free on the online leaderboard (" + error->Text() +
                    "); playing on without registering");
         } else if (Shown(board->servicesUnavailablePanelTrans)) {
-            Notice("the online leaderboard is out of reach; '" + username_ + "' is not registered, playing on");
+            const ServicesManager* services = ServicesManager::Instance();
+            const LeaderboardManager* online = services ? services->GetLeaderboardManager() : nullptr;
+            Notice(std::string(online && online->IsBoardUsable()
+                                   ? "the online leaderboard is out of reach"
+                                   : "no online leaderboard is set up (KOMBRIX_LEADERBOARD_URL and its codes)") +
+                   "; '" + username_ + "' is not registered, playing on");
         } else if (!Shown(board->leaderboardPanelTrans)) {
             return;  // still waiting for the board's answers
         }

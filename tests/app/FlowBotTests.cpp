@@ -314,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"TheNameIsFree", std::string("bob|9|0||1/1/2026|1\n"), true, ""},
                       NameCase{"TheNameIsTaken", std::string("bob|9|0||1/1/2026|1\nAnn Lee|2|0||1/1/2026|2\n"), false,
                                "The Username Already Exists !"},
-                      NameCase{"TheBoardIsOutOfReach", std::nullopt, false, "out of reach"}),
+                      NameCase{"TheBoardIsOutOfReach", std::nullopt, false, "the online leaderboard is out of reach"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(FlowLine, AddsTheBalanceTheDailyRewardAndTheCharacterToThePlainFields) {
