@@ -12,6 +12,28 @@ uint64_t AutoplayRun::LevelSeed(uint64_t seed, int level) {
     return seed ^ (static_cast<uint64_t>(static_cast<uint32_t>(level)) * 0x9E3779B97F4A7C15ull);
 }
 
+namespace {
+
+// A designer's name inside a JSON string: quotes, backslashes and control characters escaped.
+std::string JsonEscaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned char>(c));
+            out += code;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string LevelResult::Text() const {
     char line[320];
     const std::string outcome = how.empty() ? result : result + " (" + how + ")";
@@ -23,7 +45,8 @@ std::string LevelResult::Text() const {
     if (!flow) return line;
     const std::string reward =
         dailyReward ? "daily reward " + std::to_string(*dailyReward) + " coins" : std::string("no daily reward");
-    return std::string(line) + "; balance " + std::to_string(balance) + " coins; " + reward;
+    return std::string(line) + "; balance " + std::to_string(balance) + " coins; " + reward + "; played as " +
+           characterName + " (character " + std::to_string(character) + ")";
 }
 
 std::string LevelResult::Json() const {
@@ -39,7 +62,8 @@ std::string LevelResult::Json() const {
     std::string json(line);
     json.pop_back();  // the closing brace: the flow's fields go inside the same object
     json += ",\"balance\":" + std::to_string(balance) +
-            ",\"daily_reward\":" + (dailyReward ? std::to_string(*dailyReward) : std::string("null")) + "}";
+            ",\"daily_reward\":" + (dailyReward ? std::to_string(*dailyReward) : std::string("null")) +
+            ",\"character\":" + std::to_string(character) + ",\"characterName\":\"" + JsonEscaped(characterName) + "\"}";
     return json;
 }
 

@@ -24,10 +24,13 @@ struct LevelResult {
     double cpuMsP99 = 0.0;
     int savedLevelAfter = 0;  // the stored saved level once the level ended
     // Lines of the flow bot also carry the stored balance once the end screen's claim was counted
-    // in, and the coins the daily reward paid since the previous line (none: no claim).
+    // in, the coins the daily reward paid since the previous line (none: no claim), and the character
+    // played (its roster index and name).
     bool flow = false;
     int balance = 0;
     std::optional<int> dailyReward;
+    int character = 0;
+    std::string characterName;
 
     // One human-readable line.
     std::string Text() const;

@@ -1,7 +1,7 @@
 // Tapping a button the way a finger does: wait until it is there and still, press, lift.
 #include "app/BotFinger.h"
 
-#include "platform/ui/UiButton.h"
+#include "platform/ui/UiSelectable.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
@@ -30,7 +30,7 @@ bool BotFinger::Busy() {
     return false;
 }
 
-bool BotFinger::Reachable(const platform::UiButton& button) const {
+bool BotFinger::Reachable(const platform::UiSelectable& button) const {
     if (!button.IsInteractableInHierarchy()) return false;
     const platform::UiRect* rect = button.Owner().GetComponent<platform::UiRect>();
     if (!rect || platform::UiGroup::StateAt(button.Owner()).alpha < kShownAlpha) return false;
@@ -42,9 +42,8 @@ bool BotFinger::Reachable(const platform::UiButton& button) const {
     return ui && ui->ControlAt(centre) == &button;
 }
 
-bool BotFinger::Tap(const platform::Ref<platform::UiButton>& buttonRef, bool mustRest) {
-    const platform::UiButton* button = buttonRef.Get();
-    if (!button || down_ || patience_ > 0) return false;
+bool BotFinger::TapControl(const platform::UiSelectable* button, bool mustRest) {
+    if (!button || down_ || holding_ || patience_ > 0) return false;
     const platform::UiRect* rect = button->Owner().GetComponent<platform::UiRect>();
     if (!rect) return false;
     const platform::UiBox box = rect->ScreenRect();
@@ -63,7 +62,22 @@ bool BotFinger::Tap(const platform::Ref<platform::UiButton>& buttonRef, bool mus
     return true;
 }
 
+bool BotFinger::Hold(glm::vec2 at) {
+    if (down_) return false;
+    engine_.PushPointerEvent({holding_ ? platform::PointerEvent::Type::Move : platform::PointerEvent::Type::Press, at});
+    holding_ = true;
+    at_ = at;
+    return true;
+}
+
+void BotFinger::Lift() {
+    if (!holding_) return;
+    holding_ = false;
+    engine_.PushPointerEvent({platform::PointerEvent::Type::Release, at_});
+}
+
 void BotFinger::Forget() {
+    Lift();
     watched_ = nullptr;
     restFrames_ = 0;
     patience_ = 0;  // the tap has done its work: the new screen's buttons may be tapped once ready

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/SavedProgress.h"
+#include "views/LeaderboardViewController.h"
 
 namespace kombrix {
 
@@ -16,6 +17,15 @@ constexpr int kFirstLevel = Drovane::SavedProgress::kFirstLevel;
 constexpr int kLastLevel = Drovane::SavedProgress::kLastLevel;
 constexpr int kMinWindowSide = 64;
 constexpr int kMaxWindowSide = 16384;
+// The leaderboard's name field holds at most this many characters.
+constexpr int kMaxUsernameLength = 20;
+
+int CodePoints(std::string_view text) {
+    int count = 0;
+    for (char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0u) != 0x80u) ++count;
+    return count;
+}
 
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
@@ -47,6 +57,9 @@ const char* UsageText() {
            "  --flow           autoplay: the bot plays the whole app as a person would, through the\n"
            "                   screens: from the home screen (claiming a due daily reward) to the\n"
            "                   level, its end screen (claiming the coins) and on (see below)\n"
+           "  --username NAME  flow: before play the bot registers NAME on the online leaderboard\n"
+           "                   through its screen (2 to 20 characters: a letter, then letters, dots\n"
+           "                   and spaces); then every completed level is sent to the board\n"
            "  --keep-progress  level runs play on your own progress instead of a copy (see below)\n"
            "  --seed S         seed of the game's random generator (default 1)\n"
            "  --report-flushes print one line per save of the progress file, as soon as it is on disk:\n"
@@ -73,10 +86,16 @@ const char* UsageText() {
            "With --flow one game runs from the home screen, and the bot taps only what is on screen:\n"
            "it opens the daily reward screen and claims a due reward, taps play, plays, claims the\n"
            "coins on the end screen, then taps next after a completed level or replay after a failed\n"
-           "one (that line plays the same level again), and home after the last line. It prints one\n"
+           "one (that line plays the same level again), and home after the last line; before a further\n"
+           "play, when the balance covers the cheapest locked character, it opens the shop from the end\n"
+           "screen, swipes to that character, buys and selects it, and plays on with it. It prints one\n"
            "line per play, B - A + 1 of them for --levels A-B (one without), storing A as the saved\n"
            "level first; each line adds the stored balance once the claim was counted in (\"balance\")\n"
-           "and the coins the daily reward paid since the previous line (\"daily_reward\", or null).\n"
+           "and the coins the daily reward paid since the previous line (\"daily_reward\", or null),\n"
+           "and the character played (\"character\", its roster index, and \"characterName\").\n"
+           "With --username it first opens the leaderboard from the home screen and types the name in;\n"
+           "a name already taken or a board out of reach gives one line and play goes on. The flow\n"
+           "sends each completed level to the board when a name is stored; other level runs send nothing.\n"
            "--frames N then limits the frames on any one screen: a bot stuck there longer exits with\n"
            "status 1 and names the screen.\n"
            "\n"
@@ -144,6 +163,14 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             out.reportFlushes = true;
         } else if (arg == "--flow") {
             out.flow = true;
+        } else if (arg == "--username") {
+            if (!value(v)) return false;
+            if (CodePoints(v) > kMaxUsernameLength || !Drovane::LeaderboardViewController::IsUsernameAllowed(v)) {
+                error = "--username takes a name of 2 to 20 characters: a letter, then letters, dots and spaces, not '" +
+                        std::string(v) + "'";
+                return false;
+            }
+            out.username = std::string(v);
         } else if (arg == "--shop") {
             out.shop = true;
         } else if (arg == "--keep-progress") {
@@ -197,6 +224,10 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
     }
     if (out.flow && !out.autoplay) {
         error = "--flow needs --autoplay";
+        return false;
+    }
+    if (!out.username.empty() && !out.flow) {
+        error = "--username needs --autoplay --flow";
         return false;
     }
     if (out.json && !out.autoplay) {

@@ -28,6 +28,7 @@ struct CommandLine {
     bool keepProgress = false;   // level runs play on the player's own progress, not on a copy
     bool flow = false;           // autoplay: the bot plays the whole app from the home screen on
     bool shop = false;           // the window opens in the character shop instead of at home
+    std::string username;        // --flow: the name the bot registers on the leaderboard before play
 
     // True when a window option was given explicitly (then a missing display is an error).
     bool WindowAsked() const { return fullscreen || windowWidth > 0 || snapshotFrame > 0; }

@@ -11,6 +11,7 @@
 #include "app/BotFinger.h"
 #include "app/LevelWatch.h"
 #include "core/GameEnums.h"
+#include "platform/input/ScriptedKeyboard.h"
 #include "platform/scene/Engine.h"
 
 namespace kombrix {
@@ -18,8 +19,10 @@ namespace kombrix {
 // Looks at the screen on top and takes that screen's step: at home it claims a due daily reward
 // through the reward screen, then taps play; in a level the level bot steers; on the end screen it
 // claims the coins, closes the line and goes on (next after a completed level, replay after a failed
-// one, home after the last line). Each screen's step is one entry of a table, so a new screen is one
-// entry and one handler.
+// one, home after the last line), by way of the shop whenever the balance covers the cheapest locked
+// character and a play follows: it swipes the carousel to that character, buys and selects it. Asked
+// for a name, it first registers it on the leaderboard screen. Each screen's step is one entry of a
+// table, so a new screen is one entry and one handler.
 class FlowBot {
 public:
     // A bot for `lines` plays in `engine`; every level's course is seeded from `seed` and the level
@@ -41,6 +44,13 @@ public:
     std::optional<LevelResult> LineUnderWay() const;
     // Lines finished so far.
     int LinesDone() const { return linesDone_; }
+    // Before the first play, registers `name` on the leaderboard screen (typed into its name field);
+    // `onNotice` hears one line when the name is taken, the board is out of reach, or the progress
+    // already carries another name.
+    void RegisterName(std::string name, std::function<void(const std::string&)> onNotice) {
+        username_ = std::move(name);
+        onNotice_ = std::move(onNotice);
+    }
 
 private:
     // One screen's step, taken every frame while that screen is on top.
@@ -57,7 +67,14 @@ private:
     void OnIngame();
     void OnRevive();
     void OnEnd();
+    void OnShop();
+    void OnLeaderboard();
     void Wait() {}
+    // The swipe of one frame that brings the roster's `target` to the front of the carousel.
+    void SwipeTowards(int target);
+    // Roster index of the cheapest locked character when the balance covers its price, else -1.
+    int AffordableCharacter() const;
+    void Notice(const std::string& line) const;
 
     void EnterScene(const std::string& scene);
     void CloseLine();
@@ -81,6 +98,18 @@ private:
     std::optional<int> rewardSinceLine_;  // coins the reward screen paid since the last line
 
     bool lineOpen_ = false;               // a level was entered and its line not yet printed
+    int character_ = 0;                   // roster index of the character the level under way plays
+    std::string characterName_;
+
+    int shopTarget_ = -1;      // the character the end screen sent the bot to the shop for, else -1
+    glm::vec2 swipeAt_{0.0f};  // where the held finger is during a swipe
+
+    std::string username_;  // the name to register before play, empty for none
+    std::function<void(const std::string&)> onNotice_;
+    bool nameAsked_ = false;         // the leaderboard screen was opened for the name
+    bool settingsUnfolded_ = false;  // per visit of a scene: the settings button was tapped
+    size_t typed_ = 0;        // bytes of the name typed so far
+    platform::ScriptedKeyboard keyboard_{engine_};
 
     // Per visit of a scene: the reward screen was opened once, so home goes on to play.
     bool rewardVisited_ = false;

@@ -22,6 +22,7 @@ FlowOutcome FlowRun::Run(int firstLevel, int lines, const std::function<void(con
     if (firstLevel > 0) platform::PlayerPrefs::SetInt(Drovane::PlayerPrefsKeys::PPK_SAVED_LEVEL, firstLevel);
     engine.LoadScene(Drovane::kFirstScene);
     FlowBot bot(engine, seed_, lines, onLine);
+    if (!username_.empty()) bot.RegisterName(username_, onNotice_);
     bot.AfterTick(0.0);  // the first scene is built: the bot takes in where it stands
     while (!engine.QuitRequested()) {
         if (stop_ && stop_()) break;

@@ -42,6 +42,12 @@ public:
         board_ = std::move(board);
         boardTimeoutSeconds_ = timeoutSeconds;
     }
+    // Before play the bot registers `name` on the leaderboard screen; `onNotice` hears the one line
+    // of a name that is taken, a board out of reach or a name already stored.
+    void RegisterName(std::string name, std::function<void(const std::string&)> onNotice) {
+        username_ = std::move(name);
+        onNotice_ = std::move(onNotice);
+    }
 
 private:
     std::shared_ptr<const Drovane::GameData> data_;
@@ -50,6 +56,8 @@ private:
     std::function<bool()> stop_;
     std::optional<Drovane::LeaderboardSettings> board_;
     double boardTimeoutSeconds_ = 15.0;
+    std::string username_;
+    std::function<void(const std::string&)> onNotice_;
 };
 
 }  // namespace kombrix

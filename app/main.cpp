@@ -81,6 +81,8 @@ int RunFlow(const DataPtr& data, const kombrix::CommandLine& cl, kombrix::Window
     kombrix::FlowRun run(data, cl.seed, AutoplayFrameLimit(cl), StopAsked);
     // The flow bot plays as a person does, so its completed levels reach the online board.
     run.ConnectBoard(kombrix::OnlineBoard::Resolve());
+    if (!cl.username.empty())
+        run.RegisterName(cl.username, [](const std::string& line) { std::fprintf(stderr, "kombrix: %s\n", line.c_str()); });
     const kombrix::FlowOutcome outcome = run.Run(
         cl.levelFrom, lines, [&](const kombrix::LevelResult& line) { PrintLine(cl, line); }, window);
     if (window && !window->Error().empty()) {

@@ -65,6 +65,17 @@ TEST(AppCommandLine, HelpVersionAndBadArguments) {
         {"--shop --level 3", 2, "--shop opens the window for a person, not with --level"},
         {"--shop --autoplay", 2, "--shop opens the window for a person, not with --autoplay"},
         {"--shop --headless", 2, "--shop opens the window for a person, not with --headless"},
+        // A leaderboard name is for the flow bot, and is refused before anything plays when the board's
+        // name check or the name field's 20 characters would refuse it.
+        {"--username Ann", 2, "--username needs --autoplay --flow"},
+        {"--autoplay --headless --username Ann", 2, "--username needs --autoplay --flow"},
+        {"--autoplay --flow --headless --username", 2, "--username needs a value"},
+        {"--autoplay --flow --headless --username A", 2, "--username takes a name of 2 to 20 characters"},
+        {"--autoplay --flow --headless --username 1ann", 2, "--username takes a name of 2 to 20 characters"},
+        {"--autoplay --flow --headless --username 'Ann|Lee'", 2, "--username takes a name of 2 to 20 characters"},
+        {"--autoplay --flow --headless --username 'Ann Lée'", 2, "--username takes a name of 2 to 20 characters"},
+        {"--autoplay --flow --headless --username Abcdefghijklmnopqrstu", 2,
+         "--username takes a name of 2 to 20 characters"},
     };
     for (const Case& c : cases) {
         const ScratchData data;

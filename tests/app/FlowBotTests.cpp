@@ -1,7 +1,9 @@
 // The flow bot through the real screens: home, the daily reward, levels, the end screen and back home.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <set>
 #include <string>
@@ -18,7 +20,10 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/UiButton.h"
 #include "services/ServicesManager.h"
+#include "platform/net/HttpSystem.h"
+#include "platform/net/ScriptedHttpClient.h"
 #include "tests/app/RunGame.h"
+#include "tests/services/ScriptedBoard.h"
 #include "views/BaseViewController.h"
 #include "views/DailyRewardViewController.h"
 #include "views/ViewManager.h"
@@ -34,11 +39,15 @@ using kombrix::LevelResult;
 class FlowProbe final : public kombrix::AutoplayFrameHook {
 public:
     std::function<void(platform::Engine&)> meddle;
+    std::function<void(platform::Engine&)> made;  // hears the engine before its first scene
+    std::function<void(platform::Engine&)> done;  // hears the engine after the run
     std::vector<std::string> scenes;
     std::vector<int> screens;
     bool sameServicesAndViews = true;
 
-    void OnEngineMade(platform::Engine&) override {}
+    void OnEngineMade(platform::Engine& engine) override {
+        if (made) made(engine);
+    }
     bool BeforeTick(platform::Engine& engine) override {
         if (meddle) meddle(engine);
         return true;
@@ -54,7 +63,9 @@ public:
         const int type = top ? static_cast<int>(top->ViewType()) : -1;
         if (screens.empty() || screens.back() != type) screens.push_back(type);
     }
-    void OnEngineDone(platform::Engine&) override {}
+    void OnEngineDone(platform::Engine& engine) override {
+        if (done) done(engine);
+    }
 
 private:
     const void* services_ = nullptr;
@@ -75,8 +86,10 @@ protected:
         platform::PlayerPrefs::Install(nullptr);
     }
 
-    FlowOutcome Run(int firstLevel, int plays, long long frameLimit = FlowRun::kDefaultFrameLimit) {
-        const FlowRun run(data, kSeed, frameLimit);
+    FlowOutcome Run(int firstLevel, int plays, long long frameLimit = FlowRun::kDefaultFrameLimit,
+                    const std::string& username = {}) {
+        FlowRun run(data, kSeed, frameLimit);
+        if (!username.empty()) run.RegisterName(username, [&](const std::string& line) { notices.push_back(line); });
         return run.Run(firstLevel, plays, [&](const LevelResult& line) { lines.push_back(line); }, &probe);
     }
 
@@ -86,6 +99,7 @@ protected:
     std::shared_ptr<const Drovane::GameData> data;
     FlowProbe probe;
     std::vector<LevelResult> lines;
+    std::vector<std::string> notices;
 };
 
 struct FlowCase {
@@ -193,7 +207,117 @@ TEST_F(FlowBotRun, AScreenWithNoWayOnEndsTheRunNamingIt) {
     EXPECT_TRUE(lines.empty());
 }
 
-TEST(FlowLine, AddsTheBalanceAndTheDailyRewardToThePlainFields) {
+struct ShopCase {
+    const char* name;
+    int coins;                        // the stored coin total before the run
+    std::vector<std::string> owned;   // characters bought before the run
+    int selected;                     // the stored selection
+    int plays;
+    int bought;                       // roster index the shop visit buys and selects, -1 for no visit
+};
+
+class FlowShop : public FlowBotRun, public ::testing::WithParamInterface<ShopCase> {};
+
+// After a line whose balance covers the cheapest locked character, the bot goes from the end screen
+// to the shop, swipes the carousel to that character (either way along the row), buys and selects it,
+// and the next line plays it; the line's balance is the one before the purchase.
+TEST_P(FlowShop, BuysTheCheapestLockedCharacterWhenTheBalanceCoversItAndPlaysOnWithIt) {
+    const ShopCase& c = GetParam();
+    platform::PlayerPrefs::SetInt(Drovane::PlayerPrefsKeys::PPK_TOTAL_COINS, c.coins);
+    platform::PlayerPrefs::SetInt(Drovane::PlayerPrefsKeys::PPK_SELECTED_CHARACTER, c.selected);
+    for (const std::string& name : c.owned) platform::PlayerPrefs::SetInt(name, 1);
+    const FlowOutcome outcome = Run(1, c.plays);
+    ASSERT_TRUE(outcome.finished) << "stuck on " << outcome.stuckOn;
+    ASSERT_EQ(static_cast<int>(lines.size()), c.plays);
+
+    const auto& roster = data->Characters();
+    const int firstReward = data->DailyRewards().front().CoinAmount();
+    EXPECT_EQ(lines[0].character, c.selected);
+    EXPECT_EQ(lines[0].characterName, roster[static_cast<size_t>(c.selected)].characterName);
+    EXPECT_EQ(lines[0].balance, c.coins + firstReward + lines[0].coinsCollected);
+    const long visits = std::count(probe.scenes.begin(), probe.scenes.end(), "Character");
+    const int playsWith = c.bought >= 0 ? c.bought : c.selected;
+    EXPECT_EQ(platform::PlayerPrefs::GetInt(Drovane::PlayerPrefsKeys::PPK_SELECTED_CHARACTER), playsWith);
+    if (c.plays > 1) {
+        EXPECT_EQ(lines[1].character, playsWith);
+        EXPECT_EQ(lines[1].characterName, roster[static_cast<size_t>(playsWith)].characterName);
+    }
+    if (c.bought < 0) {
+        EXPECT_EQ(visits, 0);
+        for (const auto& character : roster) {
+            const bool ownedBefore =
+                std::find(c.owned.begin(), c.owned.end(), character.characterName) != c.owned.end();
+            if (character.characterPrice > 0 && !ownedBefore) {
+                EXPECT_EQ(platform::PlayerPrefs::GetInt(character.characterName), 0) << character.characterName;
+            }
+        }
+        return;
+    }
+    EXPECT_EQ(visits, 1);
+    const auto& bought = roster[static_cast<size_t>(c.bought)];
+    EXPECT_EQ(platform::PlayerPrefs::GetInt(bought.characterName), 1);
+    EXPECT_EQ(lines[1].balance, lines[0].balance - bought.characterPrice + lines[1].coinsCollected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Visits, FlowShop,
+    ::testing::Values(ShopCase{"TheNextCharacter", 500, {}, 0, 2, 1},
+                      ShopCase{"TwoAlongTheRow", 500, {"Minty"}, 0, 2, 2},
+                      ShopCase{"BehindTheSelectedOne", 500, {"Blaze", "Frosty"}, 3, 2, 1},
+                      ShopCase{"ExactlyThePrice", 100 - 50 - 3, {}, 0, 2, 1},
+                      ShopCase{"ShortOfThePrice", 100 - 50 - 3 - 1, {}, 0, 2, -1},
+                      ShopCase{"NotAfterTheLastLine", 500, {}, 0, 1, -1}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+struct NameCase {
+    const char* name;
+    std::optional<std::string> board;  // the board's reply to reads; none: out of reach
+    bool registered;
+    const char* notice;  // part of the one line heard, "" for none
+};
+
+class FlowName : public FlowBotRun, public ::testing::WithParamInterface<NameCase> {};
+
+// --username: the bot opens the leaderboard from home (unfolding the settings), types the name into
+// the field and confirms; a free name is stored and sent with the stored level, and each completed
+// level sends the new one. A taken name or a board out of reach gives one line, and play goes on.
+TEST_P(FlowName, RegistersThroughTheScreenThenEachCompletedLevelSendsTheEntry) {
+    const NameCase& c = GetParam();
+    std::vector<std::string> requests;
+    probe.made = [&](platform::Engine& engine) { kxtest::UseScriptedBoard(engine, c.board); };
+    probe.done = [&](platform::Engine& engine) { requests = platform::HttpSystem::Of(engine).Scripted()->Requests(); };
+    const FlowOutcome outcome = Run(3, 2, FlowRun::kDefaultFrameLimit, "Ann Lee");
+    ASSERT_TRUE(outcome.finished) << "stuck on " << outcome.stuckOn;
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].level, 4);
+
+    std::vector<std::string> writes;
+    for (const std::string& url : requests)
+        if (url.find("/add-pipe/") != std::string::npos) writes.push_back(url.substr(url.find("/add-pipe/")));
+    EXPECT_EQ(platform::PlayerPrefs::GetString(Drovane::PlayerPrefsKeys::PPK_SAVED_USER_NAME),
+              c.registered ? "Ann Lee" : "");
+    if (c.registered) {
+        EXPECT_EQ(writes, (std::vector<std::string>{"/add-pipe/Ann+Lee/3", "/add-pipe/Ann+Lee/4", "/add-pipe/Ann+Lee/5"}));
+        EXPECT_TRUE(notices.empty()) << notices.front();
+    } else {
+        EXPECT_TRUE(writes.empty()) << writes.front();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_NE(notices[0].find(c.notice), std::string::npos) << notices[0];
+    }
+    const std::vector<int> start(probe.screens.begin(), probe.screens.begin() + 3);
+    EXPECT_EQ(start, (std::vector<int>{Drovane::HOME_VIEW, Drovane::LEADERBOARD_VIEW, Drovane::HOME_VIEW}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, FlowName,
+    ::testing::Values(NameCase{"AnEmptyBoard", std::string(), true, ""},
+                      NameCase{"TheNameIsFree", std::string("bob|9|0||1/1/2026|1\n"), true, ""},
+                      NameCase{"TheNameIsTaken", std::string("bob|9|0||1/1/2026|1\nAnn Lee|2|0||1/1/2026|2\n"), false,
+                               "The Username Already Exists !"},
+                      NameCase{"TheBoardIsOutOfReach", std::nullopt, false, "the online leaderboard is out of reach"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(FlowLine, AddsTheBalanceTheDailyRewardAndTheCharacterToThePlainFields) {
     LevelResult r;
     r.level = 2;
     r.result = "completed";
@@ -205,11 +329,16 @@ TEST(FlowLine, AddsTheBalanceAndTheDailyRewardToThePlainFields) {
     const std::string plainText = r.Text();
     r.flow = true;
     r.balance = 53;
-    EXPECT_EQ(r.Json(), plainJson.substr(0, plainJson.size() - 1) + ",\"balance\":53,\"daily_reward\":null}");
-    EXPECT_EQ(r.Text(), plainText + "; balance 53 coins; no daily reward");
+    r.character = 2;
+    r.characterName = "Blaze";
+    const std::string head = plainJson.substr(0, plainJson.size() - 1);
+    EXPECT_EQ(r.Json(), head + ",\"balance\":53,\"daily_reward\":null,\"character\":2,\"characterName\":\"Blaze\"}");
+    EXPECT_EQ(r.Text(), plainText + "; balance 53 coins; no daily reward; played as Blaze (character 2)");
     r.dailyReward = 50;
-    EXPECT_EQ(r.Json(), plainJson.substr(0, plainJson.size() - 1) + ",\"balance\":53,\"daily_reward\":50}");
-    EXPECT_EQ(r.Text(), plainText + "; balance 53 coins; daily reward 50 coins");
+    r.characterName = "Say \"hi\"\\";
+    EXPECT_EQ(r.Json(),
+              head + ",\"balance\":53,\"daily_reward\":50,\"character\":2,\"characterName\":\"Say \\\"hi\\\"\\\\\"}");
+    EXPECT_EQ(r.Text(), plainText + "; balance 53 coins; daily reward 50 coins; played as Say \"hi\"\\ (character 2)");
 }
 
 // The binary: a fresh store claims on the first line; too few frames on a screen exits 1 naming it.
@@ -221,7 +350,7 @@ TEST(FlowCommandLine, PrintsOneLinePerPlayAndNamesAScreenItIsStuckOn) {
     EXPECT_NE(run.output.find("\n{\"level\":"), std::string::npos) << run.output;
     EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 2) << run.output;
     EXPECT_EQ(run.output.find("\"daily_reward\":null"), run.output.rfind("\"daily_reward\":null")) << run.output;
-    EXPECT_NE(run.output.find("\"daily_reward\":null}\n"), std::string::npos) << "only the first line claims";
+    EXPECT_NE(run.output.find("\"daily_reward\":null,"), std::string::npos) << "only the first line claims";
 
     const kxapp::RunResult stuck = kxapp::RunGame("--autoplay --flow --headless --frames 30", env);
     EXPECT_EQ(stuck.status, 1) << stuck.output;

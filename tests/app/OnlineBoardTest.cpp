@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -156,5 +157,36 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BinaryCase{"FlowBot", "--autoplay --flow --levels 3-4 --headless", {"ann/4", "ann/5"}},
                       BinaryCase{"LevelBot", "--autoplay --levels 3-4 --headless", {}}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// The binary against a real server on this machine: a flow run with --username registers and sends
+// each completed level; level runs on the same progress (the name stored, the board in the
+// environment) send nothing at all.
+TEST(OnlineBoardUsername, TheFlowRegistersAndSendsEntriesAndLevelRunsNeverReachTheBoard) {
+    kxnet::LocalHttpServer server;
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("kombrix-board-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const std::string env = "XDG_DATA_HOME='" + dir.string() + "' KOMBRIX_LEADERBOARD_URL=" + server.Address() +
+                            " KOMBRIX_LEADERBOARD_PRIVATE_CODE=" + kPrivateCode +
+                            " KOMBRIX_LEADERBOARD_PUBLIC_CODE=" + kPublicCode;
+    const kxapp::RunResult flow =
+        kxapp::RunGame("--autoplay --flow --levels 1-2 --headless --keep-progress --username 'Ann Lee'", env);
+    ASSERT_EQ(flow.status, 0) << flow.output;
+    const std::string write = std::string("/lb/") + kPrivateCode + "/add-pipe/Ann+Lee/";
+    std::vector<std::string> writes;
+    for (const std::string& target : server.Targets())
+        if (target.rfind(write, 0) == 0) writes.push_back(target.substr(write.size()));
+    EXPECT_EQ(writes, (std::vector<std::string>{"1", "2", "3"})) << flow.output;
+    EXPECT_EQ(flow.output.find(kPrivateCode), std::string::npos);
+
+    const size_t before = server.Targets().size();
+    for (const char* args : {"--autoplay --level 3 --headless --keep-progress", "--autoplay --levels 3-4 --headless",
+                             "--headless --level 3 --frames 60"}) {
+        const kxapp::RunResult run = kxapp::RunGame(args, env);
+        EXPECT_EQ(run.status, 0) << args << "\n" << run.output;
+        EXPECT_EQ(server.Targets().size(), before) << args;
+    }
+    std::filesystem::remove_all(dir);
+}
 
 }  // namespace
