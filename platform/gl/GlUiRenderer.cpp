@@ -1,6 +1,8 @@
 // UI batching: quads of images, fills and outlined text in one reused buffer, a call per texture run.
 #include "platform/gl/GlUiRenderer.h"
 
+#include <system_error>
+
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -114,12 +116,18 @@ bool GlUiRenderer::Init() {
 
     // Finding and baking the font is all CPU work: it runs beside the scene's build, and the first
     // frame that draws takes it (text is skipped if it failed; everything else draws).
-    fontBake_ = std::async(std::launch::async, [] {
+    auto bake = [] {
         auto font = std::make_unique<FontAtlas>();
         const std::string path = FontLocator::FindBoldSans();
         if (path.empty() || !font->Bake(path)) font.reset();
         return font;
-    });
+    };
+    // Where no thread can be started (a build without threads, or none left), the first frame bakes it.
+    try {
+        fontBake_ = std::async(std::launch::async, bake);
+    } catch (const std::system_error&) {
+        fontBake_ = std::async(std::launch::deferred, bake);
+    }
     return true;
 }
 
