@@ -14,7 +14,8 @@ namespace platform {
 
 // Plays on the default sound device (44.1 kHz stereo), or silently when there is none while
 // answering the music state exactly as a device would. Clips are converted once to the device's
-// format and kept while the clip lives.
+// format and kept while the clip lives. The channels are summed in float and finished by an
+// OutputMix (music ducked under effects, peaks limited), so the device never gets a clipped sample.
 class SdlAudioBackend final : public IAudioBackend {
 public:
     // Channels for one-shots; when all are busy the oldest one is cut.
@@ -61,7 +62,10 @@ private:
     int EffectChannelToUse();
     void Start(int channel, Mix_Chunk* chunk, int loops, int volume);
     void ApplyMusicVolume();
+    void SetChannelGain(int channel, float gain);
     bool MusicRunning() const;
+
+    struct Bus;
 
     bool device_ = false;
     int rate_ = 0;
@@ -79,6 +83,9 @@ private:
     float musicVolume_ = 1.0f;
     double musicLeft_ = 0.0;  // seconds of a one-time track still to play, counted while silent
     bool allPaused_ = false;
+    // The float mix the channels are summed into on the audio thread (none when the device's format
+    // is not 16-bit, which leaves the mixer's own saturating sum).
+    std::unique_ptr<Bus> bus_;
 };
 
 // The device backend for the window; never fails (without a device it plays silently).
