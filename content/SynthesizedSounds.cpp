@@ -231,7 +231,7 @@ struct Style {
     int root;  // MIDI note of the key's tonic, in the pad's octave
     bool minor;
     double bpm;
-    int sectionBars;                            // bars in each of the two sections; chords change every bar
+    int sectionBars;  // bars in each of the two sections (chords change every bar); every track lasts 32 s
     std::array<int, 4> chordsA, chordsB;        // scale degrees (0 = tonic)
     Timbre pad, bass, arp, lead;
     int arpPerBeat;   // arpeggio notes in each beat
@@ -241,19 +241,19 @@ struct Style {
 const std::array<Style, 4>& Styles() {
     static const std::array<Style, 4> styles = {{
         // Bright and bouncy: C major, I-V-vi-IV then IV-I-ii-V, plucky arpeggio, a reedy whistle on top.
-        {"music_sunny", 60, false, 126.0, 8, {0, 4, 5, 3}, {3, 0, 1, 4},
+        {"music_sunny", 60, false, 120.0, 8, {0, 4, 5, 3}, {3, 0, 1, 4},
          {{1.0f, 0.3f, 0.1f}, 4.5, 0.003}, {{1.0f, 0.4f}}, {{1.0f, 0.0f, 0.35f, 0.0f, 0.15f}},
          {{1.0f, 0.0f, 0.12f, 0.0f, 0.04f}, 5.0, 0.004}, 2, 1},
         // Airy and easy: F major, I-iii-IV-V then vi-IV-I-V, soft triangle-like tones, a flute lead.
-        {"music_breezy", 65, false, 100.0, 8, {0, 2, 3, 4}, {5, 3, 0, 4},
+        {"music_breezy", 65, false, 90.0, 6, {0, 2, 3, 4}, {5, 3, 0, 4},
          {{1.0f, 0.0f, 0.11f, 0.0f, 0.04f}, 3.0, 0.004}, {{1.0f, 0.2f}}, {{1.0f, 0.0f, 0.11f}},
          {{1.0f, 0.08f}, 4.5, 0.005}, 2, 0},
         // Driving: A minor, i-VI-III-VII then iv-i-VI-V, reedy pad, sixteenth arpeggio, a square lead.
-        {"music_drive", 57, true, 140.0, 12, {0, 5, 2, 6}, {3, 0, 5, 4},
+        {"music_drive", 57, true, 150.0, 10, {0, 5, 2, 6}, {3, 0, 5, 4},
          {{1.0f, 0.5f, 0.33f, 0.25f, 0.2f}, 5.5, 0.002}, {{1.0f, 0.5f, 0.3f}}, {{1.0f, 0.5f, 0.3f, 0.2f}},
          {{1.0f, 0.0f, 0.2f, 0.0f, 0.08f}, 6.0, 0.003}, 4, 2},
         // Calm and dark: D minor, i-iv-VI-V then VI-III-iv-V, pure sine pad, slow bell arpeggio, a hummed lead.
-        {"music_night", 62, true, 90.0, 8, {0, 3, 5, 4}, {5, 2, 3, 4},
+        {"music_night", 62, true, 90.0, 6, {0, 3, 5, 4}, {5, 2, 3, 4},
          {{1.0f, 0.08f}, 2.5, 0.005}, {{1.0f}}, {{1.0f, 0.0f, 0.0f, 0.05f}},
          {{1.0f, 0.15f, 0.05f}, 4.0, 0.006}, 1, 0},
     }};
@@ -272,41 +272,44 @@ std::array<int, 3> Triad(bool minor, int degree) {
     return {ScaleSemis(minor, degree), ScaleSemis(minor, degree + 2), ScaleSemis(minor, degree + 4)};
 }
 
-// The three parts of a stereo track: left, right, and what sits in the middle of both.
-struct StereoParts {
-    SynthBuffer left, right, middle;
-};
-
-void DrawBar(StereoParts& parts, const Style& style, int root, size_t at, size_t beat, int barInSection,
-             bool second, const std::array<std::vector<float>, 4>& waves) {
+// Draws one bar of the parts in the middle (`left` null: pad, bass and lead) or those spread to
+// the sides (the other pad notes and the arpeggio).
+void DrawBar(SynthBuffer* left, SynthBuffer* rightOrMiddle, const Style& style, int root, size_t at, size_t beat,
+             int barInSection, bool second, const std::array<std::vector<float>, 4>& waves) {
     const size_t bar = 4 * beat;
     const std::array<int, 4>& chords = second ? style.chordsB : style.chordsA;
     const int degree = chords[static_cast<size_t>(barInSection) % chords.size()];
     const std::array<int, 3> chord = Triad(style.minor, degree);
     // Pad notes spread across the field and overlap the next bar; the looping buffers wrap the last bar's tail.
-    SynthBuffer* padSide[3] = {&parts.left, &parts.middle, &parts.right};
-    for (size_t i = 0; i < chord.size(); ++i)
-        padSide[i]->ToneFrames(at, bar + beat / 2, Midi(root + chord[i]), 0.18f, {0.12, 0.3, 0.25}, style.pad,
-                               waves[0]);
+    const bool middle = left == nullptr;
+    for (size_t i = 0; i < chord.size(); ++i) {
+        SynthBuffer* side = i == 1 ? (middle ? rightOrMiddle : nullptr) : middle ? nullptr : i == 0 ? left : rightOrMiddle;
+        if (side)
+            side->ToneFrames(at, bar + beat / 2, Midi(root + chord[i]), 0.18f, {0.12, 0.3, 0.25}, style.pad, waves[0]);
+    }
+    if (!middle) {
+        // The arpeggio walks up and back down the chord an octave above the pad, from side to side.
+        static constexpr std::array<int, 8> walk = {0, 1, 2, 3, 2, 1, 0, 2};
+        const size_t step = beat / static_cast<size_t>(style.arpPerBeat);
+        for (size_t n = 0; n < 4 * static_cast<size_t>(style.arpPerBeat); ++n) {
+            const int w = walk[n % walk.size()];
+            const int semis = w == 3 ? chord[0] + 12 : chord[static_cast<size_t>(w)];
+            (n % 2 ? rightOrMiddle : left)
+                ->ToneFrames(at + n * step, step * 2, Midi(root + 12 + semis), 0.13f, {0.003, 7.0, 0.04}, style.arp,
+                             waves[2]);
+        }
+        return;
+    }
+    SynthBuffer& centre = *rightOrMiddle;
     const double bassHz = Midi(root - 24 + (chord[0] >= 7 ? chord[0] - 12 : chord[0]));
     const int perBeat = second ? std::max(1, 2 * style.bassPerBeat) : style.bassPerBeat;
     if (perBeat == 0) {
-        parts.middle.ToneFrames(at, bar, bassHz, 0.5f, {0.01, 0.8, 0.2}, style.bass, waves[1]);
+        centre.ToneFrames(at, bar, bassHz, 0.5f, {0.01, 0.8, 0.2}, style.bass, waves[1]);
     } else {
         const size_t step = beat / static_cast<size_t>(perBeat);
         for (size_t n = 0; n < 4 * static_cast<size_t>(perBeat); ++n)
-            parts.middle.ToneFrames(at + n * step, step * 9 / 10, bassHz * (n % 4 == 3 ? 1.5 : 1.0), 0.45f,
-                                    {0.005, 4.0, 0.03}, style.bass, waves[1]);
-    }
-    // The arpeggio walks up and back down the chord an octave above the pad, from side to side.
-    static constexpr std::array<int, 8> walk = {0, 1, 2, 3, 2, 1, 0, 2};
-    const size_t step = beat / static_cast<size_t>(style.arpPerBeat);
-    for (size_t n = 0; n < 4 * static_cast<size_t>(style.arpPerBeat); ++n) {
-        const int w = walk[n % walk.size()];
-        const int semis = w == 3 ? chord[0] + 12 : chord[static_cast<size_t>(w)];
-        (n % 2 ? parts.right : parts.left)
-            .ToneFrames(at + n * step, step * 2, Midi(root + 12 + semis), 0.13f, {0.003, 7.0, 0.04}, style.arp,
-                        waves[2]);
+            centre.ToneFrames(at + n * step, step * 9 / 10, bassHz * (n % 4 == 3 ? 1.5 : 1.0), 0.45f,
+                              {0.005, 4.0, 0.03}, style.bass, waves[1]);
     }
     // The lead sings in the pad's octave and the one above, never higher, leaving the top to the effects.
     const size_t eighth = beat / 2;
@@ -314,22 +317,19 @@ void DrawBar(StereoParts& parts, const Style& style, int root, size_t at, size_t
     for (const LeadNote& note : phrase[static_cast<size_t>(barInSection) % phrase.size()]) {
         int semis = ScaleSemis(style.minor, degree + note.step);
         while (semis > 19) semis -= 12;
-        parts.middle.ToneFrames(at + static_cast<size_t>(note.at) * eighth,
-                                static_cast<size_t>(note.length) * eighth, Midi(root + semis), 0.26f,
-                                {0.012, 1.2, 0.06}, style.lead, waves[3]);
+        centre.ToneFrames(at + static_cast<size_t>(note.at) * eighth, static_cast<size_t>(note.length) * eighth,
+                          Midi(root + semis), 0.26f, {0.012, 1.2, 0.06}, style.lead, waves[3]);
     }
 }
 
 // Left and right as 16-bit interleaved frames: centred, a dip carved where the effects' crack and
 // ring sit, and scaled together so the louder side peaks at `peak`.
-std::vector<int16_t> Interleave(StereoParts& parts, float peak) {
-    const std::vector<float> middle = parts.middle.Take();
-    std::array<std::vector<float>, 2> side = {parts.left.Take(), parts.right.Take()};
-    const size_t n = middle.size();
+std::vector<int16_t> Interleave(std::array<std::vector<float>, 2> side, float peak) {
+    const size_t n = side[0].size();
     float loudest = 0.0f;
     for (std::vector<float>& s : side) {
         double sum = 0.0;
-        for (size_t i = 0; i < n; ++i) sum += s[i] += middle[i];
+        for (float v : s) sum += v;
         const auto mean = static_cast<float>(sum / static_cast<double>(n));
         for (float& v : s) v -= mean;
         // The filter first runs over the track's end, so the start continues from it and the loop stays seamless.
@@ -350,15 +350,20 @@ std::vector<int16_t> MusicSamples(const Style& style, int transpose) {
     const size_t beat = static_cast<size_t>(std::lround(60.0 / style.bpm * SynthBuffer::kSampleRate));
     const size_t bar = 4 * beat;
     const size_t frames = bar * 2 * static_cast<size_t>(style.sectionBars);
-    StereoParts parts{SynthBuffer(frames, true), SynthBuffer(frames, true), SynthBuffer(frames, true)};
     const std::array<std::vector<float>, 4> waves = {SynthBuffer::Wave(style.pad), SynthBuffer::Wave(style.bass),
                                                      SynthBuffer::Wave(style.arp), SynthBuffer::Wave(style.lead)};
-    for (int barIndex = 0; barIndex < 2 * style.sectionBars; ++barIndex) {
-        const bool second = barIndex >= style.sectionBars;
-        DrawBar(parts, style, style.root + transpose, bar * static_cast<size_t>(barIndex), beat,
-                barIndex % style.sectionBars, second, waves);
-    }
-    return Interleave(parts, 0.7f);
+    // The middle is drawn once into the left side and copied to the right, then each side gets its
+    // own parts: two buffers in memory instead of three.
+    SynthBuffer left(frames, true);
+    const auto draw = [&](SynthBuffer* l, SynthBuffer* r) {
+        for (int barIndex = 0; barIndex < 2 * style.sectionBars; ++barIndex)
+            DrawBar(l, r, style, style.root + transpose, bar * static_cast<size_t>(barIndex), beat,
+                    barIndex % style.sectionBars, barIndex >= style.sectionBars, waves);
+    };
+    draw(nullptr, &left);
+    SynthBuffer right = left;
+    draw(&left, &right);
+    return Interleave({left.Take(), right.Take()}, 0.7f);
 }
 
 std::vector<int16_t> MusicSamples(std::string_view name) {
