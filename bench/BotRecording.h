@@ -18,6 +18,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PlayerPrefs.h"
+#include "player/PlayerController.h"
 #include "views/EndGameViewController.h"
 #include "views/ViewManager.h"
 
@@ -50,17 +51,33 @@ inline bool Playing() {
     return ingame && ingame->GetIngameState() == Drovane::IngameState::Ingame_Playing;
 }
 
-// A fresh engine on the play scene of `level`, seeded as the autoplay run seeds it; the installed
-// store receives the saved level. `beforeScene` (if any) sees the engine before the scene is built.
+// The bot records on the headless loop's screen; a replay on a larger one scales the pointer to it.
+constexpr int kRecordedWidth = 540;
+constexpr int kRecordedHeight = 960;
+
+// Which part of a level a frame shows: the bouncing course, the tank's drive, or anything else (menus, end screen).
+enum class LevelPhase { Other, Bounce, Tank };
+
+// The phase of `engine`'s current frame.
+inline LevelPhase PhaseOf(platform::Engine& engine) {
+    const auto* player = dynamic_cast<const Drovane::PlayerController*>(Drovane::Character::Find(engine));
+    if (!Playing() || !player) return LevelPhase::Other;
+    return player->LandedOnLastPlatform() ? LevelPhase::Tank : LevelPhase::Bounce;
+}
+
+// A fresh engine on the play scene of `level` (loaded by name, as level runs load it), seeded as the
+// autoplay run seeds it; the installed store receives the saved level. `beforeScene` (if any) sees the engine before
+// the scene is built.
 inline std::unique_ptr<platform::Engine> LevelEngine(const std::shared_ptr<const Drovane::GameData>& data, int level,
                                                      uint64_t engineSeed,
-                                                     const std::function<void(platform::Engine&)>& beforeScene = {}) {
+                                                     const std::function<void(platform::Engine&)>& beforeScene = {},
+                                                     glm::ivec2 screen = {kRecordedWidth, kRecordedHeight}) {
     auto engine = std::make_unique<platform::Engine>(platform::EngineConfig{.seed = engineSeed});
-    engine->SetScreenSize(540, 960);
+    engine->SetScreenSize(screen.x, screen.y);
     if (beforeScene) beforeScene(*engine);
     Drovane::RegisterGameScenes(*engine, data);
     platform::PlayerPrefs::SetInt(Drovane::PlayerPrefsKeys::PPK_SAVED_LEVEL, level);
-    engine->LoadScene(Drovane::kFirstScene);
+    engine->LoadScene(Drovane::kPlayScene);
     return engine;
 }
 
@@ -86,13 +103,14 @@ inline BotRecording RecordBotLevel(const std::shared_ptr<const Drovane::GameData
     return rec;
 }
 
-// Queues the events that take the pointer from `before` to `after` (the state after the next frame).
+// Queues the events that take the pointer from `before` to `after` (the state after the next frame),
+// with positions multiplied by `scale` (the replay's screen over the recording's).
 inline void PushRecordedFrame(platform::Engine& engine, const platform::PointerState& before,
-                              const platform::PointerState& after) {
+                              const platform::PointerState& after, float scale = 1.0f) {
     using Type = platform::PointerEvent::Type;
     glm::vec2 at = before.position;  // where the queued events leave the pointer
     auto push = [&](Type type, glm::vec2 position) {
-        engine.PushPointerEvent({type, position});
+        engine.PushPointerEvent({type, position * scale});
         at = position;
     };
     if (after.pressed && after.released) {

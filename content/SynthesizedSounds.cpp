@@ -193,34 +193,39 @@ std::vector<float> EffectSamples(std::string_view name) {
 struct LeadNote {
     int at, length, step;
 };
-using Phrase = std::array<std::vector<LeadNote>, 8>;  // eight bars of the lead
+// One bar of the lead: its first `count` notes sound. Plain data, so it outlives every worker at exit.
+struct Bar {
+    size_t count;
+    std::array<LeadNote, 5> notes;
+};
+using Phrase = std::array<Bar, 8>;  // eight bars of the lead
 
 // The first section's tune: a call in the middle of the range and its answer.
 const Phrase& CallPhrase() {
-    static const Phrase phrase = {{
-        {{0, 2, 0}, {2, 1, 1}, {3, 1, 2}, {4, 2, 4}, {6, 2, 2}},
-        {{0, 3, 4}, {3, 1, 5}, {4, 4, 4}},
-        {{0, 2, 2}, {2, 1, 4}, {3, 1, 5}, {4, 2, 7}, {6, 2, 5}},
-        {{0, 6, 4}, {6, 2, 2}},
-        {{0, 1, 4}, {1, 1, 5}, {2, 2, 4}, {4, 2, 2}, {6, 2, 0}},
-        {{0, 2, 2}, {2, 2, 4}, {4, 4, 7}},
-        {{0, 3, 5}, {3, 1, 4}, {4, 2, 2}, {6, 2, 1}},
-        {{0, 8, 0}},
+    static constexpr Phrase phrase = {{
+        Bar{5, {{{0, 2, 0}, {2, 1, 1}, {3, 1, 2}, {4, 2, 4}, {6, 2, 2}}}},
+        Bar{3, {{{0, 3, 4}, {3, 1, 5}, {4, 4, 4}}}},
+        Bar{5, {{{0, 2, 2}, {2, 1, 4}, {3, 1, 5}, {4, 2, 7}, {6, 2, 5}}}},
+        Bar{2, {{{0, 6, 4}, {6, 2, 2}}}},
+        Bar{5, {{{0, 1, 4}, {1, 1, 5}, {2, 2, 4}, {4, 2, 2}, {6, 2, 0}}}},
+        Bar{3, {{{0, 2, 2}, {2, 2, 4}, {4, 4, 7}}}},
+        Bar{4, {{{0, 3, 5}, {3, 1, 4}, {4, 2, 2}, {6, 2, 1}}}},
+        Bar{1, {{{0, 8, 0}}}},
     }};
     return phrase;
 }
 
 // The second section's tune: higher, longer and off the beat, so the change is heard at once.
 const Phrase& LiftPhrase() {
-    static const Phrase phrase = {{
-        {{0, 3, 7}, {3, 3, 6}, {6, 2, 4}},
-        {{1, 2, 5}, {3, 1, 4}, {4, 4, 2}},
-        {{0, 3, 7}, {3, 1, 8}, {4, 2, 9}, {6, 2, 7}},
-        {{0, 8, 4}},
-        {{1, 1, 4}, {2, 1, 5}, {3, 3, 7}, {6, 2, 9}},
-        {{0, 4, 7}, {4, 2, 5}, {6, 2, 4}},
-        {{1, 3, 2}, {4, 1, 4}, {5, 3, 5}},
-        {{0, 4, 4}, {4, 4, 2}},
+    static constexpr Phrase phrase = {{
+        Bar{3, {{{0, 3, 7}, {3, 3, 6}, {6, 2, 4}}}},
+        Bar{3, {{{1, 2, 5}, {3, 1, 4}, {4, 4, 2}}}},
+        Bar{4, {{{0, 3, 7}, {3, 1, 8}, {4, 2, 9}, {6, 2, 7}}}},
+        Bar{1, {{{0, 8, 4}}}},
+        Bar{4, {{{1, 1, 4}, {2, 1, 5}, {3, 3, 7}, {6, 2, 9}}}},
+        Bar{3, {{{0, 4, 7}, {4, 2, 5}, {6, 2, 4}}}},
+        Bar{3, {{{1, 3, 2}, {4, 1, 4}, {5, 3, 5}}}},
+        Bar{2, {{{0, 4, 4}, {4, 4, 2}}}},
     }};
     return phrase;
 }
@@ -314,7 +319,9 @@ void DrawBar(SynthBuffer* left, SynthBuffer* rightOrMiddle, const Style& style, 
     // The lead sings in the pad's octave and the one above, never higher, leaving the top to the effects.
     const size_t eighth = beat / 2;
     const Phrase& phrase = second ? LiftPhrase() : CallPhrase();
-    for (const LeadNote& note : phrase[static_cast<size_t>(barInSection) % phrase.size()]) {
+    const Bar& notes = phrase[static_cast<size_t>(barInSection) % phrase.size()];
+    for (size_t i = 0; i < notes.count; ++i) {
+        const LeadNote& note = notes.notes[i];
         int semis = ScaleSemis(style.minor, degree + note.step);
         while (semis > 19) semis -= 12;
         centre.ToneFrames(at + static_cast<size_t>(note.at) * eighth, static_cast<size_t>(note.length) * eighth,
