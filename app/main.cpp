@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "app/StartupTrace.h"
 #include "app/WindowedAutoplay.h"
 #include "content/GameData.h"
+#include "content/IngameScene.h"
 #include "content/Scenes.h"
 #include "content/SynthesizedSounds.h"
 #include "core/SavedProgress.h"
@@ -50,14 +52,11 @@ platform::WindowOptions WindowOptionsFor(const kombrix::CommandLine& cl) {
     return options;
 }
 
-// Every level band's music name, once each.
-std::vector<std::string> MusicNames(const Drovane::GameData& data) {
-    std::vector<std::string> names;
-    for (const Drovane::GameData::Level& level : data.Levels())
-        if (!level.backgroundMusicName.empty() &&
-            std::find(names.begin(), names.end(), level.backgroundMusicName) == names.end())
-            names.push_back(level.backgroundMusicName);
-    return names;
+// The music name of the first level this run plays ("" for none): the asked one, else the saved one.
+std::string FirstMusicName(const Drovane::GameData& data, const kombrix::CommandLine& cl) {
+    const int level = cl.level > 0 ? cl.level : cl.levelFrom > 0 ? cl.levelFrom : Drovane::SavedProgress::SavedLevel();
+    const std::optional<size_t> record = Drovane::LevelRecordFor(data, level);
+    return record ? data.Levels()[*record].backgroundMusicName : std::string();
 }
 
 // True once SIGINT or SIGTERM arrived: every loop stops at its next frame.
@@ -237,9 +236,6 @@ int main(int argc, char** argv) {
     }
     auto data = std::make_shared<const Drovane::GameData>(loaded.Value());
     kombrix::StartupTrace::Mark("data loaded");
-    // The sounds are made on workers while the window and the renderer start up.
-    Drovane::SynthesizedSounds::Prepare(MusicNames(*data));
-
     // Installed before SDL starts, so SDL leaves them alone and a signal ends the run through us.
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -249,6 +245,9 @@ int main(int argc, char** argv) {
     kombrix::RunProgress progress(store);
     if (cl.PlaysOnCopy()) progress.PlayOnCopy();
     kombrix::StartupTrace::Mark("progress store opened");
+    // The sounds are made on workers while the window and the renderer start up: the effects and
+    // the track of the first level played.
+    Drovane::SynthesizedSounds::Prepare(FirstMusicName(*data, cl));
     platform::DesktopShareBackend share;
     platform::Share::Install(&share);
     // The named icons ship beside the shipped data (a designer's data folder carries none).

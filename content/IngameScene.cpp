@@ -8,6 +8,7 @@
 #include "content/SynthesizedSounds.h"
 #include "content/TankContent.h"
 #include "core/IngameManager.h"
+#include "core/SavedProgress.h"
 #include "course/FireObstacleController.h"
 #include "course/IceObstacleController.h"
 #include "course/PoolManager.h"
@@ -319,12 +320,15 @@ void BuildIngameScene(Engine& engine, const GameData& data) {
         confetti.push_back(e);
     }
 
+    // A track is long: only the record of the level about to be played gets its music.
+    const std::optional<size_t> playing = LevelRecordFor(data, SavedProgress::SavedLevel());
     GameObject* managerObject = engine.CreateObject("IngameManager");
     managerObject->AddComponent<IngameManager>([&](IngameManager& m) {
         m.listGroundColors = data.GroundColors();
-        for (const GameData::Level& level : data.Levels()) {
+        for (size_t i = 0; i < data.Levels().size(); ++i) {
+            const GameData::Level& level = data.Levels()[i];
             LevelConfiguration configuration = level.configuration;
-            if (!level.backgroundMusicName.empty())
+            if (i == playing && !level.backgroundMusicName.empty())
                 configuration.backgroundMusicClip = SynthesizedSounds::Music(level.backgroundMusicName);
             m.listLevelConfiguration.push_back(configuration);
         }
@@ -342,6 +346,14 @@ void BuildIngameScene(Engine& engine, const GameData& data) {
         m.confettiEffects = confetti;
     });
     (void)player;
+}
+
+std::optional<size_t> LevelRecordFor(const GameData& data, int level) {
+    std::vector<LevelConfiguration> records;
+    for (const GameData::Level& l : data.Levels()) records.push_back(l.configuration);
+    const LevelConfiguration* chosen = IngameManager::ChooseLevelConfiguration(records, level);
+    if (!chosen) return std::nullopt;
+    return static_cast<size_t>(chosen - records.data());
 }
 
 }  // namespace Drovane

@@ -1,6 +1,9 @@
 // Assembly of the "Ingame" scene: templates, the character, the camera, the backdrop and the managers.
 #pragma once
 
+#include <cstddef>
+#include <optional>
+
 #include "content/GameData.h"
 
 namespace platform {
@@ -11,5 +14,7 @@ namespace Drovane {
 
 // Builds the play scene from the designer's data (run inside the engine's scene build).
 void BuildIngameScene(platform::Engine& engine, const GameData& data);
+// The index of the level record that plays `level`, as the in-game manager chooses it (none without records).
+std::optional<size_t> LevelRecordFor(const GameData& data, int level);
 
 }  // namespace Drovane

@@ -4,6 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <mutex>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace Drovane {
 
@@ -62,10 +67,20 @@ private:
     float held_ = 1.0f;
 };
 
+// A track's buffers are megabytes, made again at every band change. glibc raises its mmap threshold
+// after the first such block is freed, so later ones would stay in the heap, resident for good; a
+// fixed threshold sends every block of a megabyte or more to the system and back.
+void ReturnLargeBlocksToTheSystem() {
+#if defined(__GLIBC__)
+    static std::once_flag once;
+    std::call_once(once, [] { mallopt(M_MMAP_THRESHOLD, 1 << 20); });
+#endif
+}
+
 }  // namespace
 
 SynthBuffer::SynthBuffer(size_t frames, bool looping, uint32_t seed)
-    : samples_(frames, 0.0f), looping_(looping), noiseState_(seed ? seed : 1u) {}
+    : samples_((ReturnLargeBlocksToTheSystem(), frames), 0.0f), looping_(looping), noiseState_(seed ? seed : 1u) {}
 
 SynthBuffer SynthBuffer::OfSeconds(double seconds, bool looping, uint32_t seed) {
     return SynthBuffer(static_cast<size_t>(seconds * kSampleRate + 0.5), looping, seed);

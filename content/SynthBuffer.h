@@ -57,6 +57,9 @@ public:
     // Removes the mean, fades the ends (unless looping) and scales the loudest sample to `peak`.
     std::vector<float> Finish(float peak, double fadeIn = 0.003, double fadeOut = 0.012);
 
+    // The samples as drawn, with nothing removed or scaled (for parts mixed together afterwards).
+    std::vector<float> Take() { return std::move(samples_); }
+
     size_t Frames() const { return samples_.size(); }
 
 private:

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "content/Biquad.h"
 #include "content/SynthBuffer.h"
 #include "services/SoundManager.h"
 
@@ -61,60 +62,67 @@ std::vector<float> Magnet() {
 }
 
 std::vector<float> BulletPop() {
-    // A tight pop: a dropping thump and a very short burst of noise.
+    // A tight pop: a dropping thump, with overtones a small speaker can carry, under a sharp crack
+    // and snap in the band the ear (and a phone) hears best.
     SynthBuffer b = SynthBuffer::OfSeconds(0.16);
-    b.Tone(0.0, 0.16, 320.0, 70.0, 1.0f, {0.001, 25.0, 0.03}, {{1.0f, 0.2f}});
-    b.Noise(0.0, 0.09, 0.8f, {0.0005, 45.0, 0.02}, {150, 150, 5000, 1500});
+    b.Tone(0.0, 0.16, 320.0, 70.0, 0.8f, {0.001, 25.0, 0.03}, {{1.0f, 0.5f, 0.3f, 0.2f}});
+    b.Noise(0.0, 0.07, 1.0f, {0.0005, 40.0, 0.015}, {1200, 900, 6000, 3000});
+    b.Tone(0.0, 0.05, 2600.0, 1400.0, 0.35f, {0.0005, 60.0, 0.01});
     return b.Finish(0.75f);
 }
 
 std::vector<float> WallCrumble() {
-    // Bricks giving way: low noise falling apart in grains over a soft thud.
+    // Bricks giving way: a crack, then grit falling apart in grains over a thud with overtones.
     SynthBuffer b = SynthBuffer::OfSeconds(0.65, false, 0x5EED0001u);
-    b.Noise(0.0, 0.65, 1.0f, {0.004, 4.0, 0.1}, {60, 60, 1800, 350, 55.0});
-    b.Tone(0.0, 0.25, 120.0, 55.0, 0.5f, {0.002, 14.0, 0.05});
+    b.Noise(0.0, 0.65, 1.0f, {0.004, 4.0, 0.1}, {700, 500, 5000, 2500, 55.0});
+    b.Noise(0.0, 0.12, 1.0f, {0.001, 22.0, 0.02}, {1000, 1000, 5000, 3000});
+    b.Tone(0.0, 0.25, 120.0, 55.0, 0.35f, {0.002, 14.0, 0.05}, {{1.0f, 0.6f, 0.4f, 0.3f}});
     return b.Finish(0.75f);
 }
 
 std::vector<float> Boing() {
-    // A landing: a rounded tone springing upward with a little wobble.
+    // A landing: the soft tap of the feet, then a tone springing upward with a little wobble,
+    // bright enough in its overtones to carry on a small speaker.
     SynthBuffer b = SynthBuffer::OfSeconds(0.3);
-    b.Tone(0.0, 0.3, 170.0, 520.0, 1.0f, {0.004, 8.0, 0.05}, {{1.0f, 0.3f, 0.08f}, 18.0, 0.02});
+    b.Tone(0.0, 0.3, 170.0, 520.0, 1.0f, {0.004, 8.0, 0.05}, {{1.0f, 0.3f, 0.25f, 0.15f, 0.1f, 0.06f}, 18.0, 0.02});
+    b.Noise(0.0, 0.025, 0.5f, {0.0005, 120.0, 0.01}, {1500, 1500, 4500, 4500});
     return b.Finish(0.7f);
 }
 
 std::vector<float> FallWhistle() {
     // A slide whistle dropping away, wavering as it goes.
     SynthBuffer b = SynthBuffer::OfSeconds(0.95);
-    b.Tone(0.0, 0.95, 1700.0, 260.0, 1.0f, {0.03, 1.0, 0.2}, {{1.0f, 0.1f}, 6.0, 0.015});
+    b.Tone(0.0, 0.95, 2200.0, 500.0, 1.0f, {0.03, 1.0, 0.2}, {{1.0f, 0.15f, 0.1f}, 6.0, 0.015});
     return b.Finish(0.65f);
 }
 
 std::vector<float> Explosion() {
-    // A blast: bright noise that darkens fast, over a sub-bass punch.
+    // A blast: a crack, then bright noise that darkens, over a punch whose overtones carry it on a phone.
     SynthBuffer b = SynthBuffer::OfSeconds(1.0, false, 0x5EED0002u);
-    b.Noise(0.0, 1.0, 1.0f, {0.002, 4.5, 0.25}, {30, 30, 5000, 180});
-    b.Tone(0.0, 0.45, 95.0, 38.0, 0.9f, {0.002, 7.0, 0.1});
+    b.Noise(0.0, 1.0, 1.0f, {0.002, 4.5, 0.25}, {60, 60, 6000, 600});
+    b.Noise(0.0, 0.12, 0.9f, {0.0005, 25.0, 0.03}, {900, 700, 5000, 2500});
+    b.Tone(0.0, 0.45, 95.0, 38.0, 0.8f, {0.002, 7.0, 0.1}, {{1.0f, 0.5f, 0.35f, 0.25f}});
     return b.Finish(0.8f);
 }
 
 std::vector<float> Sizzle() {
     // Burning: thin, band-limited hiss that crackles and fades.
     SynthBuffer b = SynthBuffer::OfSeconds(0.8, false, 0x5EED0003u);
-    b.Noise(0.0, 0.8, 1.0f, {0.02, 2.5, 0.2}, {3500, 2500, 9000, 7000});
+    b.Noise(0.0, 0.8, 1.0f, {0.02, 2.5, 0.2}, {1000, 1000, 5000, 4000});
     b.Noise(0.0, 0.8, 0.9f, {0.005, 2.0, 0.2}, {1500, 1500, 6000, 6000, 45.0});
     return b.Finish(0.6f);
 }
 
 std::vector<float> IcyShimmer() {
-    // Freezing: glassy high partials entering one after another, trembling, with frost on top.
+    // Freezing: ice cracking, then glassy partials entering one after another, trembling, with frost on top.
     SynthBuffer b = SynthBuffer::OfSeconds(0.9, false, 0x5EED0004u);
-    const std::array<double, 4> notes = {96, 100, 103, 108};
+    const std::array<double, 4> notes = {84, 88, 91, 96};
     for (size_t i = 0; i < notes.size(); ++i) {
         const double start = 0.05 * static_cast<double>(i);
         b.Tone(start, 0.9 - start, Midi(notes[i]), Midi(notes[i]) * 1.01, 0.5f, {0.01, 4.0, 0.2},
-               {{1.0f}, 0.0, 0.0, 11.0 + 2.0 * static_cast<double>(i)});
+               {{1.0f, 0.3f}, 0.0, 0.0, 11.0 + 2.0 * static_cast<double>(i)});
     }
+    b.Noise(0.0, 0.06, 0.6f, {0.0005, 50.0, 0.015}, {2000, 2000, 6000, 6000});
     b.Noise(0.0, 0.9, 0.12f, {0.05, 3.0, 0.3}, {6000, 6000, 14000, 14000});
     return b.Finish(0.6f);
 }
@@ -180,123 +188,192 @@ std::vector<float> EffectSamples(std::string_view name) {
 
 // ---- Music --------------------------------------------------------------------------------------
 
-// One track's character: key, pace, chords and the colour of each part.
+// One note of the lead, in eighths of its bar: where it starts, how long it lasts and the scale step
+// above the bar's chord root it sings (0 root, 2 third, 4 fifth; the others pass between them).
+struct LeadNote {
+    int at, length, step;
+};
+// One bar of the lead: its first `count` notes sound. Plain data, so it outlives every worker at exit.
+struct Bar {
+    size_t count;
+    std::array<LeadNote, 5> notes;
+};
+using Phrase = std::array<Bar, 8>;  // eight bars of the lead
+
+// The first section's tune: a call in the middle of the range and its answer.
+const Phrase& CallPhrase() {
+    static constexpr Phrase phrase = {{
+        Bar{5, {{{0, 2, 0}, {2, 1, 1}, {3, 1, 2}, {4, 2, 4}, {6, 2, 2}}}},
+        Bar{3, {{{0, 3, 4}, {3, 1, 5}, {4, 4, 4}}}},
+        Bar{5, {{{0, 2, 2}, {2, 1, 4}, {3, 1, 5}, {4, 2, 7}, {6, 2, 5}}}},
+        Bar{2, {{{0, 6, 4}, {6, 2, 2}}}},
+        Bar{5, {{{0, 1, 4}, {1, 1, 5}, {2, 2, 4}, {4, 2, 2}, {6, 2, 0}}}},
+        Bar{3, {{{0, 2, 2}, {2, 2, 4}, {4, 4, 7}}}},
+        Bar{4, {{{0, 3, 5}, {3, 1, 4}, {4, 2, 2}, {6, 2, 1}}}},
+        Bar{1, {{{0, 8, 0}}}},
+    }};
+    return phrase;
+}
+
+// The second section's tune: higher, longer and off the beat, so the change is heard at once.
+const Phrase& LiftPhrase() {
+    static constexpr Phrase phrase = {{
+        Bar{3, {{{0, 3, 7}, {3, 3, 6}, {6, 2, 4}}}},
+        Bar{3, {{{1, 2, 5}, {3, 1, 4}, {4, 4, 2}}}},
+        Bar{4, {{{0, 3, 7}, {3, 1, 8}, {4, 2, 9}, {6, 2, 7}}}},
+        Bar{1, {{{0, 8, 4}}}},
+        Bar{4, {{{1, 1, 4}, {2, 1, 5}, {3, 3, 7}, {6, 2, 9}}}},
+        Bar{3, {{{0, 4, 7}, {4, 2, 5}, {6, 2, 4}}}},
+        Bar{3, {{{1, 3, 2}, {4, 1, 4}, {5, 3, 5}}}},
+        Bar{2, {{{0, 4, 4}, {4, 4, 2}}}},
+    }};
+    return phrase;
+}
+
+// One track's character: key, pace, the two sections' chords and the colour of each part.
 struct Style {
     std::string_view name;
     int root;  // MIDI note of the key's tonic, in the pad's octave
     bool minor;
     double bpm;
-    int bars;                   // the loop's length; chords change every bar
-    std::array<int, 4> chords;  // scale degrees (0 = tonic)
-    Timbre pad, bass, arp;
+    int sectionBars;  // bars in each of the two sections (chords change every bar); every track lasts 32 s
+    std::array<int, 4> chordsA, chordsB;        // scale degrees (0 = tonic)
+    Timbre pad, bass, arp, lead;
     int arpPerBeat;   // arpeggio notes in each beat
-    int bassPerBeat;  // bass notes in each beat (0: one per bar)
+    int bassPerBeat;  // bass notes in each beat in the first section (0: one per bar); the second doubles it
 };
 
 const std::array<Style, 4>& Styles() {
     static const std::array<Style, 4> styles = {{
-        // Bright and bouncy: C major, I-V-vi-IV, plucky arpeggio.
-        {"music_sunny",
-         60,
-         false,
-         128.0,
-         8,
-         {0, 4, 5, 3},
-         {{1.0f, 0.3f, 0.1f}, 4.5, 0.003},
-         {{1.0f, 0.4f}},
-         {{1.0f, 0.0f, 0.35f, 0.0f, 0.15f}},
-         2,
-         1},
-        // Airy and easy: F major, I-iii-IV-V, soft triangle-like tones.
-        {"music_breezy",
-         65,
-         false,
-         100.0,
-         4,
-         {0, 2, 3, 4},
-         {{1.0f, 0.0f, 0.11f, 0.0f, 0.04f}, 3.0, 0.004},
-         {{1.0f, 0.2f}},
-         {{1.0f, 0.0f, 0.11f}},
-         2,
-         0},
-        // Driving: A minor, i-VI-III-VII, reedy pad and sixteenth arpeggio.
-        {"music_drive",
-         57,
-         true,
-         140.0,
-         8,
-         {0, 5, 2, 6},
-         {{1.0f, 0.5f, 0.33f, 0.25f, 0.2f}, 5.5, 0.002},
-         {{1.0f, 0.5f, 0.3f}},
-         {{1.0f, 0.5f, 0.3f, 0.2f}},
-         4,
-         2},
-        // Calm and dark: D minor, i-iv-VI-V, pure sine pad and slow bell arpeggio.
-        {"music_night",
-         62,
-         true,
-         84.0,
-         4,
-         {0, 3, 5, 4},
-         {{1.0f, 0.08f}, 2.5, 0.005},
-         {{1.0f}},
-         {{1.0f, 0.0f, 0.0f, 0.05f}},
-         1,
-         0},
+        // Bright and bouncy: C major, I-V-vi-IV then IV-I-ii-V, plucky arpeggio, a reedy whistle on top.
+        {"music_sunny", 60, false, 120.0, 8, {0, 4, 5, 3}, {3, 0, 1, 4},
+         {{1.0f, 0.3f, 0.1f}, 4.5, 0.003}, {{1.0f, 0.4f}}, {{1.0f, 0.0f, 0.35f, 0.0f, 0.15f}},
+         {{1.0f, 0.0f, 0.12f, 0.0f, 0.04f}, 5.0, 0.004}, 2, 1},
+        // Airy and easy: F major, I-iii-IV-V then vi-IV-I-V, soft triangle-like tones, a flute lead.
+        {"music_breezy", 65, false, 90.0, 6, {0, 2, 3, 4}, {5, 3, 0, 4},
+         {{1.0f, 0.0f, 0.11f, 0.0f, 0.04f}, 3.0, 0.004}, {{1.0f, 0.2f}}, {{1.0f, 0.0f, 0.11f}},
+         {{1.0f, 0.08f}, 4.5, 0.005}, 2, 0},
+        // Driving: A minor, i-VI-III-VII then iv-i-VI-V, reedy pad, sixteenth arpeggio, a square lead.
+        {"music_drive", 57, true, 150.0, 10, {0, 5, 2, 6}, {3, 0, 5, 4},
+         {{1.0f, 0.5f, 0.33f, 0.25f, 0.2f}, 5.5, 0.002}, {{1.0f, 0.5f, 0.3f}}, {{1.0f, 0.5f, 0.3f, 0.2f}},
+         {{1.0f, 0.0f, 0.2f, 0.0f, 0.08f}, 6.0, 0.003}, 4, 2},
+        // Calm and dark: D minor, i-iv-VI-V then VI-III-iv-V, pure sine pad, slow bell arpeggio, a hummed lead.
+        {"music_night", 62, true, 90.0, 6, {0, 3, 5, 4}, {5, 2, 3, 4},
+         {{1.0f, 0.08f}, 2.5, 0.005}, {{1.0f}}, {{1.0f, 0.0f, 0.0f, 0.05f}},
+         {{1.0f, 0.15f, 0.05f}, 4.0, 0.006}, 1, 0},
     }};
     return styles;
 }
 
-// The triad on a scale degree, as semitones above the tonic.
-std::array<int, 3> Triad(bool minor, int degree) {
+// Semitones above the tonic of a scale step (0 = tonic; steps past 6 climb octaves).
+int ScaleSemis(bool minor, int step) {
     static constexpr std::array<int, 7> major = {0, 2, 4, 5, 7, 9, 11};
     static constexpr std::array<int, 7> natural = {0, 2, 3, 5, 7, 8, 10};
-    const auto& scale = minor ? natural : major;
-    std::array<int, 3> t{};
-    for (size_t i = 0; i < t.size(); ++i) {
-        const int step = degree + 2 * static_cast<int>(i);
-        t[i] = scale[static_cast<size_t>(step % 7)] + 12 * (step / 7);
-    }
-    return t;
+    return (minor ? natural : major)[static_cast<size_t>(step % 7)] + 12 * (step / 7);
 }
 
-std::vector<float> MusicSamples(const Style& style, int transpose) {
-    const size_t beat = static_cast<size_t>(std::lround(60.0 / style.bpm * SynthBuffer::kSampleRate));
+// The triad on a scale degree, as semitones above the tonic.
+std::array<int, 3> Triad(bool minor, int degree) {
+    return {ScaleSemis(minor, degree), ScaleSemis(minor, degree + 2), ScaleSemis(minor, degree + 4)};
+}
+
+// Draws one bar of the parts in the middle (`left` null: pad, bass and lead) or those spread to
+// the sides (the other pad notes and the arpeggio).
+void DrawBar(SynthBuffer* left, SynthBuffer* rightOrMiddle, const Style& style, int root, size_t at, size_t beat,
+             int barInSection, bool second, const std::array<std::vector<float>, 4>& waves) {
     const size_t bar = 4 * beat;
-    SynthBuffer b(bar * static_cast<size_t>(style.bars), true);
-    const int root = style.root + transpose;
-    // Arpeggio walks up and back down the chord an octave above the pad.
-    static constexpr std::array<int, 8> walk = {0, 1, 2, 3, 2, 1, 0, 2};
-    const std::vector<float> pad = SynthBuffer::Wave(style.pad);
-    const std::vector<float> bass = SynthBuffer::Wave(style.bass);
-    const std::vector<float> arp = SynthBuffer::Wave(style.arp);
-    for (int barIndex = 0; barIndex < style.bars; ++barIndex) {
-        const int degree = style.chords[static_cast<size_t>(barIndex) % style.chords.size()];
-        const std::array<int, 3> chord = Triad(style.minor, degree);
-        const size_t at = bar * static_cast<size_t>(barIndex);
-        // Pad notes overlap the next bar; the looping buffer wraps the last bar's tail to the start.
-        for (int semis : chord)
-            b.ToneFrames(at, bar + beat / 2, Midi(root + semis), 0.18f, {0.12, 0.3, 0.25}, style.pad, pad);
-        const double bassHz = Midi(root - 24 + (chord[0] >= 7 ? chord[0] - 12 : chord[0]));
-        if (style.bassPerBeat == 0) {
-            b.ToneFrames(at, bar, bassHz, 0.5f, {0.01, 0.8, 0.2}, style.bass, bass);
-        } else {
-            const size_t step = beat / static_cast<size_t>(style.bassPerBeat);
-            for (size_t n = 0; n < 4 * static_cast<size_t>(style.bassPerBeat); ++n)
-                b.ToneFrames(at + n * step, step * 9 / 10, bassHz * (n % 4 == 3 ? 1.5 : 1.0), 0.45f, {0.005, 4.0, 0.03},
-                             style.bass, bass);
-        }
+    const std::array<int, 4>& chords = second ? style.chordsB : style.chordsA;
+    const int degree = chords[static_cast<size_t>(barInSection) % chords.size()];
+    const std::array<int, 3> chord = Triad(style.minor, degree);
+    // Pad notes spread across the field and overlap the next bar; the looping buffers wrap the last bar's tail.
+    const bool middle = left == nullptr;
+    for (size_t i = 0; i < chord.size(); ++i) {
+        SynthBuffer* side = i == 1 ? (middle ? rightOrMiddle : nullptr) : middle ? nullptr : i == 0 ? left : rightOrMiddle;
+        if (side)
+            side->ToneFrames(at, bar + beat / 2, Midi(root + chord[i]), 0.18f, {0.12, 0.3, 0.25}, style.pad, waves[0]);
+    }
+    if (!middle) {
+        // The arpeggio walks up and back down the chord an octave above the pad, from side to side.
+        static constexpr std::array<int, 8> walk = {0, 1, 2, 3, 2, 1, 0, 2};
         const size_t step = beat / static_cast<size_t>(style.arpPerBeat);
         for (size_t n = 0; n < 4 * static_cast<size_t>(style.arpPerBeat); ++n) {
             const int w = walk[n % walk.size()];
             const int semis = w == 3 ? chord[0] + 12 : chord[static_cast<size_t>(w)];
-            b.ToneFrames(at + n * step, step * 2, Midi(root + 12 + semis), 0.16f, {0.003, 7.0, 0.04}, style.arp, arp);
+            (n % 2 ? rightOrMiddle : left)
+                ->ToneFrames(at + n * step, step * 2, Midi(root + 12 + semis), 0.13f, {0.003, 7.0, 0.04}, style.arp,
+                             waves[2]);
         }
+        return;
     }
-    return b.Finish(0.7f);
+    SynthBuffer& centre = *rightOrMiddle;
+    const double bassHz = Midi(root - 24 + (chord[0] >= 7 ? chord[0] - 12 : chord[0]));
+    const int perBeat = second ? std::max(1, 2 * style.bassPerBeat) : style.bassPerBeat;
+    if (perBeat == 0) {
+        centre.ToneFrames(at, bar, bassHz, 0.5f, {0.01, 0.8, 0.2}, style.bass, waves[1]);
+    } else {
+        const size_t step = beat / static_cast<size_t>(perBeat);
+        for (size_t n = 0; n < 4 * static_cast<size_t>(perBeat); ++n)
+            centre.ToneFrames(at + n * step, step * 9 / 10, bassHz * (n % 4 == 3 ? 1.5 : 1.0), 0.45f,
+                              {0.005, 4.0, 0.03}, style.bass, waves[1]);
+    }
+    // The lead sings in the pad's octave and the one above, never higher, leaving the top to the effects.
+    const size_t eighth = beat / 2;
+    const Phrase& phrase = second ? LiftPhrase() : CallPhrase();
+    const Bar& notes = phrase[static_cast<size_t>(barInSection) % phrase.size()];
+    for (size_t i = 0; i < notes.count; ++i) {
+        const LeadNote& note = notes.notes[i];
+        int semis = ScaleSemis(style.minor, degree + note.step);
+        while (semis > 19) semis -= 12;
+        centre.ToneFrames(at + static_cast<size_t>(note.at) * eighth, static_cast<size_t>(note.length) * eighth,
+                          Midi(root + semis), 0.26f, {0.012, 1.2, 0.06}, style.lead, waves[3]);
+    }
 }
 
-std::vector<float> MusicSamples(std::string_view name) {
+// Left and right as 16-bit interleaved frames: centred, a dip carved where the effects' crack and
+// ring sit, and scaled together so the louder side peaks at `peak`.
+std::vector<int16_t> Interleave(std::array<std::vector<float>, 2> side, float peak) {
+    const size_t n = side[0].size();
+    float loudest = 0.0f;
+    for (std::vector<float>& s : side) {
+        double sum = 0.0;
+        for (float v : s) sum += v;
+        const auto mean = static_cast<float>(sum / static_cast<double>(n));
+        for (float& v : s) v -= mean;
+        // The filter first runs over the track's end, so the start continues from it and the loop stays seamless.
+        Biquad dip = Biquad::Peaking(2200.0, 2.0, -7.0, SynthBuffer::kSampleRate);
+        const size_t warm = std::min<size_t>(n, 8192);
+        for (size_t i = n - warm; i < n; ++i) dip.Step(s[i]);
+        dip.Run(s.data(), n);
+        for (float v : s) loudest = std::max(loudest, std::abs(v));
+    }
+    const float scale = loudest > 0.0f ? peak / loudest * 32767.0f : 0.0f;
+    std::vector<int16_t> out(2 * n);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t c = 0; c < 2; ++c) out[2 * i + c] = static_cast<int16_t>(std::lround(side[c][i] * scale));
+    return out;
+}
+
+std::vector<int16_t> MusicSamples(const Style& style, int transpose) {
+    const size_t beat = static_cast<size_t>(std::lround(60.0 / style.bpm * SynthBuffer::kSampleRate));
+    const size_t bar = 4 * beat;
+    const size_t frames = bar * 2 * static_cast<size_t>(style.sectionBars);
+    const std::array<std::vector<float>, 4> waves = {SynthBuffer::Wave(style.pad), SynthBuffer::Wave(style.bass),
+                                                     SynthBuffer::Wave(style.arp), SynthBuffer::Wave(style.lead)};
+    // The middle is drawn once into the left side and copied to the right, then each side gets its
+    // own parts: two buffers in memory instead of three.
+    SynthBuffer left(frames, true);
+    const auto draw = [&](SynthBuffer* l, SynthBuffer* r) {
+        for (int barIndex = 0; barIndex < 2 * style.sectionBars; ++barIndex)
+            DrawBar(l, r, style, style.root + transpose, bar * static_cast<size_t>(barIndex), beat,
+                    barIndex % style.sectionBars, barIndex >= style.sectionBars, waves);
+    };
+    draw(nullptr, &left);
+    SynthBuffer right = left;
+    draw(&left, &right);
+    return Interleave({left.Take(), right.Take()}, 0.7f);
+}
+
+std::vector<int16_t> MusicSamples(std::string_view name) {
     for (const Style& style : Styles())
         if (style.name == name) return MusicSamples(style, 0);
     // A name without a track of its own: one of the styles in another key, always the same for the name.
@@ -316,10 +393,13 @@ ClipPtr ToClip(std::string_view name, std::vector<float> samples) {
     return platform::AudioClip::FromFloat(std::string(name), SynthesizedSounds::kSampleRate, 1, std::move(samples));
 }
 
-// Every clip asked for or being made, by kind and name, and the workers making them.
+// Every effect asked for or being made, the one track held, and the workers making them. A track
+// is long, so only the latest one asked for is kept: asking for another lets go of it.
 struct Cache {
     std::mutex mutex;
-    ClipMap effects, music;
+    ClipMap effects;
+    std::string musicName;
+    Made music;
     std::vector<std::thread> workers;
 
     // Workers only fill clips, so at exit they are simply waited for.
@@ -355,15 +435,37 @@ ClipPtr Cached(ClipMap& clips, std::string_view name, ClipPtr (*make)(std::strin
     return made.get();
 }
 
+// Holds `name` as the track unless it already is; the task that makes it, or an empty one.
+Task ClaimMusic(Cache& cache, std::string_view name) {
+    if (cache.music.valid() && cache.musicName == name) return {};
+    Task task([key = std::string(name)] { return SynthesizedSounds::MakeMusic(key); });
+    cache.musicName = std::string(name);
+    cache.music = task.get_future().share();
+    return task;
+}
+
 }  // namespace
 
 ClipPtr SynthesizedSounds::MakeEffect(std::string_view name) { return ToClip(name, EffectSamples(name)); }
 
-ClipPtr SynthesizedSounds::MakeMusic(std::string_view name) { return ToClip(name, MusicSamples(name)); }
+ClipPtr SynthesizedSounds::MakeMusic(std::string_view name) {
+    return platform::AudioClip::FromInt16(std::string(name), kSampleRate, 2, MusicSamples(name));
+}
 
 ClipPtr SynthesizedSounds::Effect(std::string_view name) { return Cached(TheCache().effects, name, MakeEffect); }
 
-ClipPtr SynthesizedSounds::Music(std::string_view name) { return Cached(TheCache().music, name, MakeMusic); }
+ClipPtr SynthesizedSounds::Music(std::string_view name) {
+    Cache& cache = TheCache();
+    Task task;
+    Made made;
+    {
+        const std::lock_guard lock(cache.mutex);
+        task = ClaimMusic(cache, name);
+        made = cache.music;
+    }
+    if (task.valid()) task();
+    return made.get();
+}
 
 std::vector<std::string_view> SynthesizedSounds::MusicNames() {
     std::vector<std::string_view> names;
@@ -371,10 +473,10 @@ std::vector<std::string_view> SynthesizedSounds::MusicNames() {
     return names;
 }
 
-void SynthesizedSounds::Prepare(std::span<const std::string> musicNames) {
+void SynthesizedSounds::Prepare(std::string_view musicName) {
     Cache& cache = TheCache();
     const std::lock_guard lock(cache.mutex);
-    // The effects are short: one worker makes them all. Each track, the longer work, gets its own.
+    // The effects are short: one worker makes them all. The track, the longer work, gets its own.
     std::vector<Task> effects;
     for (std::string_view name : kEffectNames)
         if (Task task = Claim(cache.effects, name, MakeEffect); task.valid()) effects.push_back(std::move(task));
@@ -382,8 +484,8 @@ void SynthesizedSounds::Prepare(std::span<const std::string> musicNames) {
         cache.workers.emplace_back([tasks = std::move(effects)]() mutable {
             for (Task& task : tasks) task();
         });
-    for (const std::string& name : musicNames)
-        if (Task task = Claim(cache.music, name, MakeMusic); task.valid()) cache.workers.emplace_back(std::move(task));
+    if (musicName.empty()) return;
+    if (Task task = ClaimMusic(cache, musicName); task.valid()) cache.workers.emplace_back(std::move(task));
 }
 
 std::span<const std::string_view> SynthesizedSounds::EffectNames() { return kEffectNames; }

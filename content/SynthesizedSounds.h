@@ -11,23 +11,26 @@
 
 namespace Drovane {
 
-// Mono float clips at 44100 Hz, shared by name: asking twice gives the same clip.
+// Effects are mono float clips at 44100 Hz, shared by name: asking twice gives the same clip. Music
+// is 16-bit stereo, and only the latest track asked for is held (a level plays one band's music).
 class SynthesizedSounds {
 public:
     static constexpr int kSampleRate = 44100;
 
     // The effect named after its sound-service slot ("button", "collectCoinItem", ...); null for an unknown name.
     static std::shared_ptr<platform::AudioClip> Effect(std::string_view name);
-    // A seamless looping track for a level band's music name; a name without its own track still
-    // gets a steady one of its own, derived from the name.
+    // A seamless looping track for a level band's music name, in two sections with a lead; a name
+    // without its own track still gets a steady one of its own, derived from the name. Asking for
+    // another name lets go of this one.
     static std::shared_ptr<platform::AudioClip> Music(std::string_view name);
     // A freshly made effect, bypassing the cache (for measuring); null for an unknown name.
     static std::shared_ptr<platform::AudioClip> MakeEffect(std::string_view name);
     // A freshly made music track, bypassing the cache (for measuring).
     static std::shared_ptr<platform::AudioClip> MakeMusic(std::string_view name);
-    // Starts making every effect and the named tracks on worker threads, so the first asks find them
-    // made; an ask for one still being made waits for it. The clips are the same as made on demand.
-    static void Prepare(std::span<const std::string> musicNames);
+    // Starts making every effect and the named track (none for "") on worker threads, so the first
+    // asks find them made; an ask for one still being made waits for it. The clips are the same as
+    // made on demand.
+    static void Prepare(std::string_view musicName);
     // Every effect name, in the sound service's slot order.
     static std::span<const std::string_view> EffectNames();
     // Every music name with a track of its own: the names levels.json may use.

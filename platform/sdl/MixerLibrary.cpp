@@ -49,6 +49,9 @@ Loaded LoadOnce() {
     ok = Resolve(library, "Mix_Resume", m.Resume, l.why) && ok;
     ok = Resolve(library, "Mix_Playing", m.Playing, l.why) && ok;
     ok = Resolve(library, "Mix_Volume", m.Volume, l.why) && ok;
+    ok = Resolve(library, "Mix_RegisterEffect", m.RegisterEffect, l.why) && ok;
+    ok = Resolve(library, "Mix_UnregisterEffect", m.UnregisterEffect, l.why) && ok;
+    ok = Resolve(library, "Mix_SetPostMix", m.SetPostMix, l.why) && ok;
     l.ok = ok;
     return l;
 }

@@ -24,6 +24,9 @@ struct MixerLibrary {
     decltype(&Mix_Resume) Resume = nullptr;
     decltype(&Mix_Playing) Playing = nullptr;
     decltype(&Mix_Volume) Volume = nullptr;
+    decltype(&Mix_RegisterEffect) RegisterEffect = nullptr;
+    decltype(&Mix_UnregisterEffect) UnregisterEffect = nullptr;
+    decltype(&Mix_SetPostMix) SetPostMix = nullptr;
 
     // The library, loaded on the first call and kept for the process; nullptr when it cannot be
     // loaded, with the reason in `why`.

@@ -1,4 +1,4 @@
-// SDL2_mixer playback: clip conversion and caching, channel choice, music state and app pause.
+// SDL2_mixer playback: clip conversion and caching, channel choice, the float mix, music state and app pause.
 #include "platform/sdl/SdlAudioBackend.h"
 
 #include <SDL.h>
@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/audio/OutputMix.h"
 #include "platform/sdl/MixerLibrary.h"
 #include "platform/sdl/SdlAudioDrivers.h"
 
@@ -20,10 +21,6 @@ constexpr int kEffectGroup = 1;
 constexpr int kRequestedRate = 44100;
 constexpr int kBufferFrames = 1024;
 
-// Clips are mastered near full scale and the mixer saturates the sum: effects leave headroom so a few
-// overlapping ones (bricks bursting under a volley) add up without clipping over the music.
-constexpr float kEffectHeadroom = 0.55f;
-
 int MixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 // Every level of a run makes its own backend: a machine without sound is told once, not per level.
@@ -33,6 +30,61 @@ void SayNoDevice(const char* what, const char* why) {
 }
 
 }  // namespace
+
+// The mixer's own sum saturates at every channel it adds, so each channel's samples are taken off it
+// here (it goes on to add silence) and summed in float: channel 0 into the music bus, the rest into
+// the effects bus. After the last channel the post-mix hook hands both buses to the OutputMix.
+// Everything here runs on the audio thread, under the mixer's lock; the gains come from the game's
+// thread through atomics.
+struct SdlAudioBackend::Bus {
+    Bus(int rate, int deviceChannels) : mix(rate, deviceChannels) {
+        Reserve(static_cast<size_t>(2 * kBufferFrames * deviceChannels));
+    }
+
+    void Reserve(size_t samples) {
+        if (music.size() >= samples) return;
+        music.resize(samples, 0.0f);
+        effects.resize(samples, 0.0f);
+    }
+
+    // A channel's block: added to its bus at the channel's gain, ramped from the last block's gain
+    // so a volume change never steps.
+    static void Capture(int channel, void* stream, int len, void* self) {
+        Bus& bus = *static_cast<Bus*>(self);
+        const auto ch = static_cast<size_t>(channel);
+        if (ch >= bus.gain.size() || len <= 0) return;
+        auto* samples = static_cast<int16_t*>(stream);
+        const size_t n = static_cast<size_t>(len) / sizeof(int16_t);
+        const size_t at = bus.offset[ch];
+        bus.Reserve(at + n);
+        float* out = (ch == kMusicChannel ? bus.music.data() : bus.effects.data()) + at;
+        const float target = bus.gain[ch].load(std::memory_order_relaxed);
+        float g = bus.snap[ch].exchange(false, std::memory_order_relaxed) ? target : bus.applied[ch];
+        const float step = (target - g) / static_cast<float>(n);
+        for (size_t i = 0; i < n; ++i, g += step) out[i] += static_cast<float>(samples[i]) * (g / 32768.0f);
+        bus.applied[ch] = target;
+        bus.offset[ch] = at + n;
+        std::memset(stream, 0, static_cast<size_t>(len));
+    }
+
+    static void PostMix(void* self, Uint8* stream, int len) {
+        Bus& bus = *static_cast<Bus*>(self);
+        const size_t n = static_cast<size_t>(len) / sizeof(int16_t);
+        bus.Reserve(n);
+        bus.mix.Mix(bus.music.data(), bus.effects.data(), n / static_cast<size_t>(bus.mix.Channels()),
+                    reinterpret_cast<int16_t*>(stream));
+        std::fill_n(bus.music.begin(), n, 0.0f);
+        std::fill_n(bus.effects.begin(), n, 0.0f);
+        bus.offset.fill(0);
+    }
+
+    OutputMix mix;
+    std::array<std::atomic<float>, kEffectChannels + 1> gain{};
+    std::array<std::atomic<bool>, kEffectChannels + 1> snap{};
+    std::array<float, kEffectChannels + 1> applied{};
+    std::array<size_t, kEffectChannels + 1> offset{};
+    std::vector<float> music, effects;
+};
 
 SdlAudioBackend::SdlAudioBackend() {
     SdlAudioDrivers::QuietLibraries();
@@ -61,11 +113,16 @@ SdlAudioBackend::SdlAudioBackend() {
     mix_->AllocateChannels(kEffectChannels + 1);
     mix_->ReserveChannels(1);
     mix_->GroupChannels(1, kEffectChannels, kEffectGroup);
+    if (format_ == AUDIO_S16SYS && channels_ > 0) {
+        bus_ = std::make_unique<Bus>(rate_, channels_);
+        mix_->SetPostMix(&Bus::PostMix, bus_.get());
+    }
     device_ = true;
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
     if (!device_) return;
+    mix_->SetPostMix(nullptr, nullptr);
     mix_->HaltChannel(-1);
     for (Converted& c : converted_) FreeConverted(c);
     converted_.clear();
@@ -104,6 +161,15 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& cli
     Converted entry;
     entry.clip = clip;
     entry.key = clip.get();
+    if (!cvt.needed && !isFloat) {
+        // Already in the device's format (the music): the mixer reads the clip's own samples, which
+        // outlive every play of the chunk, as a channel holds the clip while it sounds.
+        entry.chunk = mix_->QuickLoad_RAW(const_cast<Uint8*>(reinterpret_cast<const Uint8*>(clip->Int16Samples().data())),
+                                        static_cast<Uint32>(sourceBytes));
+        if (!entry.chunk) return nullptr;
+        converted_.push_back(std::move(entry));
+        return converted_.back().chunk;
+    }
     entry.bytes.resize(sourceBytes * static_cast<size_t>(std::max(cvt.len_mult, 1)));
     std::memcpy(entry.bytes.data(),
                 isFloat ? static_cast<const void*>(clip->FloatSamples().data())
@@ -132,7 +198,19 @@ int SdlAudioBackend::EffectChannelToUse() {
     return ch;
 }
 
+void SdlAudioBackend::SetChannelGain(int channel, float gain) {
+    if (!bus_) return;
+    bus_->gain[static_cast<size_t>(channel)].store(gain, std::memory_order_relaxed);
+}
+
 void SdlAudioBackend::Start(int channel, Mix_Chunk* chunk, int loops, int volume) {
+    if (bus_) {
+        // A finished or halted channel loses its effects, so the capture goes on before every start
+        // (taken off first, so it is never on twice); the new sound starts at its own gain.
+        mix_->UnregisterEffect(channel, &Bus::Capture);
+        mix_->RegisterEffect(channel, &Bus::Capture, nullptr, bus_.get());
+        bus_->snap[static_cast<size_t>(channel)].store(true, std::memory_order_relaxed);
+    }
     if (allPaused_) {
         // Started in the background: it must hold at its first sample, so nothing is heard
         // in the instant between starting and pausing it.
@@ -151,7 +229,8 @@ void SdlAudioBackend::PlayOneShot(std::shared_ptr<const AudioClip> clip, float v
     if (!chunk) return;
     const int ch = EffectChannelToUse();
     // The volume goes on before the start so the first mixed buffer is already at the right level.
-    const int level = MixVolume(volume * kEffectHeadroom);
+    const int level = MixVolume(volume * OutputMix::kEffectGain);
+    SetChannelGain(ch, std::clamp(volume, 0.0f, 1.0f) * OutputMix::kEffectGain);
     mix_->Volume(ch, level);
     Start(ch, chunk, 0, level);
     playing_[static_cast<size_t>(ch)] = std::move(clip);
@@ -169,6 +248,7 @@ void SdlAudioBackend::PlayMusic(std::shared_ptr<const AudioClip> clip, bool loop
     Mix_Chunk* chunk = ChunkFor(musicClip_);
     if (!chunk) return;
     const int volume = musicMuted_ ? 0 : MixVolume(musicVolume_);
+    SetChannelGain(kMusicChannel, musicMuted_ ? 0.0f : musicVolume_);
     mix_->Volume(kMusicChannel, volume);
     // Looping a whole chunk on its own channel keeps the seam sample-exact.
     Start(kMusicChannel, chunk, loop ? -1 : 0, volume);
@@ -207,7 +287,9 @@ void SdlAudioBackend::SetMusicMuted(bool muted) {
 }
 
 void SdlAudioBackend::ApplyMusicVolume() {
-    if (device_) mix_->Volume(kMusicChannel, musicMuted_ ? 0 : MixVolume(musicVolume_));
+    if (!device_) return;
+    SetChannelGain(kMusicChannel, musicMuted_ ? 0.0f : musicVolume_);
+    mix_->Volume(kMusicChannel, musicMuted_ ? 0 : MixVolume(musicVolume_));
 }
 
 bool SdlAudioBackend::MusicRunning() const {

@@ -17,7 +17,8 @@ struct MixerLibrary;
 
 // Plays on the default sound device (44.1 kHz stereo), or silently when there is none while
 // answering the music state exactly as a device would. Clips are converted once to the device's
-// format and kept while the clip lives.
+// format and kept while the clip lives. The channels are summed in float and finished by an
+// OutputMix (music ducked under effects, peaks limited), so the device never gets a clipped sample.
 class SdlAudioBackend final : public IAudioBackend {
 public:
     // Channels for one-shots; when all are busy the oldest one is cut.
@@ -64,9 +65,13 @@ private:
     int EffectChannelToUse();
     void Start(int channel, Mix_Chunk* chunk, int loops, int volume);
     void ApplyMusicVolume();
+    void SetChannelGain(int channel, float gain);
     bool MusicRunning() const;
 
     const MixerLibrary* mix_ = nullptr;  // set while the mixer library is loaded
+
+    struct Bus;
+
     bool device_ = false;
     int rate_ = 0;
     uint16_t format_ = 0;
@@ -83,6 +88,9 @@ private:
     float musicVolume_ = 1.0f;
     double musicLeft_ = 0.0;  // seconds of a one-time track still to play, counted while silent
     bool allPaused_ = false;
+    // The float mix the channels are summed into on the audio thread (none when the device's format
+    // is not 16-bit, which leaves the mixer's own saturating sum).
+    std::unique_ptr<Bus> bus_;
 };
 
 // The device backend for the window; never fails (without a device it plays silently).

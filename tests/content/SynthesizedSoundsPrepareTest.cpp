@@ -1,6 +1,8 @@
-// Sounds made ahead on workers: the same clips as made on demand, each made once however it is asked for.
+// Sounds made ahead on workers: the same clips as made on demand, each made once however it is asked
+// for, and only the latest track held.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,22 +13,17 @@ namespace Drovane {
 namespace {
 
 TEST(SynthesizedSoundsPrepareTest, PreparedClipsEqualOnDemandOnesAndAreMadeOnce) {
-    const std::vector<std::string> names = {"music_sunny", "music_night", "music_sunny", "music_somewhere_new"};
-    SynthesizedSounds::Prepare(names);
-    // Askers racing the workers (and one another) all get the one clip.
+    SynthesizedSounds::Prepare("music_night");
+    // Askers racing the worker (and one another) all get the one clip.
     std::vector<std::shared_ptr<platform::AudioClip>> seen(4);
     std::vector<std::thread> askers;
     for (size_t i = 0; i < seen.size(); ++i)
         askers.emplace_back([&seen, i] { seen[i] = SynthesizedSounds::Music("music_night"); });
     for (std::thread& t : askers) t.join();
     for (const auto& clip : seen) EXPECT_EQ(clip.get(), seen[0].get());
+    ASSERT_NE(seen[0], nullptr);
+    EXPECT_EQ(seen[0]->Int16Samples(), SynthesizedSounds::MakeMusic("music_night")->Int16Samples());
 
-    for (const std::string& name : names) {
-        SCOPED_TRACE(name);
-        const auto prepared = SynthesizedSounds::Music(name);
-        ASSERT_NE(prepared, nullptr);
-        EXPECT_EQ(prepared->FloatSamples(), SynthesizedSounds::MakeMusic(name)->FloatSamples());
-    }
     for (std::string_view name : SynthesizedSounds::EffectNames()) {
         SCOPED_TRACE(std::string(name));
         const auto prepared = SynthesizedSounds::Effect(name);
@@ -35,12 +32,22 @@ TEST(SynthesizedSoundsPrepareTest, PreparedClipsEqualOnDemandOnesAndAreMadeOnce)
     }
 
     // Preparing again keeps what was made.
-    const auto before = SynthesizedSounds::Music("music_sunny");
     const auto button = SynthesizedSounds::Effect("button");
-    SynthesizedSounds::Prepare(names);
-    EXPECT_EQ(SynthesizedSounds::Music("music_sunny").get(), before.get());
+    SynthesizedSounds::Prepare("music_night");
+    EXPECT_EQ(SynthesizedSounds::Music("music_night").get(), seen[0].get());
     EXPECT_EQ(SynthesizedSounds::Effect("button").get(), button.get());
     EXPECT_EQ(SynthesizedSounds::Effect("no_such_effect"), nullptr);
+}
+
+TEST(SynthesizedSoundsPrepareTest, ATrackIsHeldUntilAnotherIsAskedForThenLetGo) {
+    const std::weak_ptr<platform::AudioClip> sunny = SynthesizedSounds::Music("music_sunny");
+    EXPECT_FALSE(sunny.expired()) << "held between levels of one band";
+    EXPECT_EQ(SynthesizedSounds::Music("music_sunny").get(), sunny.lock().get());
+    SynthesizedSounds::Prepare("music_drive");
+    const auto drive = SynthesizedSounds::Music("music_drive");
+    EXPECT_TRUE(sunny.expired()) << "two tracks in memory";
+    SynthesizedSounds::Prepare("");  // effects only: the track stays
+    EXPECT_EQ(SynthesizedSounds::Music("music_drive").get(), drive.get());
 }
 
 }  // namespace

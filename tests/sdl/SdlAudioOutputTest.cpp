@@ -158,6 +158,24 @@ TEST(SdlAudioMusicOutput, MutedMusicWritesSilenceAndUnmutedMusicIsHeard) {
     EXPECT_GT(heardPeak, 3000);
 }
 
+// Every effect channel starting the loudest effects on one buffer, over music at full volume: the
+// summed channels reach the device limited, never clipped (the mixer's own sum would saturate).
+TEST(SdlAudioPileUp, SixteenExplosionsOverMusicReachTheDeviceUnclipped) {
+    DiskDevice device;
+    auto backend = std::make_unique<SdlAudioBackend>();
+    ASSERT_TRUE(backend->HasDevice()) << SDL_GetError();
+    backend->PlayMusic(Drovane::SynthesizedSounds::Effect("levelCompleted"), true);
+    device.Run(0.1, [] {});
+    for (int i = 0; i < SdlAudioBackend::kEffectChannels; ++i)
+        backend->PlayOneShot(Drovane::SynthesizedSounds::Effect(i % 2 ? "playerExploded" : "wallExplode"), 1.0f);
+    device.Run(0.6, [] {});
+    backend.reset();
+    const Waveform w = Summarise(device.File());
+    std::printf("[waveform] pile-up: %zu samples, peak %d, rms %.1f\n", w.samples, w.peak, w.rms);
+    EXPECT_LT(w.peak, 32767);
+    EXPECT_GT(w.peak, 20000) << "the pile-up is heard";
+}
+
 // The music state the game reads must be the same with a device and without one.
 class SdlAudioMusicState : public ::testing::TestWithParam<const char*> {};
 
