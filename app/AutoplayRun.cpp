@@ -108,7 +108,7 @@ LevelResult AutoplayRun::PlayLevel(int level, AutoplayFrameHook* hook) const {
         platform::Engine engine(platform::EngineConfig{.seed = LevelSeed(seed_, level)});
         engine.SetScreenSize(540, 960);
         if (hook) hook->OnEngineMade(engine);
-        RegisterGameScenes(engine, data_);
+        RegisterGameScenes(engine, data_, options_);
         platform::PlayerPrefs::SetInt(PlayerPrefsKeys::PPK_SAVED_LEVEL, level);
         engine.LoadScene(kPlayScene);
         AutoplayBot bot(engine);

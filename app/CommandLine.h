@@ -27,6 +27,7 @@ struct CommandLine {
     bool reportFlushes = false;  // one "flushed {...}" line on stdout per commit of the progress file
     bool keepProgress = false;   // level runs play on the player's own progress, not on a copy
     bool shop = false;           // the window opens in the character shop instead of at home
+    bool classicCamera = false;  // the play camera keeps its first framing, so older bot results replay
 
     // True when a window option was given explicitly (then a missing display is an error).
     bool WindowAsked() const { return fullscreen || windowWidth > 0 || snapshotFrame > 0; }

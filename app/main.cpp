@@ -68,7 +68,7 @@ int RunAutoplay(const DataPtr& data, const kombrix::CommandLine& cl, kombrix::Wi
     const long long limit = !cl.framesGiven ? kombrix::AutoplayRun::kDefaultFrameLimit
                             : cl.frames < 0 ? std::numeric_limits<long long>::max()
                                             : cl.frames;
-    const kombrix::AutoplayRun run(data, cl.seed, limit, StopAsked);
+    const kombrix::AutoplayRun run(data, cl.seed, limit, StopAsked, {.classicCamera = cl.classicCamera});
     // The last level ends the loop before the count moves on, so a range up to the top never wraps.
     for (int level = from; !StopAsked() && !(window && window->Stopped()); ++level) {
         const kombrix::LevelResult result = run.PlayLevel(level, window);
@@ -86,7 +86,7 @@ int RunAutoplay(const DataPtr& data, const kombrix::CommandLine& cl, kombrix::Wi
 // Today's headless level: nobody steers; reports how the bouncing phase ended.
 int RunHeadlessLevel(const DataPtr& data, const kombrix::CommandLine& cl) {
     platform::Engine engine(platform::EngineConfig{.seed = cl.seed});
-    Drovane::RegisterGameScenes(engine, data);
+    Drovane::RegisterGameScenes(engine, data, {.classicCamera = cl.classicCamera});
     kombrix::LevelRun run(engine);
     run.Prepare(cl.level);
     engine.LoadScene(Drovane::kPlayScene);
@@ -120,7 +120,7 @@ int RunWindowed(const DataPtr& data, const kombrix::CommandLine& cl, kombrix::Ga
         std::fprintf(stderr, "kombrix: %s\n", error.c_str());
         return 1;
     }
-    Drovane::RegisterGameScenes(engine, data);
+    Drovane::RegisterGameScenes(engine, data, {.classicCamera = cl.classicCamera});
     kombrix::LevelRun level(engine);
     level.Prepare(cl.level);
     kombrix::StartupTrace::Mark("scenes registered");

@@ -254,14 +254,14 @@ PlayerController* BuildCharacter(Engine& engine, CameraController* camera) {
 
 }  // namespace
 
-void BuildIngameScene(Engine& engine, const GameData& data) {
+void BuildIngameScene(Engine& engine, const GameData& data, const CameraFraming& framing) {
     // Camera behind and above the start, looking down the course.
     GameObject* cameraObject = engine.CreateObject("Main Camera");
-    cameraObject->transform().SetPosition({0.0f, 16.0f, -14.0f});
-    cameraObject->transform().SetEulerAngles({40.0f, 0.0f, 0.0f});
-    cameraObject->AddComponent<platform::Camera>([](platform::Camera& c) {
+    cameraObject->transform().SetPosition(framing.position);
+    cameraObject->transform().SetEulerAngles(framing.eulerAngles);
+    cameraObject->AddComponent<platform::Camera>([&](platform::Camera& c) {
         c.mainCamera = true;
-        c.fieldOfView = 60.0f;
+        c.fieldOfView = framing.fieldOfView;
     });
     CameraController* camera = cameraObject->AddComponent<CameraController>();
 

@@ -1,6 +1,7 @@
 // Assembly of the "Ingame" scene: templates, the character, the camera, the backdrop and the managers.
 #pragma once
 
+#include "content/CameraFraming.h"
 #include "content/GameData.h"
 
 namespace platform {
@@ -10,6 +11,7 @@ class Engine;
 namespace Drovane {
 
 // Builds the play scene from the designer's data (run inside the engine's scene build).
-void BuildIngameScene(platform::Engine& engine, const GameData& data);
+void BuildIngameScene(platform::Engine& engine, const GameData& data,
+                      const CameraFraming& framing = CameraFraming::Current());
 
 }  // namespace Drovane
