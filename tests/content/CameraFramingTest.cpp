@@ -1,16 +1,11 @@
-// The play camera's framing on phone screens: where the character sits and how far ahead the player sees.
+// The play camera's framing on phone screens: where the character lands on the screen and how far ahead the player sees.
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <algorithm>
 #include <string>
 
-#include "content/GameData.h"
-#include "content/Scenes.h"
 #include "platform/render/Camera.h"
-#include "platform/scene/Engine.h"
-#include "platform/store/MemoryProgressStore.h"
-#include "platform/store/PlayerPrefs.h"
-#include "player/PlayerController.h"
+#include "tests/play/PlaySceneFixture.h"
 
 namespace {
 
@@ -20,41 +15,41 @@ struct Screen {
     int height;
 };
 
-class CameraFraming : public ::testing::TestWithParam<Screen> {
+class CameraFraming : public kxplay::PlayScene, public ::testing::WithParamInterface<Screen> {
 protected:
-    void SetUp() override {
-        platform::PlayerPrefs::Install(&store);
-        auto loaded = Drovane::GameData::Load();
-        ASSERT_TRUE(loaded.Ok()) << loaded.Error();
-        engine.SetScreenSize(GetParam().width, GetParam().height);
-        Drovane::RegisterGameScenes(engine, std::make_shared<const Drovane::GameData>(loaded.Value()));
-        engine.LoadScene("Ingame");
-        engine.Tick(1.0f / 60.0f);
+    glm::vec3 OnScreen(const glm::vec3& world) const {
+        const glm::vec3 s = platform::Camera::Main()->WorldToScreenPoint(world);
+        return {s.x / static_cast<float>(GetParam().width), s.y / static_cast<float>(GetParam().height), s.z};
     }
-    void TearDown() override { platform::PlayerPrefs::Install(nullptr); }
-
-    // Height of a world point on the screen, as a share of the screen height from the bottom.
-    float ShareFromBottom(const glm::vec3& world) const {
-        return platform::Camera::Main()->WorldToScreenPoint(world).y / static_cast<float>(GetParam().height);
-    }
-
-    platform::MemoryProgressStore store;
-    platform::Engine engine;
 };
 
-TEST_P(CameraFraming, CharacterSitsLowWithTheRowsAheadInView) {
-    ASSERT_NE(platform::Camera::Main(), nullptr);
-    const glm::vec3 character = Drovane::PlayerController::Instance()->transform().Position();
-    const float share = ShareFromBottom(character);
-    EXPECT_GE(share, 0.28f);
-    EXPECT_LE(share, 0.38f);
-    // Rows come every 10 units; the next three must show below the top of the screen, sideways tiles included.
-    for (float ahead : {10.0f, 20.0f, 30.0f}) {
-        const glm::vec3 outer = character + glm::vec3(4.0f, 0.0f, ahead);
-        const glm::vec3 screen = platform::Camera::Main()->WorldToScreenPoint(outer);
-        EXPECT_LT(screen.y, 0.92f * static_cast<float>(GetParam().height)) << ahead << " units ahead";
-        EXPECT_LT(screen.x, static_cast<float>(GetParam().width)) << ahead << " units ahead";
+TEST_P(CameraFraming, CharacterLandsLowWithTheRowsAheadInView) {
+    engine.SetScreenSize(GetParam().width, GetParam().height);
+    Load([](Drovane::IngameManager& m) { m.listLevelConfiguration = {kxplay::PlainLevel(30)}; });
+    Ticks(240);  // the follow has caught up with the hops
+    float lowest = 1.0f, highest = 0.0f, peak = 0.0f;
+    int landings = 0;
+    for (int frame = 0; frame < 240; ++frame) {
+        engine.Tick(kDt);
+        ASSERT_EQ(Player().GetPlayerState(), Drovane::PlayerState::Player_Living);
+        const glm::vec3 character = Player().transform().Position();
+        const float share = OnScreen(character).y;
+        peak = std::max(peak, share);
+        if (character.y > 0.05f) continue;
+        ++landings;
+        lowest = std::min(lowest, share);
+        highest = std::max(highest, share);
+        // The next three rows (every 10 units) show below the top bar, an outer tile of each row included.
+        for (float ahead : {10.0f, 20.0f, 30.0f}) {
+            const glm::vec3 outer = OnScreen(character + glm::vec3(4.0f, 0.0f, ahead));
+            EXPECT_LT(outer.y, 0.9f) << ahead << " units ahead";
+            EXPECT_LT(outer.x, 1.0f) << ahead << " units ahead";
+        }
     }
+    ASSERT_GT(landings, 2);
+    EXPECT_GE(lowest, 0.28f) << "share of the screen height from the bottom at a landing";
+    EXPECT_LE(highest, 0.38f) << "share of the screen height from the bottom at a landing";
+    EXPECT_LT(peak, 0.9f) << "the top of a hop stays on screen";
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneScreens, CameraFraming,
