@@ -1,6 +1,7 @@
 // The play scene as content: what the level designer would set up in the editor, written as code.
 #include "content/IngameScene.h"
 
+#include "content/LabelLooks.h"
 #include "content/Layers.h"
 #include "content/LookBounds.h"
 #include "content/ProceduralMeshes.h"
@@ -19,6 +20,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiWorldCanvas.h"
 #include "player/PlayerController.h"
@@ -63,13 +65,18 @@ BoxCollider* AddGameplayCollider(GameObject* o, int layer, const platform::Bound
     });
 }
 
-platform::UiLabel* AddWorldLabel(Engine& engine, GameObject* parent, const glm::vec4& color) {
+// The label lies on a plate of its kind's colour, drawn first so the text sits on it whatever the ground.
+platform::UiLabel* AddWorldLabel(Engine& engine, GameObject* parent, const LabelLook& look) {
     GameObject* text = engine.CreateObject("Text", parent);
     text->transform().SetLocalPosition({0.0f, kTileTop + 0.05f, 0.0f});
     text->transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});  // lies flat on the tile, readable from behind
     text->AddComponent<platform::UiWorldCanvas>();
+    text->AddComponent<platform::UiImage>([&](platform::UiImage& i) {
+        i.sprite = ProceduralTextures::Get("tex_label_plate");
+        i.color = look.plate;
+    });
     return text->AddComponent<platform::UiLabel>([&](platform::UiLabel& l) {
-        l.color = color;
+        l.color = look.text;
         l.fontSize = 72.0f;
     });
 }
@@ -116,22 +123,21 @@ void BuildCourseTemplates(Engine& engine, PoolManager& pool) {
         tile->AddComponent<GroundController>([&](GroundController& g) { g.meshRenderer = tileRenderer; });
 
     GameObject* point = engine.CreateTemplate("Point");
-    platform::UiLabel* pointText = AddWorldLabel(engine, point, {1, 1, 1, 1});
+    platform::UiLabel* pointText = AddWorldLabel(engine, point, LabelLooks::Point());
     pointText->fontSize = 84.0f;
     pool.pointControllerTemplate =
         point->AddComponent<PointController>([&](PointController& p) { p.pointText = pointText; });
 
     GameObject* booster = engine.CreateTemplate("Booster");
-    platform::UiLabel* boosterText = AddWorldLabel(engine, booster, {1.0f, 0.93f, 0.25f, 1});
-    boosterText->fontSize = 64.0f;
+    platform::UiLabel* boosterText = AddWorldLabel(engine, booster, LabelLooks::Booster());
+    boosterText->fontSize = 54.0f;
     pool.boosterControllerTemplate =
         booster->AddComponent<BoosterController>([&](BoosterController& b) { b.boosterText = boosterText; });
 
     GameObject* trap = engine.CreateTemplate("Trap");
-    // Light violet reads over every ground colour thanks to the dark outline; the size lets
-    // "Reverse" fit the tile on a line of its own.
-    platform::UiLabel* trapText = AddWorldLabel(engine, trap, {0.82f, 0.62f, 1.0f, 1});
-    trapText->fontSize = 50.0f;
+    // The size lets "Reverse" fit the plate on a line of its own, its other word below it.
+    platform::UiLabel* trapText = AddWorldLabel(engine, trap, LabelLooks::Trap());
+    trapText->fontSize = 42.0f;
     pool.trapControllerTemplate =
         trap->AddComponent<TrapController>([&](TrapController& t) { t.trapTypeText = trapText; });
 
