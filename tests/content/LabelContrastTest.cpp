@@ -5,6 +5,7 @@
 
 #include "content/GameData.h"
 #include "content/LabelLooks.h"
+#include "views/UiBuilders.h"
 
 namespace {
 
@@ -55,6 +56,13 @@ TEST(LabelContrast, KindsDifferInHue) {
             const glm::vec4 d = a - b;
             EXPECT_GT(std::abs(d.r) + std::abs(d.g) + std::abs(d.b), 0.25f) << kinds[i].kind << " vs " << kinds[j].kind;
         }
+}
+
+TEST(LabelContrast, HudTextReadsOnItsPillOverAnySky) {
+    // The play screen's level and points sit on translucent pills; white and black skies are the extremes.
+    for (const glm::vec4& sky : {glm::vec4(1, 1, 1, 1), glm::vec4(0, 0, 0, 1), glm::vec4(1, 0.85f, 0.2f, 1)})
+        EXPECT_GE(LabelLooks::ContrastRatio({1, 1, 1, 1}, LabelLooks::Over(Drovane::kBarTrack, sky)), 3.0f)
+            << sky.r << ", " << sky.g << ", " << sky.b;
 }
 
 }  // namespace
