@@ -219,6 +219,18 @@ void BuildEffects(Engine& engine, EffectManager& effects) {
     });
     effects.squareFadeControllerTemplate =
         square->AddComponent<SquareFadeController>([&](SquareFadeController& f) { f.spriteRenderr = sprite; });
+
+    // The change of points rises from the tile, standing up and turned to the camera.
+    GameObject* score = engine.CreateTemplate("FloatingScore");
+    score->AddComponent<platform::UiWorldCanvas>([](platform::UiWorldCanvas& c) {
+        c.faceCamera = true;
+        c.unitSize = 0.01f;
+        c.size = {400.0f, 120.0f};
+    });
+    platform::UiLabel* scoreText =
+        score->AddComponent<platform::UiLabel>([](platform::UiLabel& l) { l.fontSize = 90.0f; });
+    effects.floatingScoreTemplate =
+        score->AddComponent<FloatingScoreController>([&](FloatingScoreController& f) { f.label = scoreText; });
 }
 
 PlayerController* BuildCharacter(Engine& engine, CameraController* camera) {

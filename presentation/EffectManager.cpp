@@ -40,6 +40,7 @@ void EffectManager::OnCreated() {
     listTankExplodeEffect.clear();
     listPlayerExplodeEffect.clear();
     listSquareFadeController.clear();
+    listFloatingScore.clear();
 }
 
 void EffectManager::OnDestroyed() { UnregisterInstance(this); }
@@ -90,6 +91,17 @@ void EffectManager::CreateSquarefadeEffect(const glm::vec3& pos, platform::Trans
     square->transform().SetPosition(pos);
     square->Owner().SetActive(true);
     square->ScaleAndFadeOut(parent);
+}
+
+void EffectManager::CreateFloatingScore(const glm::vec3& pos, int before, int after) {
+    const ScoreLook look = FloatingScoreController::LookOf(before, after);
+    if (look.text.empty()) return;
+    FloatingScoreController* score = FirstFree(listFloatingScore);
+    if (!score) score = CloneInto(listFloatingScore, floatingScoreTemplate, pos, kNoRotation);
+    if (!score) return;
+    score->transform().SetPosition(pos);
+    score->Owner().SetActive(true);
+    score->Show(look);
 }
 
 platform::Routine EffectManager::CRPlayParticle(platform::Ref<platform::ParticleEffect> par) {
