@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/AutoplayFrameHook.h"
@@ -23,6 +24,11 @@ struct LevelResult {
     double cpuMsMedian = 0.0;
     double cpuMsP99 = 0.0;
     int savedLevelAfter = 0;  // the stored saved level once the level ended
+    // Lines of the flow bot also carry the stored balance once the end screen's claim was counted
+    // in, and the coins the daily reward paid since the previous line (none: no claim).
+    bool flow = false;
+    int balance = 0;
+    std::optional<int> dailyReward;
 
     // One human-readable line.
     std::string Text() const;

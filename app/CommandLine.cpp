@@ -46,6 +46,9 @@ const char* UsageText() {
            "                   one result line per level\n"
            "  --levels A-B     autoplay: play levels A to B once each, in order\n"
            "  --json           autoplay: print each level's result as one JSON object per line\n"
+           "  --flow           autoplay: the bot plays the whole app as a person would, through the\n"
+           "                   screens: from the home screen (claiming a due daily reward) to the\n"
+           "                   level, its end screen (claiming the coins) and on (see below)\n"
            "  --keep-progress  level runs play on your own progress instead of a copy (see below)\n"
            "  --seed S         seed of the game's random generator (default 1)\n"
            "  --report-flushes print one line per save of the progress file, as soon as it is on disk:\n"
@@ -68,6 +71,16 @@ const char* UsageText() {
            "the CPU time per frame (median and 99th percentile). The exit status is 0 whatever the\n"
            "levels' outcome. SIGINT or SIGTERM stops the run at the next frame; the level under way is\n"
            "reported unfinished.\n"
+           "\n"
+           "With --flow one game runs from the home screen, and the bot taps only what is on screen:\n"
+           "it opens the daily reward screen and claims a due reward, taps play, plays, claims the\n"
+           "coins on the end screen, then taps next after a completed level or replay after a failed\n"
+           "one (that line plays the same level again), and home after the last line. It prints one\n"
+           "line per play, B - A + 1 of them for --levels A-B (one without), storing A as the saved\n"
+           "level first; each line adds the stored balance once the claim was counted in (\"balance\")\n"
+           "and the coins the daily reward paid since the previous line (\"daily_reward\", or null).\n"
+           "--frames N then limits the frames on any one screen: a bot stuck there longer exits with\n"
+           "status 1 and names the screen.\n"
            "\n"
            "When no window can be opened (no display), a plain start lets the bot play the saved level\n"
            "headless instead; with --window, --fullscreen or --snapshot it exits with status 1.\n"
@@ -131,6 +144,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             out.levelTo = to;
         } else if (arg == "--report-flushes") {
             out.reportFlushes = true;
+        } else if (arg == "--flow") {
+            out.flow = true;
         } else if (arg == "--shop") {
             out.shop = true;
         } else if (arg == "--classic-camera") {
@@ -182,6 +197,10 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
     }
     if (out.levelFrom > 0 && !out.autoplay) {
         error = "--levels needs --autoplay";
+        return false;
+    }
+    if (out.flow && !out.autoplay) {
+        error = "--flow needs --autoplay";
         return false;
     }
     if (out.json && !out.autoplay) {

@@ -26,6 +26,7 @@ struct CommandLine {
     std::string snapshotPath;
     bool reportFlushes = false;  // one "flushed {...}" line on stdout per commit of the progress file
     bool keepProgress = false;   // level runs play on the player's own progress, not on a copy
+    bool flow = false;           // autoplay: the bot plays the whole app from the home screen on
     bool shop = false;           // the window opens in the character shop instead of at home
     bool classicCamera = false;  // the play camera keeps its first framing, so older bot results replay
 

@@ -10,10 +10,12 @@
 
 #include "app/AutoplayRun.h"
 #include "app/CommandLine.h"
+#include "app/FlowRun.h"
 #include "app/FlushReport.h"
 #include "app/FrameSnapshot.h"
 #include "app/GameWindow.h"
 #include "app/LevelRun.h"
+#include "app/OnlineBoard.h"
 #include "app/RunProgress.h"
 #include "app/StartupTrace.h"
 #include "app/WindowedAutoplay.h"
@@ -61,13 +63,43 @@ std::vector<std::string> MusicNames(const Drovane::GameData& data) {
 // True once SIGINT or SIGTERM arrived: every loop stops at its next frame.
 bool StopAsked() { return g_stop != 0; }
 
+// The frame limit of --frames for autoplay (per level, or per screen of the flow).
+long long AutoplayFrameLimit(const kombrix::CommandLine& cl) {
+    return !cl.framesGiven ? kombrix::AutoplayRun::kDefaultFrameLimit
+           : cl.frames < 0 ? std::numeric_limits<long long>::max()
+                           : cl.frames;
+}
+
+void PrintLine(const kombrix::CommandLine& cl, const kombrix::LevelResult& result) {
+    std::printf("%s\n", cl.json ? result.Json().c_str() : result.Text().c_str());
+    std::fflush(stdout);
+}
+
+// The bot plays the whole app from the home screen: one line per play, B - A + 1 plays.
+int RunFlow(const DataPtr& data, const kombrix::CommandLine& cl, kombrix::WindowedAutoplay* window) {
+    const int lines = cl.levelFrom > 0 ? cl.levelTo - cl.levelFrom + 1 : 1;
+    const kombrix::FlowRun run(data, cl.seed, AutoplayFrameLimit(cl), StopAsked);
+    const kombrix::FlowOutcome outcome =
+        run.Run(cl.levelFrom, lines, [&](const kombrix::LevelResult& line) { PrintLine(cl, line); }, window);
+    if (window && !window->Error().empty()) {
+        std::fprintf(stderr, "kombrix: %s\n", window->Error().c_str());
+        return 1;
+    }
+    if (outcome.underWay) PrintLine(cl, *outcome.underWay);
+    if (!outcome.stuckOn.empty()) {
+        std::fprintf(stderr, "kombrix: the flow bot is stuck on the %s screen (no way on within %lld frames)\n",
+                     outcome.stuckOn.c_str(), AutoplayFrameLimit(cl));
+        return 1;
+    }
+    return 0;
+}
+
 // The bot plays the asked levels (else the stored saved level), one result line each.
 int RunAutoplay(const DataPtr& data, const kombrix::CommandLine& cl, kombrix::WindowedAutoplay* window) {
+    if (cl.flow) return RunFlow(data, cl, window);
     const int from = cl.levelFrom > 0 ? cl.levelFrom : Drovane::SavedProgress::SavedLevel();
     const int to = cl.levelFrom > 0 ? cl.levelTo : from;
-    const long long limit = !cl.framesGiven ? kombrix::AutoplayRun::kDefaultFrameLimit
-                            : cl.frames < 0 ? std::numeric_limits<long long>::max()
-                                            : cl.frames;
+    const long long limit = AutoplayFrameLimit(cl);
     const kombrix::AutoplayRun run(data, cl.seed, limit, StopAsked, {.classicCamera = cl.classicCamera});
     // The last level ends the loop before the count moves on, so a range up to the top never wraps.
     for (int level = from; !StopAsked() && !(window && window->Stopped()); ++level) {
@@ -76,8 +108,7 @@ int RunAutoplay(const DataPtr& data, const kombrix::CommandLine& cl, kombrix::Wi
             std::fprintf(stderr, "kombrix: %s\n", window->Error().c_str());
             return 1;
         }
-        std::printf("%s\n", cl.json ? result.Json().c_str() : result.Text().c_str());
-        std::fflush(stdout);
+        PrintLine(cl, result);
         if (level >= to) break;
     }
     return 0;
@@ -120,6 +151,8 @@ int RunWindowed(const DataPtr& data, const kombrix::CommandLine& cl, kombrix::Ga
         std::fprintf(stderr, "kombrix: %s\n", error.c_str());
         return 1;
     }
+    // A person's play from home is the one run that talks to the online board; `--level` plays offline.
+    if (cl.level == 0) kombrix::OnlineBoard::Connect(engine, kombrix::OnlineBoard::Resolve());
     Drovane::RegisterGameScenes(engine, data, {.classicCamera = cl.classicCamera});
     kombrix::LevelRun level(engine);
     level.Prepare(cl.level);

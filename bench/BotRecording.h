@@ -10,6 +10,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/AutoplayRun.h"
+#include "bench/AllocationCounter.h"
 #include "bench/BenchClocks.h"
 #include "content/GameData.h"
 #include "content/Scenes.h"
@@ -18,6 +19,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PlayerPrefs.h"
+#include "player/PlayerController.h"
 #include "views/EndGameViewController.h"
 #include "views/ViewManager.h"
 
@@ -29,6 +31,7 @@ struct BotRecording {
     uint64_t engineSeed = 0;
     std::vector<platform::PointerState> pointer;  // after frame i
     std::vector<double> tickCpuMs;                // thread CPU of frame i's Tick (the bot not included)
+    std::vector<int> tickAllocations;             // heap allocations made during frame i's Tick
     std::string result = "unfinished";            // completed, failed or unfinished
 };
 
@@ -50,17 +53,33 @@ inline bool Playing() {
     return ingame && ingame->GetIngameState() == Drovane::IngameState::Ingame_Playing;
 }
 
-// A fresh engine on the play scene of `level`, seeded as the autoplay run seeds it; the installed
-// store receives the saved level. `beforeScene` (if any) sees the engine before the scene is built.
+// The bot records on the headless loop's screen; a replay on a larger one scales the pointer to it.
+constexpr int kRecordedWidth = 540;
+constexpr int kRecordedHeight = 960;
+
+// Which part of a level a frame shows: the bouncing course, the tank's drive, or anything else (menus, end screen).
+enum class LevelPhase { Other, Bounce, Tank };
+
+// The phase of `engine`'s current frame.
+inline LevelPhase PhaseOf(platform::Engine& engine) {
+    const auto* player = dynamic_cast<const Drovane::PlayerController*>(Drovane::Character::Find(engine));
+    if (!Playing() || !player) return LevelPhase::Other;
+    return player->LandedOnLastPlatform() ? LevelPhase::Tank : LevelPhase::Bounce;
+}
+
+// A fresh engine on the play scene of `level` (loaded by name, as level runs load it), seeded as the
+// autoplay run seeds it; the installed store receives the saved level. `beforeScene` (if any) sees the engine before
+// the scene is built.
 inline std::unique_ptr<platform::Engine> LevelEngine(const std::shared_ptr<const Drovane::GameData>& data, int level,
                                                      uint64_t engineSeed,
-                                                     const std::function<void(platform::Engine&)>& beforeScene = {}) {
+                                                     const std::function<void(platform::Engine&)>& beforeScene = {},
+                                                     glm::ivec2 screen = {kRecordedWidth, kRecordedHeight}) {
     auto engine = std::make_unique<platform::Engine>(platform::EngineConfig{.seed = engineSeed});
-    engine->SetScreenSize(540, 960);
+    engine->SetScreenSize(screen.x, screen.y);
     if (beforeScene) beforeScene(*engine);
     Drovane::RegisterGameScenes(*engine, data);
     platform::PlayerPrefs::SetInt(Drovane::PlayerPrefsKeys::PPK_SAVED_LEVEL, level);
-    engine->LoadScene(Drovane::kFirstScene);
+    engine->LoadScene(Drovane::kPlayScene);
     return engine;
 }
 
@@ -70,14 +89,19 @@ inline BotRecording RecordBotLevel(const std::shared_ptr<const Drovane::GameData
     BotRecording rec;
     rec.level = level;
     rec.engineSeed = kombrix::AutoplayRun::LevelSeed(seed, level);
+    rec.tickCpuMs.reserve(4096);
+    rec.tickAllocations.reserve(4096);
+    rec.pointer.reserve(4096);
     auto engine = LevelEngine(data, level, rec.engineSeed);
     kombrix::AutoplayBot bot(*engine);
     bool played = false;
     for (long long frame = 0; frame < frameLimit; ++frame) {
         bot.BeforeTick();
+        const long long allocations = AllocationCount();
         const double start = ThreadCpuMs();
         engine->Tick(1.0f / 60.0f);
         rec.tickCpuMs.push_back(ThreadCpuMs() - start);
+        rec.tickAllocations.push_back(static_cast<int>(AllocationCount() - allocations));
         rec.pointer.push_back(engine->Pointer());
         played = played || Playing();
         rec.result = LevelEnd(played);
@@ -86,13 +110,14 @@ inline BotRecording RecordBotLevel(const std::shared_ptr<const Drovane::GameData
     return rec;
 }
 
-// Queues the events that take the pointer from `before` to `after` (the state after the next frame).
+// Queues the events that take the pointer from `before` to `after` (the state after the next frame),
+// with positions multiplied by `scale` (the replay's screen over the recording's).
 inline void PushRecordedFrame(platform::Engine& engine, const platform::PointerState& before,
-                              const platform::PointerState& after) {
+                              const platform::PointerState& after, float scale = 1.0f) {
     using Type = platform::PointerEvent::Type;
     glm::vec2 at = before.position;  // where the queued events leave the pointer
     auto push = [&](Type type, glm::vec2 position) {
-        engine.PushPointerEvent({type, position});
+        engine.PushPointerEvent({type, position * scale});
         at = position;
     };
     if (after.pressed && after.released) {

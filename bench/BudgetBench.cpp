@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -39,94 +40,126 @@ double ResidentKiB() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1024.0;
 }
 
-// The first level of every shipped band played by the bot headless: each level's mean frame (the
-// Tick alone, not the bot), the worst band, and the last band against the first.
+// Levels 1 to 200 played by the bot headless, in bands of ten: each band's mean frame (the Tick alone,
+// not the bot; all frames of its ten levels), the worst band, the last band against the first, and the
+// heap allocations of level frames once a level's first second has passed.
+constexpr int kBandLevels = 10;
+constexpr int kLastBandedLevel = 200;
+constexpr size_t kLevelWarmFrames = 60;
+
 void BM_HeadlessLevelPerBand(benchmark::State& state) {
     platform::MemoryProgressStore store;
     platform::PlayerPrefs::Install(&store);
     const Data data = ShippedData();
     for (auto _ : state) {
-        std::vector<double> means;
+        std::vector<double> bandCpu(kLastBandedLevel / kBandLevels, 0.0), bandFrames(bandCpu.size(), 0.0);
         std::vector<double> all;
+        double worstLevel = 0.0, warmAllocations = 0.0, warmFrames = 0.0;
         int completed = 0;
-        for (const auto& band : data->Levels()) {
-            const kxbench::BotRecording rec = kxbench::RecordBotLevel(data, band.configuration.minLevel);
-            means.push_back(kxbench::Mean(rec.tickCpuMs) * 1e3);
+        for (int level = 1; level <= kLastBandedLevel; ++level) {
+            const kxbench::BotRecording rec = kxbench::RecordBotLevel(data, level);
+            const size_t band = static_cast<size_t>((level - 1) / kBandLevels);
+            for (double ms : rec.tickCpuMs) bandCpu[band] += ms;
+            bandFrames[band] += static_cast<double>(rec.tickCpuMs.size());
+            worstLevel = std::max(worstLevel, kxbench::Mean(rec.tickCpuMs) * 1e3);
             all.insert(all.end(), rec.tickCpuMs.begin(), rec.tickCpuMs.end());
+            for (size_t f = kLevelWarmFrames; f < rec.tickAllocations.size(); ++f, ++warmFrames)
+                warmAllocations += rec.tickAllocations[f];
             completed += rec.result == "completed" ? 1 : 0;
         }
-        double worst = 0.0;
-        for (double m : means) worst = std::max(worst, m);
+        std::vector<double> means;
+        for (size_t b = 0; b < bandCpu.size(); ++b) means.push_back(bandFrames[b] > 0 ? bandCpu[b] / bandFrames[b] * 1e3 : 0);
+        const size_t worst = static_cast<size_t>(std::max_element(means.begin(), means.end()) - means.begin());
         state.counters["bands"] = static_cast<double>(means.size());
         state.counters["completed"] = completed;
         state.counters["first_band_mean_us"] = means.front();
         state.counters["last_band_mean_us"] = means.back();
-        state.counters["worst_band_mean_us"] = worst;
+        state.counters["worst_band_mean_us"] = means[worst];
+        state.counters["worst_band_first_level"] = static_cast<double>(worst) * kBandLevels + 1;
+        state.counters["worst_level_mean_us"] = worstLevel;
         state.counters["growth_last_vs_first"] = means.front() > 0.0 ? means.back() / means.front() : 0.0;
         state.counters["median_frame_us"] = kxbench::Median(all) * 1e3;
+        state.counters["level_allocs_per_warm_frame"] = warmFrames > 0 ? warmAllocations / warmFrames : 0.0;
     }
     platform::PlayerPrefs::Install(nullptr);
 }
 BENCHMARK(BM_HeadlessLevelPerBand)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A level recorded from the bot headless, replayed frame for frame through the GL renderer, both
-// phases; every 30 frames 30 bare clear-and-swap frames run on the same surface, so both see the
-// same machine load. Triangles are counted by the GL itself.
+// A level recorded from the bot headless, replayed frame for frame through the GL renderer at the
+// size the arguments give; every 30 frames 30 bare clear-and-swap frames run on the same surface, so
+// both see the same machine load. Medians are taken over the whole replay and over each phase
+// (bouncing course, tank drive). Triangles are counted by the GL itself.
 void BM_ReplayedLevelRenderedVsBare(benchmark::State& state) {
-    kxgl::GlTestContext gl(540, 960);
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    kxgl::GlTestContext gl(width, height);
     if (!kxbench::GlReady(gl, state)) return;
     platform::MemoryProgressStore store;
     platform::PlayerPrefs::Install(&store);
     const Data data = ShippedData();
     const kxbench::BotRecording rec = kxbench::RecordBotLevel(data, kRenderedLevel);
+    const float scale = static_cast<float>(width) / static_cast<float>(kxbench::kRecordedWidth);
     GLuint query = 0;
     glGenQueries(1, &query);
     for (auto _ : state) {
         platform::GlRenderBackend* backend = nullptr;
-        auto engine = kxbench::LevelEngine(data, rec.level, rec.engineSeed, [&](platform::Engine&) {
-            auto owned = std::make_unique<platform::GlRenderBackend>([&gl] { gl.Swap(); });
-            backend = owned.get();
-            platform::RenderWorld::Get().SetBackend(std::move(owned));
-        });
-        std::vector<double> wall, thread, process, bareWall, bareThread, bareProcess, calls, triangles;
+        auto engine = kxbench::LevelEngine(data, rec.level, rec.engineSeed,
+                                           [&](platform::Engine&) {
+                                               auto owned =
+                                                   std::make_unique<platform::GlRenderBackend>([&gl] { gl.Swap(); });
+                                               backend = owned.get();
+                                               platform::RenderWorld::Get().SetBackend(std::move(owned));
+                                           },
+                                           {width, height});
+        struct Costs {
+            std::vector<double> wall, thread, process;
+            void Add(const kxbench::FrameCost& c) {
+                wall.push_back(c.wallMs);
+                thread.push_back(c.threadCpuMs);
+                process.push_back(c.processCpuMs);
+            }
+        };
+        Costs all, bounce, tank, bare;
+        std::vector<double> calls, triangles;
         platform::PointerState before;
         bool played = false;
         std::string result = "unfinished";
         for (size_t frame = 0; frame < rec.pointer.size(); ++frame) {
-            kxbench::PushRecordedFrame(*engine, before, rec.pointer[frame]);
+            kxbench::PushRecordedFrame(*engine, before, rec.pointer[frame], scale);
             before = rec.pointer[frame];
             glBeginQuery(GL_PRIMITIVES_GENERATED, query);
             const kxbench::FrameCost cost = kxbench::MeasureGlFrame([&] { engine->Tick(1.0f / 60.0f); });
             glEndQuery(GL_PRIMITIVES_GENERATED);
             GLuint primitives = 0;
             glGetQueryObjectuiv(query, GL_QUERY_RESULT, &primitives);
-            wall.push_back(cost.wallMs);
-            thread.push_back(cost.threadCpuMs);
-            process.push_back(cost.processCpuMs);
+            all.Add(cost);
+            const kxbench::LevelPhase phase = kxbench::PhaseOf(*engine);
+            if (phase == kxbench::LevelPhase::Bounce) bounce.Add(cost);
+            if (phase == kxbench::LevelPhase::Tank) tank.Add(cost);
             calls.push_back(backend->DrawCallsLastFrame());
             triangles.push_back(primitives);
             played = played || kxbench::Playing();
             result = kxbench::LevelEnd(played);
             if (frame % 30 == 29)
-                for (int i = 0; i < 30; ++i) {
-                    const kxbench::FrameCost bare = kxbench::BareGlFrame(gl);
-                    bareWall.push_back(bare.wallMs);
-                    bareThread.push_back(bare.threadCpuMs);
-                    bareProcess.push_back(bare.processCpuMs);
-                }
+                for (int i = 0; i < 30; ++i) bare.Add(kxbench::BareGlFrame(gl, width, height));
         }
-        const double w = kxbench::Median(wall), bw = kxbench::Median(bareWall);
-        const double p = kxbench::Median(process), bp = kxbench::Median(bareProcess);
-        state.counters["frames"] = static_cast<double>(wall.size());
-        state.counters["replay_ends_alike"] = result == rec.result ? 1 : 0;
-        state.counters["wall_ms"] = w;
+        const double bw = kxbench::Median(bare.wall), bp = kxbench::Median(bare.process);
+        auto report = [&](const std::string& suffix, const Costs& c) {
+            const double w = kxbench::Median(c.wall), p = kxbench::Median(c.process);
+            state.counters["frames" + suffix] = static_cast<double>(c.wall.size());
+            state.counters["wall_ms" + suffix] = w;
+            state.counters["wall_ratio" + suffix] = bw > 0.0 ? w / bw : 0.0;
+            state.counters["process_cpu_ms" + suffix] = p;
+            state.counters["process_cpu_ratio" + suffix] = bp > 0.0 ? p / bp : 0.0;
+            state.counters["main_thread_cpu_ms" + suffix] = kxbench::Median(c.thread);
+        };
+        report("", all);
+        report("_bounce", bounce);
+        report("_tank", tank);
+        // A recording that never ended measured no level at all (the bot never got to play it).
+        state.counters["replay_ends_alike"] = result == rec.result && rec.result != "unfinished" ? 1 : 0;
         state.counters["bare_wall_ms"] = bw;
-        state.counters["wall_ratio"] = bw > 0.0 ? w / bw : 0.0;
-        state.counters["process_cpu_ms"] = p;
         state.counters["bare_process_cpu_ms"] = bp;
-        state.counters["process_cpu_ratio"] = bp > 0.0 ? p / bp : 0.0;
-        state.counters["main_thread_cpu_ms"] = kxbench::Median(thread);
-        state.counters["bare_main_thread_cpu_ms"] = kxbench::Median(bareThread);
+        state.counters["bare_main_thread_cpu_ms"] = kxbench::Median(bare.thread);
         state.counters["draw_calls_mean"] = kxbench::Mean(calls);
         state.counters["triangles_mean"] = kxbench::Mean(triangles);
         platform::RenderWorld::Get().SetBackend(nullptr);  // its GL objects go while the context lives
@@ -135,7 +168,12 @@ void BM_ReplayedLevelRenderedVsBare(benchmark::State& state) {
     glDeleteQueries(1, &query);
     platform::PlayerPrefs::Install(nullptr);
 }
-BENCHMARK(BM_ReplayedLevelRenderedVsBare)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReplayedLevelRenderedVsBare)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->ArgNames({"w", "h"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // Levels 1 to 101 played by the bot in a row, each in its own engine as the app plays them: resident
 // memory after the 101st against after the 1st.

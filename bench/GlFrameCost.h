@@ -25,10 +25,10 @@ FrameCost MeasureGlFrame(Frame&& frame) {
     return {WallMs() - wall, ThreadCpuMs() - thread, ProcessCpuMs() - process};
 }
 
-// The least a frame can cost on this surface: clear, swap, finish.
-inline FrameCost BareGlFrame(kxgl::GlTestContext& gl) {
-    return MeasureGlFrame([&gl] {
-        glViewport(0, 0, 540, 960);
+// The least a frame can cost on this surface (`width` × `height`): clear, swap, finish.
+inline FrameCost BareGlFrame(kxgl::GlTestContext& gl, int width = 540, int height = 960) {
+    return MeasureGlFrame([&] {
+        glViewport(0, 0, width, height);
         glClearColor(0.5f, 0.8f, 1.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         gl.Swap();

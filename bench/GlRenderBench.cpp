@@ -45,13 +45,19 @@ void BM_GlPlaySceneFrame(benchmark::State& state) {
         glFinish();
         long long frames = 0;
         const long long before = kxbench::AllocationCount();
+        const long long ownBefore = kxbench::OwnAllocationCount();
+        kxbench::TraceAllocationCallers(true);
         for (auto _ : state) {
             engine.Tick(1.0f / 60.0f);
             glFinish();  // count the rasterising too, not only the submission
             ++frames;
         }
+        kxbench::TraceAllocationCallers(false);
         state.counters["allocs_per_frame"] =
             static_cast<double>(kxbench::AllocationCount() - before) / static_cast<double>(frames);
+        // The driver's own allocations are outside our reach; these are the ones our code asked for.
+        state.counters["own_allocs_per_frame"] =
+            static_cast<double>(kxbench::OwnAllocationCount() - ownBefore) / static_cast<double>(frames);
         state.counters["draw_calls"] = backend->DrawCallsLastFrame();
         platform::RenderWorld::Get().SetBackend(nullptr);
     }

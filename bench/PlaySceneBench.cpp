@@ -26,16 +26,29 @@ void BM_PlaySceneSteadyBouncingFrame(benchmark::State& state) {
         RegisterGameScenes(engine, data);
         engine.LoadScene("Ingame");
         IngameManager::Instance()->listLevelConfiguration = {kxbench::EndlessLevel()};
-        // Warm up: every pool reaches its steady size after a few dozen platforms.
-        for (int i = 0; i < 60 * 60; ++i) engine.Tick(1.0f / 60.0f);
-        long long frames = 0;
+        // Warm up: every pool reaches its steady size after a few dozen platforms; the trap and booster
+        // pools keep growing now and then for a while, whenever the random course sets a new high.
+        for (int i = 0; i < 60 * 60 * 10; ++i) engine.Tick(1.0f / 60.0f);
+        long long frames = 0, growthFrames = 0, growthAllocations = 0;
         const long long before = kxbench::AllocationCount();
         for (auto _ : state) {
+            const size_t objects = engine.ObjectCount();
+            const long long allocations = kxbench::AllocationCount();
             engine.Tick(1.0f / 60.0f);
             ++frames;
+            // A frame in which a pool cloned one more piece than ever before: growth, not the steady frame.
+            if (engine.ObjectCount() != objects) {
+                ++growthFrames;
+                growthAllocations += kxbench::AllocationCount() - allocations;
+            }
         }
-        state.counters["allocs_per_frame"] =
-            static_cast<double>(kxbench::AllocationCount() - before) / static_cast<double>(frames);
+        const long long all = kxbench::AllocationCount() - before;
+        state.counters["allocs_per_frame"] = static_cast<double>(all) / static_cast<double>(frames);
+        state.counters["allocs_per_frame_without_pool_growth"] =
+            frames > growthFrames
+                ? static_cast<double>(all - growthAllocations) / static_cast<double>(frames - growthFrames)
+                : 0.0;
+        state.counters["pool_growth_frames"] = static_cast<double>(growthFrames);
         state.counters["living"] = PlayerController::Instance()->GetPlayerState() == PlayerState::Player_Living ? 1 : 0;
     }
     platform::PlayerPrefs::Install(nullptr);

@@ -13,5 +13,6 @@ inline constexpr int kTank = 11;     // the tank's model: what items and walls l
 inline constexpr int kWall = 12;     // standing walls: the tank's crash test and the bullets' rays
 inline constexpr int kFinish = 13;   // the finish line
 inline constexpr int kBrick = 14;    // loose bricks of a destroyed wall
+inline constexpr int kRoad = 15;     // the tank's road: loose bricks land on it; no query looks for it
 
 }  // namespace Drovane::Layers

@@ -39,6 +39,9 @@ inline glm::vec3 TankColliderSize() { return {3.2f, 1.8f, 4.6f}; }
 inline glm::vec3 WallColliderCenter() { return {0.0f, 2.55f, 0.0f}; }
 inline glm::vec3 WallColliderSize() { return {14.0f, 6.0f, 1.0f}; }
 inline glm::vec3 BrickSize() { return {1.95f, 1.45f, 0.95f}; }
+// One wall's stretch of road, kerbs included: 8 units before the wall to 22 past it, its top the road's.
+inline glm::vec3 RoadColliderCenter() { return {0.0f, kTileTop - 0.02f - 0.25f, 7.0f}; }
+inline glm::vec3 RoadColliderSize() { return {14.0f, 0.5f, 30.0f}; }
 // Items are picked up where their pickup box touches the rider.
 inline platform::Bounds CoinPickup() { return Centered(glm::vec3(1.0f)); }
 inline platform::Bounds MagnetPickup() { return Centered({0.9f, 0.9f, 0.3f}); }

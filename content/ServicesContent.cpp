@@ -1,5 +1,5 @@
-// The services object as content: registry, sound, wallet, sharing, advertising, the character roster and the
-// reminders.
+// The services object as content: registry, sound, wallet, sharing, advertising, the character roster,
+// the reminders and the board.
 #include "content/ServicesContent.h"
 
 #include "content/ProceduralMeshes.h"
@@ -14,6 +14,8 @@
 #include "services/CharacterInforController.h"
 #include "services/CoinManager.h"
 #include "services/DailyRewardManager.h"
+#include "services/LeaderboardManager.h"
+#include "services/LeaderboardSettings.h"
 #include "services/NotificationManager.h"
 #include "services/ServicesManager.h"
 #include "services/ShareManager.h"
@@ -92,6 +94,9 @@ void BuildServicesObject(platform::Engine& engine, const GameData& data) {
     registry->adManager = ads;
     registry->dailyRewardManager = root->AddComponent<DailyRewardManager>(
         [&](DailyRewardManager& d) { d.dailyRewardConfigurations = data.DailyRewards(); });
+    // The board the app chose for this run; none (so every read fails and nothing is sent) unless it set one.
+    registry->leaderboardManager = root->AddComponent<LeaderboardManager>(
+        [&](LeaderboardManager& m) { m.ApplySettings(engine.Instances().Value<LeaderboardSettings>()); });
     registry->notificationManager = root->AddComponent<NotificationManager>();
 }
 

@@ -95,9 +95,11 @@ void BuildWallTemplate(platform::Engine& engine, TankPoolManager& pool) {
             if (row == 0) bottom.push_back(brick);
         }
 
-    // The stretch of road this wall stands on (drawn only; the tank drives on no collider).
+    // The stretch of road this wall stands on. The tank drives on no collider; the road's own is there
+    // so that burst bricks land and come to rest on it instead of falling through it for good.
     GameObject* road = engine.CreateTemplate("Road", wall);
     AddRenderer(road, "road", Lit({1.0f, 1.0f, 1.0f, 1.0f}));
+    AddBox(road, Layers::kRoad, LookBounds::RoadColliderCenter(), LookBounds::RoadColliderSize());
 
     // Items wait on points just behind the wall.
     std::vector<platform::ObjectRef> itemPoints;

@@ -6,11 +6,13 @@
 #include "core/DataManager.h"
 #include "core/GameScreens.h"
 #include "core/LevelServices.h"
+#include "core/PlayerPrefsKeys.h"
 #include "core/SavedProgress.h"
 #include "core/TankSection.h"
 #include "core/WallPlacement.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
+#include "platform/store/PlayerPrefs.h"
 
 namespace Drovane {
 
@@ -205,7 +207,9 @@ void IngameManager::CompletedLevel() {
     if (testingLevel == 0) {
         // An absent saved level is level 1, as the play scene read it, so completing it stores 2.
         SavedProgress::StoreNextLevel();
-        // The leaderboard submission joins here with the leaderboard client.
+        // The entry carries the level just stored, and only a registered player has one.
+        if (!platform::PlayerPrefs::GetString(PlayerPrefsKeys::PPK_SAVED_USER_NAME).empty())
+            if (LevelServices* services = LevelServices::Find(Owner().GetEngine())) services->SetPlayerLeaderboardData();
     }
 }
 

@@ -1,4 +1,4 @@
-// The long-lived services as the in-game manager uses them: coins, the rewarded video, music and level sounds.
+// The long-lived services as the in-game manager uses them: coins, the rewarded video, music, level sounds, the board.
 #pragma once
 
 #include <memory>
@@ -31,6 +31,8 @@ public:
     virtual void PauseMusic(float fade) = 0;
     // Stops the music over `fade` seconds, then plays the level-failed or level-completed sound.
     virtual void EndLevelMusic(float fade, bool completed) = 0;
+    // Sends the stored name and level to the online leaderboard; nothing waits for it.
+    virtual void SetPlayerLeaderboardData() = 0;
 };
 
 }  // namespace Drovane

@@ -17,6 +17,8 @@ KOMBRIX_PACKAGES=(
   libegl1 libegl-mesa0 libgl1-mesa-dri libgl1
   clang-14 libclang-rt-14-dev
   python3
+  libcurl4-openssl-dev
+  libcpp-httplib-dev
   libsystemd-dev
   dbus-daemon
 )

@@ -29,7 +29,9 @@ int DailyRewardManager::ClaimedCount() const {
 
 int DailyRewardManager::TimeRemainsTillNextReward() {
     if (!PlayerPrefs::HasKey(PlayerPrefsKeys::PPK_SAVED_DAY_TIME_OF_LATEST_REWARD)) return 0;
-    const std::string stored = PlayerPrefs::GetString(PlayerPrefsKeys::PPK_SAVED_DAY_TIME_OF_LATEST_REWARD);
+    // Read every frame while the reward screen counts down: into a kept string, so no allocation.
+    std::string& stored = storedClaimTime_;
+    PlayerPrefs::ReadString(PlayerPrefsKeys::PPK_SAVED_DAY_TIME_OF_LATEST_REWARD, stored);
     const std::optional<LocalDateTime> claim = ParseClaimTime(stored);
     long long remaining = 0;
     if (claim) {

@@ -53,6 +53,7 @@ public:
 private:
     int CycleLength() const { return static_cast<int>(dailyRewardConfigurations.size()); }
     bool unreadableReported_ = false;
+    std::string storedClaimTime_;  // the stored claim time as last read
 };
 
 }  // namespace Drovane

@@ -5,6 +5,7 @@
 #include "services/CharacterContainer.h"
 #include "services/CoinManager.h"
 #include "services/DailyRewardManager.h"
+#include "services/LeaderboardManager.h"
 #include "services/NotificationManager.h"
 #include "services/ShareManager.h"
 #include "services/SoundManager.h"
@@ -22,6 +23,8 @@ CharacterContainer* ServicesManager::GetCharacterContainer() const { return char
 AdManager* ServicesManager::GetAdManager() const { return adManager.Get(); }
 
 DailyRewardManager* ServicesManager::GetDailyRewardManager() const { return dailyRewardManager.Get(); }
+
+LeaderboardManager* ServicesManager::GetLeaderboardManager() const { return leaderboardManager.Get(); }
 
 NotificationManager* ServicesManager::GetNotificationManager() const { return notificationManager.Get(); }
 
@@ -51,6 +54,10 @@ void ServicesManager::EndLevelMusic(float fade, bool completed) {
     if (!sound) return;
     sound->StopMusic(fade);
     sound->PlaySound(completed ? SoundId::LevelCompleted : SoundId::LevelFailed);
+}
+
+void ServicesManager::SetPlayerLeaderboardData() {
+    if (LeaderboardManager* board = GetLeaderboardManager()) board->SetPlayerLeaderboardData();
 }
 
 void ServicesManager::OnCreated() {

@@ -14,11 +14,12 @@ class ShareManager;
 class CharacterContainer;
 class AdManager;
 class DailyRewardManager;
+class LeaderboardManager;
 class NotificationManager;
 
 // App singleton: the first registry wins and survives scene loads; a later copy destroys its own
 // object (and the services on it) when it is created. Services live on its object or below it.
-// Implements LevelServices, through which the in-game manager reaches coins, ads and music.
+// Implements LevelServices, through which the in-game manager reaches coins, ads, music and the leaderboard.
 class ServicesManager : public platform::Behaviour<ServicesManager, LevelServices>,
                         public platform::AppSingleton<ServicesManager> {
 public:
@@ -29,6 +30,7 @@ public:
     platform::Ref<CharacterContainer> characterContainer;
     platform::Ref<AdManager> adManager;
     platform::Ref<DailyRewardManager> dailyRewardManager;
+    platform::Ref<LeaderboardManager> leaderboardManager;
     platform::Ref<NotificationManager> notificationManager;
 
     // The sound and music service, or nullptr when none is set.
@@ -43,6 +45,8 @@ public:
     AdManager* GetAdManager() const;
     // The daily reward schedule, or nullptr when none is set.
     DailyRewardManager* GetDailyRewardManager() const;
+    // The leaderboard client, or nullptr when none is set.
+    LeaderboardManager* GetLeaderboardManager() const;
     // The reminders while the player is away, or nullptr when none is set.
     NotificationManager* GetNotificationManager() const;
 
@@ -52,6 +56,7 @@ public:
     void ResumeMusic(float fade) override;
     void PauseMusic(float fade) override;
     void EndLevelMusic(float fade, bool completed) override;
+    void SetPlayerLeaderboardData() override;
 
     // Claims the registry or, losing to an older one, destroys this object at once.
     void OnCreated() override;

@@ -23,6 +23,7 @@ namespace Drovane {
 // result screen over both, and the loading screen over everything while a scene is being swapped.
 inline constexpr int kHomeSortOrder = 10;
 inline constexpr int kDailyRewardSortOrder = 5;
+inline constexpr int kLeaderboardSortOrder = 5;
 inline constexpr int kIngameSortOrder = 10;
 inline constexpr int kReviveSortOrder = 20;
 inline constexpr int kEndGameSortOrder = 30;

@@ -21,6 +21,7 @@
 #include "views/EndGameViewController.h"
 #include "views/HomeViewController.h"
 #include "views/IngameViewController.h"
+#include "views/LeaderboardViewController.h"
 #include "views/LoadingManager.h"
 #include "views/LoadingViewController.h"
 #include "views/ReviveViewController.h"
@@ -77,14 +78,15 @@ UpgradeRow AddUpgradeRow(platform::Engine& engine, GameObject* parent, const std
 platform::UiButton* AddShotChoice(platform::Engine& engine, GameObject* parent, const std::string& name, float x,
                                   UiRect** markerOut, UiLabel** priceOut) {
     const glm::vec2 centre{0.5f, 0.5f};
-    UiRect* marker = AddRect(engine, parent, name + "SelectedPanel", centre, {x, 480.0f}, {280.0f, 230.0f});
+    // The marker's top meets the points line's bottom, and the name leaves a margin in the button.
+    UiRect* marker = AddRect(engine, parent, name + "SelectedPanel", centre, {x, 470.0f}, {280.0f, 220.0f});
     AddSkinned(marker, kChosen, UiSkin::Panel);
     marker->Owner().SetActive(false);
     UiRect* buttonRect = nullptr;
-    platform::UiButton* button = AddButton(engine, parent, name + "PanelButton", {x, 480.0f}, {250.0f, 200.0f},
-                                           kSecondaryBlue, name, 44.0f, &buttonRect);
+    platform::UiButton* button = AddButton(engine, parent, name + "PanelButton", {x, 470.0f}, {250.0f, 190.0f},
+                                           kSecondaryBlue, name, 38.0f, &buttonRect);
     *priceOut = AddLabel(
-        AddRect(engine, &buttonRect->Owner(), name + "PointText", {0.5f, 0.0f}, {0.0f, -60.0f}, {260.0f, 50.0f}),
+        AddRect(engine, &buttonRect->Owner(), name + "PointText", {0.5f, 0.0f}, {0.0f, -50.0f}, {260.0f, 50.0f}),
         "0 Points", 38.0f);
     *markerOut = marker;
     return button;
@@ -98,7 +100,7 @@ UpgradePanelController* ViewFactory::BuildUpgradePanel(platform::Engine& engine,
     GameObject* panel = &panelRect->Owner();
 
     UiLabel* points = AddLabel(
-        AddRect(engine, panel, "CurrentPointsText", {0.5f, 0.5f}, {0.0f, 600.0f}, {800.0f, 90.0f}), "Points: 0", 64.0f);
+        AddRect(engine, panel, "CurrentPointsText", {0.5f, 0.5f}, {0.0f, 615.0f}, {800.0f, 70.0f}), "Points: 0", 64.0f);
     points->color = kPointsYellow;
 
     UiRect* singleMarker = nullptr;
@@ -319,7 +321,7 @@ EndGameViewController* ViewFactory::BuildEndGameViewTemplate(platform::Engine& e
     const glm::vec2 ribbonSize{880.0f, 160.0f};
     const glm::vec2 coinButtonSize{340.0f, 130.0f};
     const glm::vec2 playButtonSize{600.0f, 200.0f};
-    const glm::vec2 barButtonSize{280.0f, 160.0f};
+    const glm::vec2 barButtonSize{300.0f, 160.0f};  // as wide as home's, so "Character" keeps a margin
     auto* mainGroup = root->AddComponent<platform::UiGroup>([](platform::UiGroup& g) { g.alpha = 0.0f; });
     AddImage(AddStretched(engine, root, "Shade"), kDim, true);
 
@@ -586,6 +588,7 @@ ViewManager* ViewFactory::BuildViewManager(platform::Engine& engine) {
     // A later scene's manager would only remove itself again, so its screens are not even drawn up.
     if (ViewManager::Instance()) return nullptr;
     HomeViewController* home = BuildHomeViewTemplate(engine);
+    LeaderboardViewController* leaderboard = BuildLeaderboardViewTemplate(engine);
     DailyRewardViewController* dailyReward = BuildDailyRewardViewTemplate(engine);
     LoadingViewController* loading = BuildLoadingViewTemplate(engine);
     IngameViewController* ingame = BuildIngameViewTemplate(engine);
@@ -597,6 +600,7 @@ ViewManager* ViewFactory::BuildViewManager(platform::Engine& engine) {
     engine.CreateObject("ViewsAnchor", managerObject);
     return managerObject->AddComponent<ViewManager>([&](ViewManager& m) {
         m.homeViewTemplate = platform::Ref<HomeViewController>(home);
+        m.leaderboardViewTemplate = platform::Ref<LeaderboardViewController>(leaderboard);
         m.dailyRewardViewTemplate = platform::Ref<DailyRewardViewController>(dailyReward);
         m.loadingViewTemplate = platform::Ref<LoadingViewController>(loading);
         m.ingameViewTemplate = platform::Ref<IngameViewController>(ingame);

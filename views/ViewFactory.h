@@ -13,6 +13,7 @@ class DailyRewardViewController;
 class EndGameViewController;
 class HomeViewController;
 class IngameViewController;
+class LeaderboardViewController;
 class LoadingManager;
 class LoadingViewController;
 class ReviveViewController;
@@ -26,6 +27,8 @@ public:
 
     // A template of the home screen (HOME_VIEW).
     static HomeViewController* BuildHomeViewTemplate(platform::Engine& engine);
+    // A template of the leaderboard screen (LEADERBOARD_VIEW), with one row kept switched off below it.
+    static LeaderboardViewController* BuildLeaderboardViewTemplate(platform::Engine& engine);
     // A template of the daily reward screen (DAILY_REWARD_VIEW), with one day's item kept switched off below it.
     static DailyRewardViewController* BuildDailyRewardViewTemplate(platform::Engine& engine);
     // A template of the loading screen (LOADING_VIEW).

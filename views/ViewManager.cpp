@@ -11,6 +11,7 @@
 #include "views/EndGameViewController.h"
 #include "views/HomeViewController.h"
 #include "views/IngameViewController.h"
+#include "views/LeaderboardViewController.h"
 #include "views/LoadingViewController.h"
 #include "views/ReviveViewController.h"
 
@@ -37,6 +38,10 @@ platform::Ref<T> BuildView(platform::GameObject& manager, const platform::Ref<T>
 }  // namespace
 
 Drovane::HomeViewController* ViewManager::HomeViewController() const { return homeViewController_.Get(); }
+Drovane::LeaderboardViewController* ViewManager::LeaderboardViewController() const {
+    return leaderboardViewController_.Get();
+}
+
 Drovane::DailyRewardViewController* ViewManager::DailyRewardViewController() const {
     return dailyRewardViewController_.Get();
 }
@@ -60,9 +65,9 @@ void ViewManager::OnCreated() {
     // The manager's template carries exactly one child of its own; anything else means it was
     // assembled wrongly (or is a copy that already holds screens), and no screens are built.
     if (Owner().transform().ChildCount() != 1) return;
-    // Build order follows the screen types; the leaderboard screen comes between home and the daily
-    // reward screen once it exists.
+    // Build order follows the screen types.
     homeViewController_ = BuildView(Owner(), homeViewTemplate);
+    leaderboardViewController_ = BuildView(Owner(), leaderboardViewTemplate);
     dailyRewardViewController_ = BuildView(Owner(), dailyRewardViewTemplate);
     loadingViewController_ = BuildView(Owner(), loadingViewTemplate);
     ingameViewController_ = BuildView(Owner(), ingameViewTemplate);
@@ -89,6 +94,7 @@ void ViewManager::DisableMagnetModePanel() {
 BaseViewController* ViewManager::ViewOfType(Drovane::ViewType viewType) const {
     switch (viewType) {
         case HOME_VIEW: return homeViewController_.Get();
+        case LEADERBOARD_VIEW: return leaderboardViewController_.Get();
         case DAILY_REWARD_VIEW: return dailyRewardViewController_.Get();
         case LOADING_VIEW: return loadingViewController_.Get();
         case INGAME_VIEW: return ingameViewController_.Get();

@@ -11,6 +11,7 @@ namespace Drovane {
 
 class BaseViewController;
 class HomeViewController;
+class LeaderboardViewController;
 class DailyRewardViewController;
 class LoadingViewController;
 class IngameViewController;
@@ -25,6 +26,7 @@ class ViewManager : public platform::Behaviour<ViewManager, GameScreens>, public
 public:
     // --- Authored fields: the template of each screen that exists so far, in build order ---
     platform::Ref<Drovane::HomeViewController> homeViewTemplate;
+    platform::Ref<Drovane::LeaderboardViewController> leaderboardViewTemplate;
     platform::Ref<Drovane::DailyRewardViewController> dailyRewardViewTemplate;
     platform::Ref<Drovane::LoadingViewController> loadingViewTemplate;
     platform::Ref<Drovane::IngameViewController> ingameViewTemplate;
@@ -34,6 +36,8 @@ public:
 
     // The built home screen, or nullptr.
     Drovane::HomeViewController* HomeViewController() const;
+    // The built leaderboard screen, or nullptr.
+    Drovane::LeaderboardViewController* LeaderboardViewController() const;
     // The built daily reward screen, or nullptr.
     Drovane::DailyRewardViewController* DailyRewardViewController() const;
     // The built loading screen, or nullptr.
@@ -70,6 +74,7 @@ private:
     BaseViewController* ViewOfType(Drovane::ViewType viewType) const;
 
     platform::Ref<Drovane::HomeViewController> homeViewController_;
+    platform::Ref<Drovane::LeaderboardViewController> leaderboardViewController_;
     platform::Ref<Drovane::DailyRewardViewController> dailyRewardViewController_;
     platform::Ref<Drovane::LoadingViewController> loadingViewController_;
     platform::Ref<Drovane::IngameViewController> ingameViewController_;

@@ -4,6 +4,7 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -32,12 +33,79 @@ uint32_t NextCodepoint(std::string_view s, size_t& i) {
     return cp;
 }
 
+constexpr size_t kChannels = 2;  // coverage, rim
+
 }  // namespace
+
+std::vector<unsigned char> FontAtlas::BakeRim(const std::vector<unsigned char>& coverage, glm::ivec2 size) {
+    // The rim is the coverage spread over a ring of twelve taps round a centre dropped a little
+    // (towards larger v, which is down on screen), so a text pixel reads it in one sample. Every
+    // texel's taps sit at the same offsets, so each is one fixed bilinear weighting of four
+    // neighbours, run row by row over a copy with a border of zeros (what clamped edges read here,
+    // since the atlas's own border is empty).
+    struct Tap {
+        int dx, dy;
+        float w00, w10, w01, w11;
+    };
+    Tap taps[13];
+    for (int i = 0; i < 13; ++i) {
+        const float t = static_cast<float>(i - 1) * 0.5235988f;
+        const glm::vec2 at = glm::vec2(0.0f, -kRimDropTexels) +
+                             (i == 0 ? glm::vec2(0.0f) : glm::vec2(std::cos(t), std::sin(t)) * kRimRadiusTexels);
+        const glm::vec2 whole = glm::floor(at), f = at - whole;
+        taps[i] = {static_cast<int>(whole.x), static_cast<int>(whole.y), (1 - f.x) * (1 - f.y),
+                   f.x * (1 - f.y),           (1 - f.x) * f.y,           f.x * f.y};
+    }
+    const int reach = static_cast<int>(std::ceil(kRimRadiusTexels + kRimDropTexels)) + 1;
+    const int stride = size.x + 2 * reach;
+    auto index = [](int x, int y, int rowLength) {
+        return static_cast<size_t>(y) * static_cast<size_t>(rowLength) + static_cast<size_t>(x);
+    };
+    std::vector<float> padded(index(0, size.y + 2 * reach, stride), 0.0f);
+    std::vector<bool> rowCovered(static_cast<size_t>(size.y), false);
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x) {
+            const unsigned char c = coverage[index(x, y, size.x)];
+            padded[index(x + reach, y + reach, stride)] = static_cast<float>(c);
+            if (c) rowCovered[static_cast<size_t>(y)] = true;
+        }
+    std::vector<unsigned char> rim(coverage.size(), 0);
+    std::vector<float> most(static_cast<size_t>(size.x));
+    for (int y = 0; y < size.y; ++y) {
+        bool near = false;  // rows with no coverage within reach stay empty
+        for (int k = std::max(0, y - reach); k <= std::min(size.y - 1, y + reach) && !near; ++k)
+            near = rowCovered[static_cast<size_t>(k)];
+        if (!near) continue;
+        std::fill(most.begin(), most.end(), 0.0f);
+        for (const Tap& t : taps) {
+            const float* r0 = &padded[index(reach + t.dx, y + reach + t.dy, stride)];
+            const float* r1 = r0 + stride;
+            for (size_t x = 0; x < most.size(); ++x)
+                most[x] = std::max(most[x], t.w00 * r0[x] + t.w10 * r0[x + 1] + t.w01 * r1[x] + t.w11 * r1[x + 1]);
+        }
+        for (int x = 0; x < size.x; ++x)
+            rim[index(x, y, size.x)] =
+                static_cast<unsigned char>(std::min(most[static_cast<size_t>(x)], 255.0f) + 0.5f);
+    }
+    return rim;
+}
+
+std::vector<unsigned char> FontAtlas::Interleave(const std::vector<unsigned char>& first,
+                                                 const std::vector<unsigned char>& second) {
+    std::vector<unsigned char> out(first.size() * kChannels);
+    for (size_t i = 0; i < first.size(); ++i) {
+        out[i * kChannels] = first[i];
+        out[i * kChannels + 1] = second[i];
+    }
+    return out;
+}
 
 FontAtlas::FontAtlas() = default;
 FontAtlas::~FontAtlas() = default;
 
-bool FontAtlas::Load(const std::string& path, float bakePixels) {
+bool FontAtlas::Load(const std::string& path, float bakePixels) { return Bake(path, bakePixels) && Upload(); }
+
+bool FontAtlas::Bake(const std::string& path, float bakePixels) {
     std::ifstream in(path, std::ios::binary);
     std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
@@ -108,40 +176,54 @@ bool FontAtlas::Load(const std::string& path, float bakePixels) {
         if (g.present) extras_.emplace_back(static_cast<uint32_t>(kExtras[i]), g);
     }
 
+    // Mipmaps keep far-off world labels from sparkling; the padding keeps the levels apart. They are
+    // averaged here: a software driver's own generator compiles several shaders for it (~0.1 s).
+    levels_.clear();
+    levels_.push_back(Interleave(pixels, BakeRim(pixels, size)));
+    glm::ivec2 dims = size;
+    while (dims.x > 1 || dims.y > 1) {
+        const std::vector<unsigned char>& level = levels_.back();
+        const glm::ivec2 half = glm::max(dims / 2, glm::ivec2(1));
+        std::vector<unsigned char> next(static_cast<size_t>(half.x) * static_cast<size_t>(half.y) * kChannels);
+        // An odd last row or column repeats itself, so every texel averages a full 2 × 2 block.
+        auto at = [&](int x, int y, size_t channel) {
+            const auto row = static_cast<size_t>(std::min(y, dims.y - 1));
+            const auto column = static_cast<size_t>(std::min(x, dims.x - 1));
+            return static_cast<unsigned>(level[(row * static_cast<size_t>(dims.x) + column) * kChannels + channel]);
+        };
+        for (int y = 0; y < half.y; ++y)
+            for (int x = 0; x < half.x; ++x)
+                for (size_t ch = 0; ch < kChannels; ++ch) {
+                    const unsigned sum = at(2 * x, 2 * y, ch) + at(2 * x + 1, 2 * y, ch) + at(2 * x, 2 * y + 1, ch) +
+                                         at(2 * x + 1, 2 * y + 1, ch);
+                    next[(static_cast<size_t>(y) * static_cast<size_t>(half.x) + static_cast<size_t>(x)) * kChannels +
+                         ch] = static_cast<unsigned char>((sum + 2) / 4);
+                }
+        levels_.push_back(std::move(next));
+        dims = half;
+    }
+    size_ = size;
+    return true;
+}
+
+bool FontAtlas::Upload() {
+    if (levels_.empty()) return false;
     texture_ = std::make_unique<GlHandle>(GlHandle::Kind::Texture);
     glBindTexture(GL_TEXTURE_2D, texture_->Id());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, size.x, size.y, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
-    // Mipmaps keep far-off world labels from sparkling; the padding keeps the levels apart. They are
-    // averaged here: a software driver's own generator compiles several shaders for it (~0.1 s).
-    std::vector<unsigned char> level = std::move(pixels), next;
-    glm::ivec2 dims = size;
-    for (int mip = 1; dims.x > 1 || dims.y > 1; ++mip) {
-        const glm::ivec2 half = glm::max(dims / 2, glm::ivec2(1));
-        next.resize(static_cast<size_t>(half.x) * static_cast<size_t>(half.y));
-        // An odd last row or column repeats itself, so every texel averages a full 2 × 2 block.
-        auto at = [&](int x, int y) {
-            const auto row = static_cast<size_t>(std::min(y, dims.y - 1));
-            return static_cast<unsigned>(
-                level[row * static_cast<size_t>(dims.x) + static_cast<size_t>(std::min(x, dims.x - 1))]);
-        };
-        for (int y = 0; y < half.y; ++y)
-            for (int x = 0; x < half.x; ++x) {
-                const unsigned sum =
-                    at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1);
-                next[static_cast<size_t>(y) * static_cast<size_t>(half.x) + static_cast<size_t>(x)] =
-                    static_cast<unsigned char>((sum + 2) / 4);
-            }
-        glTexImage2D(GL_TEXTURE_2D, mip, GL_R8, half.x, half.y, 0, GL_RED, GL_UNSIGNED_BYTE, next.data());
-        level.swap(next);
-        dims = half;
+    glm::ivec2 dims = size_;
+    for (size_t mip = 0; mip < levels_.size(); ++mip) {
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(mip), GL_RG8, dims.x, dims.y, 0, GL_RG, GL_UNSIGNED_BYTE,
+                     levels_[mip].data());
+        dims = glm::max(dims / 2, glm::ivec2(1));
     }
+    levels_.clear();
+    levels_.shrink_to_fit();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture(GL_TEXTURE_2D, 0);
-    size_ = size;
     return true;
 }
 

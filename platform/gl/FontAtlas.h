@@ -1,4 +1,4 @@
-// One font rasterised into a single-channel GL texture, with text measuring and glyph layout.
+// One font rasterised into a two-channel GL texture (coverage and outline rim), with text measuring and glyph layout.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +22,9 @@ struct GlyphQuad {
 };
 
 // Printable ASCII and a few symbols baked once at a large size, with empty padding round each glyph
-// so an outline can be sampled and scaled text stays clean. Characters it lacks draw nothing.
+// so the outline fits and scaled text stays clean. Red holds the glyphs' coverage, green the rim round
+// them (the coverage spread outward and dropped a little), so text needs one sample a pixel.
+// Characters it lacks draw nothing.
 class FontAtlas {
 public:
     FontAtlas();
@@ -32,6 +34,11 @@ public:
 
     // Reads the TTF file and builds the texture (a context must be current); false with one stderr line.
     bool Load(const std::string& path, float bakePixels = 64.0f);
+    // The part of Load that needs no GL (reading, packing, the rim and the mip levels), so it can run
+    // on another thread; false with one stderr line.
+    bool Bake(const std::string& path, float bakePixels = 64.0f);
+    // The rest of Load: the texture from what Bake made (a context must be current); false before a bake.
+    bool Upload();
     bool Loaded() const { return texture_ != nullptr; }
     GLuint Texture() const { return texture_ ? texture_->Id() : 0; }
     glm::ivec2 Size() const { return size_; }
@@ -39,6 +46,14 @@ public:
     float PadTexels() const { return static_cast<float>(kExpand); }
     // Atlas texels per unit of text at `size` (the bake size over the size).
     float TexelsPerUnit(float size) const { return bakePixels_ / size; }
+
+    // Outline radius and downward drop of the rim, in atlas texels (the atlas is baked large, so both
+    // scale with the text).
+    static constexpr float kRimRadiusTexels = 3.5f;
+    static constexpr float kRimDropTexels = 1.2f;
+    // The rim channel of `coverage` (`size` texels, first row first): per texel the most coverage
+    // found at the rim's taps round it.
+    static std::vector<unsigned char> BakeRim(const std::vector<unsigned char>& coverage, glm::ivec2 size);
 
     // Height above and depth below (negative) the baseline of text `size` units tall.
     float Ascent(float size) const { return ascent_ * size; }
@@ -60,9 +75,12 @@ private:
         glm::vec2 uvMax{0.0f};
     };
     static constexpr int kExpand = 6;
+    static std::vector<unsigned char> Interleave(const std::vector<unsigned char>& first,
+                                                 const std::vector<unsigned char>& second);
     const Glyph* Find(uint32_t codepoint) const;
 
     std::unique_ptr<GlHandle> texture_;
+    std::vector<std::vector<unsigned char>> levels_;  // baked, until uploaded
     glm::ivec2 size_{0};
     float bakePixels_ = 64.0f;
     float ascent_ = 0.8f;  // in units of the text size

@@ -1,4 +1,5 @@
-// Mesh uploads: interleaved vertices (white and zero uv where the mesh has no such stream).
+// Mesh uploads: interleaved vertices per triangle corner with face normals (white and zero uv where the mesh has no
+// such stream).
 #include "platform/gl/GlMeshCache.h"
 
 #include "platform/gl/GlShaderSources.h"
@@ -30,19 +31,32 @@ void GlMeshCache::Sweep(uint64_t olderThan) {
 }
 
 void GlMeshCache::Upload(const Mesh& mesh, GlMesh& gpu) {
-    constexpr size_t kFloats = 9;
+    // Every triangle gets vertices of its own carrying its face normal (the meshes are low-poly and
+    // flat-shaded), so the lit pass lights a facet once per vertex instead of deriving it per pixel.
+    constexpr size_t kFloats = 12;
     const auto& pos = mesh.Vertices();
     const auto& col = mesh.Colors();
     const auto& uv = mesh.UVs();
     const size_t n = pos.size();
-    staging_.resize(n * kFloats);
-    for (size_t i = 0; i < n; ++i) {
-        float* v = &staging_[i * kFloats];
+    // Indices out of range would read past the vertices: such a mesh draws as a plain list.
+    const auto& idx = mesh.Indices();
+    bool indicesOk = idx.size() >= 3;
+    for (uint32_t i : idx) indicesOk = indicesOk && i < n;
+    const size_t corners = indicesOk ? idx.size() / 3 * 3 : n / 3 * 3;
+    auto corner = [&](size_t k) { return indicesOk ? static_cast<size_t>(idx[k]) : k; };
+    staging_.resize(corners * kFloats);
+    for (size_t k = 0; k < corners; ++k) {
+        const size_t i = corner(k);
+        const size_t first = k - k % 3;
+        const glm::vec3 a = pos[corner(first)], b = pos[corner(first + 1)], c = pos[corner(first + 2)];
+        const glm::vec3 normal = glm::cross(b - a, c - a);
+        float* v = &staging_[k * kFloats];
         v[0] = pos[i].x, v[1] = pos[i].y, v[2] = pos[i].z;
-        const glm::vec4 c = col.size() == n ? col[i] : glm::vec4(1.0f);
-        v[3] = c.r, v[4] = c.g, v[5] = c.b, v[6] = c.a;
+        const glm::vec4 colour = col.size() == n ? col[i] : glm::vec4(1.0f);
+        v[3] = colour.r, v[4] = colour.g, v[5] = colour.b, v[6] = colour.a;
         const glm::vec2 t = uv.size() == n ? uv[i] : glm::vec2(0.0f);
         v[7] = t.x, v[8] = t.y;
+        v[9] = normal.x, v[10] = normal.y, v[11] = normal.z;
     }
     glBindVertexArray(gpu.vertexArray.Id());
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices.Id());
@@ -55,24 +69,14 @@ void GlMeshCache::Upload(const Mesh& mesh, GlMesh& gpu) {
     glVertexAttribPointer(GlAttrib::kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(GlAttrib::kUv);
     glVertexAttribPointer(GlAttrib::kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(7 * sizeof(float)));
+    glEnableVertexAttribArray(GlAttrib::kFaceNormal);
+    glVertexAttribPointer(GlAttrib::kFaceNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(9 * sizeof(float)));
     for (unsigned i = 0; i < 5; ++i) {
         glEnableVertexAttribArray(GlAttrib::kModel0 + i);
         glVertexAttribDivisor(GlAttrib::kModel0 + i, 1);
     }
-    // Indices out of range would read past the vertex buffer: such a mesh draws as a plain list.
-    const auto& idx = mesh.Indices();
-    bool indicesOk = idx.size() >= 3;
-    for (uint32_t i : idx) indicesOk = indicesOk && i < n;
-    if (indicesOk) {
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices.Id());
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(),
-                     GL_STATIC_DRAW);
-        gpu.count = static_cast<GLsizei>(idx.size() / 3 * 3);
-        gpu.indexed = true;
-    } else {
-        gpu.count = static_cast<GLsizei>(n / 3 * 3);
-        gpu.indexed = false;
-    }
+    gpu.count = static_cast<GLsizei>(corners);
     glBindVertexArray(0);
 }
 

@@ -11,13 +11,12 @@
 
 namespace platform {
 
-// One uploaded mesh: a vertex array over interleaved position, colour and uv, plus indices.
+// One uploaded mesh: a vertex array over interleaved position, colour, uv and face normal, three
+// vertices a triangle.
 struct GlMesh {
     GlHandle vertexArray{GlHandle::Kind::VertexArray};
     GlHandle vertices{GlHandle::Kind::Buffer};
-    GlHandle indices{GlHandle::Kind::Buffer};
-    GLsizei count = 0;  // indices, or vertices when the mesh has none
-    bool indexed = false;
+    GLsizei count = 0;  // vertices
 };
 
 // Meshes by address, each entry watching its mesh so a dead mesh (or a new one at the same address)

@@ -66,6 +66,8 @@ constexpr float kShadowAlpha = 0.42f;
 constexpr uint64_t kSweepEveryFrames = 300;
 constexpr uint64_t kKeepUnusedFrames = 600;
 constexpr size_t kInstanceRingSize = 3;
+// The longest a present waits for the frame before it (a hung driver must not hang the game).
+constexpr GLuint64 kFrameWaitNs = 1'000'000'000;
 
 void SetPassState(bool blend, bool depthTest, bool depthWrite, bool cull) {
     if (blend) {
@@ -97,14 +99,6 @@ std::shared_ptr<Mesh> GroundQuad() {
     return mesh;
 }
 
-// One triangle covering the screen, in clip space (the vertex shader passes it through), wound clockwise.
-std::shared_ptr<Mesh> BackdropTriangle() {
-    auto mesh = std::make_shared<Mesh>("backdrop");
-    mesh->SetVertices({{-1.0f, -1.0f, 0.0f}, {-1.0f, 3.0f, 0.0f}, {3.0f, -1.0f, 0.0f}});
-    mesh->SetIndices({0, 1, 2});
-    return mesh;
-}
-
 }  // namespace
 
 struct GlRenderBackend::State {
@@ -115,6 +109,16 @@ struct GlRenderBackend::State {
         GLint viewProjection, texture, mode, sunDirection, sunColor, ambient, cameraPosition, fog, fogTop, fogBottom,
             viewportHeight;
     } mesh{};
+    // The gradient has a program of its own: through the mesh program every backdrop pixel paid for
+    // the lighting and fog it never shows.
+    std::unique_ptr<GlProgram> backdropProgram;
+    struct {
+        GLint top, bottom, viewportHeight;
+    } backdrop{};
+    GlHandle backdropVertexArray{GlHandle::Kind::VertexArray};  // empty: the triangle comes from gl_VertexID
+    // The last presented frame's fence: the next present waits for it, so at most one frame is queued
+    // behind the one being drawn (a software driver otherwise keeps every queued frame's memory).
+    GLsync lastFrameDone = nullptr;
     // Instance streams in a ring, so writing this frame's never waits on the GPU still reading the last one's.
     struct InstanceBuffer {
         GlHandle buffer{GlHandle::Kind::Buffer};
@@ -126,7 +130,6 @@ struct GlRenderBackend::State {
     GlTextureCache textures;
     std::shared_ptr<Mesh> particleQuad = Mesh::Quad(glm::vec2(1.0f));
     std::shared_ptr<Mesh> shadowQuad = GroundQuad();
-    std::shared_ptr<Mesh> backdropTriangle = BackdropTriangle();
 
     // Frame lists, cleared every frame and reused (their capacity stays).
     std::vector<Item> opaque, transparent, sprites;
@@ -139,8 +142,7 @@ struct GlRenderBackend::State {
     // Each caster's feet height this frame and the last (a handful of entries, rebuilt every frame).
     std::vector<std::pair<const MeshRenderer*, float>> casterHeights, lastCasterHeights;
     std::vector<Instance> instances;
-    std::vector<Batch> backdropBatches, opaqueBatches, shadowBatches, spriteBatches, particleBatches,
-        transparentBatches;
+    std::vector<Batch> opaqueBatches, shadowBatches, spriteBatches, particleBatches, transparentBatches;
     std::vector<uint8_t> readback;
 
     uint64_t frame = 0;
@@ -150,7 +152,11 @@ struct GlRenderBackend::State {
     bool drawn = false;
     std::unique_ptr<GlUiRenderer> ui;
 
+    ~State() {
+        if (lastFrameDone) glDeleteSync(lastFrameDone);
+    }
     bool Init();
+    void DrawBackdrop(const glm::vec4& top, const glm::vec4& bottom);
     void Draw3D(Engine& engine, const RenderWorld& world, const Camera& camera);
     void Collect(const RenderWorld& world, const glm::mat4& view, const glm::mat4& cameraRotation, bool& haveBackdrop,
                  glm::vec4& top, glm::vec4& bottom);
@@ -181,6 +187,11 @@ bool GlRenderBackend::State::Init() {
     glUniform3fv(mesh.sunColor, 1, &kSunColor[0]);
     glUniform3fv(mesh.ambient, 1, &kAmbient[0]);
     glUniform3fv(mesh.fog, 1, &kFog[0]);
+    backdropProgram =
+        std::make_unique<GlProgram>("backdrop", GlShaderSources::kBackdropVertex, GlShaderSources::kBackdropFragment);
+    if (!backdropProgram->Ok()) return false;
+    backdrop = {backdropProgram->Uniform("uTop"), backdropProgram->Uniform("uBottom"),
+                backdropProgram->Uniform("uViewportHeight")};
     glUseProgram(0);
     return true;
 }
@@ -213,9 +224,9 @@ void GlRenderBackend::State::Collect(const RenderWorld& world, const glm::mat4& 
         const bool blended = material->transparent || material->shader == ShaderKind::Sprite;
         const GlShadeMode mode = material->shader == ShaderKind::Lit ? GlShadeMode::Lit : GlShadeMode::Unlit;
         const Bounds bounds = r->mesh->LocalBounds().Transformed(model);
-        Item item{gpu, textures.Get(material->mainTexture, frame), mode, 0, 0.0f, {model, material->color}};
+        const float depth = (view * glm::vec4(bounds.Center(), 1.0f)).z;
+        Item item{gpu, textures.Get(material->mainTexture, frame), mode, 0, depth, {model, material->color}};
         if (blended) {
-            item.depth = (view * glm::vec4(bounds.Center(), 1.0f)).z;
             transparent.push_back(item);
         } else {
             opaque.push_back(item);
@@ -237,17 +248,13 @@ void GlRenderBackend::State::Collect(const RenderWorld& world, const glm::mat4& 
         }
     }
 
-    backdropBatches.clear();
-    if (const GlMesh* triangle = haveBackdrop ? meshes.Get(backdropTriangle, frame) : nullptr) {
-        backdropBatches.push_back({triangle, textures.Get(nullptr, frame), GlShadeMode::Backdrop, instances.size(), 1});
-        instances.push_back({glm::mat4(1.0f), glm::vec4(1.0f)});
-    }
-
     // Batches take their instances in pass order; the instance array is uploaded once for the frame.
+    // Within a batch nearer instances come first, so the depth test spares the pixels they hide.
     std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
         if (a.mode != b.mode) return a.mode < b.mode;
         if (a.texture != b.texture) return a.texture < b.texture;
-        return a.mesh < b.mesh;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.depth < b.depth;
     });
     AppendBatches(opaque, opaqueBatches);
     CollectShadows();
@@ -370,13 +377,21 @@ void GlRenderBackend::State::DrawBatches(const std::vector<Batch>& batches) {
                                   reinterpret_cast<void*>(base + i * sizeof(glm::vec4)));
         glVertexAttribPointer(GlAttrib::kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(base + sizeof(glm::mat4)));
-        if (b.mesh->indexed)
-            glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_INT, nullptr, b.count);
-        else
-            glDrawArraysInstanced(GL_TRIANGLES, 0, b.mesh->count, b.count);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, b.mesh->count, b.count);
         ++drawCalls;
     }
     glBindVertexArray(0);
+}
+
+void GlRenderBackend::State::DrawBackdrop(const glm::vec4& top, const glm::vec4& bottom) {
+    glUseProgram(backdropProgram->Id());
+    glUniform3fv(backdrop.top, 1, &top[0]);
+    glUniform3fv(backdrop.bottom, 1, &bottom[0]);
+    glUniform1f(backdrop.viewportHeight, static_cast<float>(height));
+    glBindVertexArray(backdropVertexArray.Id());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++drawCalls;
 }
 
 void GlRenderBackend::State::Draw3D(Engine& engine, const RenderWorld& world, const Camera& camera) {
@@ -398,10 +413,11 @@ void GlRenderBackend::State::Draw3D(Engine& engine, const RenderWorld& world, co
     glUniform3fv(mesh.fogBottom, 1, &bottom[0]);
     glUniform1f(mesh.viewportHeight, static_cast<float>(height));
 
-    // The backdrop at the far plane passes the depth test against the clear, so it shares the opaque state.
+    // The backdrop at the far plane comes after the opaque meshes in their state: it passes the depth
+    // test only where they left the clear, so no pixel is shaded twice.
     SetPassState(false, true, true, true);
-    DrawBatches(backdropBatches);
     DrawBatches(opaqueBatches);
+    if (haveBackdrop) DrawBackdrop(top, bottom);
 
     SetPassState(true, true, false, false);
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -469,10 +485,17 @@ void GlRenderBackend::RenderFrame(Engine& engine, const RenderWorld& world) {
 }
 
 void GlRenderBackend::Present() {
+    State& s = *state_;
     // A pbuffer's swap (the offscreen driver's surface) flushes nothing, and a software driver then bins
     // frame after frame into one scene until it fills (tens of MB); a flush per frame bounds it to one.
     glFlush();
-    if (state_->swap) state_->swap();
+    if (s.lastFrameDone) {
+        glClientWaitSync(s.lastFrameDone, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNs);
+        glDeleteSync(s.lastFrameDone);
+        s.lastFrameDone = nullptr;
+    }
+    if (s.swap) s.swap();
+    s.lastFrameDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 bool GlRenderBackend::ReadFrame(FrameImage& out) {

@@ -19,43 +19,51 @@ layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec3 aFaceNormal;
 uniform mat4 uViewProjection;
-uniform int uMode;
-out vec3 vWorld;
-out vec4 vColor;
-out vec2 vUv;
-void main() {
-    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vColor = aColor * iColor;
-    vUv = aUv;
-    // The backdrop's triangle is given in clip space, at the far plane.
-    gl_Position = uMode == 3 ? vec4(aPosition.xy, 1.0, 1.0) : uViewProjection * world;
-}
-)";
-
-const char* const GlShaderSources::kMeshFragment = R"(
-in vec3 vWorld;
-in vec4 vColor;
-in vec2 vUv;
-uniform sampler2D uTexture;
 uniform int uMode;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uFog;
+out vec4 vColor;
+out vec2 vUv;
+out vec3 vLight;
+out float vFog;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vColor = aColor * iColor;
+    vUv = aUv;
+    vec3 toCamera = uCameraPosition - world.xyz;
+    vLight = vec3(1.0);
+    if (uMode == 1) {
+        // Every vertex carries its face's normal, so the light is one value per facet: the low-poly look.
+        // The cofactor of the model matrix turns normals as its inverse transpose would, up to sign.
+        mat3 m = mat3(model);
+        vec3 n = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aFaceNormal;
+        n = dot(n, n) > 1e-24 ? normalize(n) : vec3(0.0, 1.0, 0.0);
+        if (dot(n, toCamera) < 0.0) n = -n;
+        vLight = uAmbient + uSunColor * max(dot(n, uSunDirection), 0.0);
+    }
+    vFog = clamp((length(toCamera) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0) * uFog.z;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const GlShaderSources::kMeshFragment = R"(
+in vec4 vColor;
+in vec2 vUv;
+in vec3 vLight;
+in float vFog;
+uniform sampler2D uTexture;
+uniform int uMode;
 uniform vec3 uFogTop;
 uniform vec3 uFogBottom;
 uniform float uViewportHeight;
 out vec4 fragColor;
 void main() {
-    if (uMode == 3) {
-        // The gradient behind the scene, drawn in the opaque pass's own state so no state changes for it.
-        float t = clamp((gl_FragCoord.y - 0.5) / max(uViewportHeight - 1.0, 1.0), 0.0, 1.0);
-        fragColor = vec4(mix(uFogBottom, uFogTop, t), 1.0);
-        return;
-    }
     if (uMode == 2) {
         // Blob shadow: dark in the middle, gone at the rim.
         float r = length(vUv * 2.0 - 1.0);
@@ -64,19 +72,27 @@ void main() {
         return;
     }
     vec4 c = vColor * texture(uTexture, vUv);
-    vec3 rgb = c.rgb;
-    vec3 toCamera = uCameraPosition - vWorld;
-    if (uMode == 1) {
-        // One normal per face from the screen-space slope of the position: the low-poly facets.
-        vec3 n = cross(dFdx(vWorld), dFdy(vWorld));
-        n = dot(n, n) > 1e-24 ? normalize(n) : vec3(0.0, 1.0, 0.0);
-        if (dot(n, toCamera) < 0.0) n = -n;
-        float diffuse = max(dot(n, uSunDirection), 0.0);
-        rgb *= uAmbient + uSunColor * diffuse;
-    }
-    float fog = clamp((length(toCamera) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0) * uFog.z;
     vec3 fogColor = mix(uFogBottom, uFogTop, clamp(gl_FragCoord.y / uViewportHeight, 0.0, 1.0));
-    fragColor = vec4(mix(rgb, fogColor, fog), c.a);
+    fragColor = vec4(mix(c.rgb * vLight, fogColor, vFog), c.a);
+}
+)";
+
+// A triangle over the whole screen made from the vertex number alone (no vertex data), at the far plane.
+const char* const GlShaderSources::kBackdropVertex = R"(
+void main() {
+    vec2 corner = vec2(gl_VertexID == 2 ? 3.0 : -1.0, gl_VertexID == 1 ? 3.0 : -1.0);
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+const char* const GlShaderSources::kBackdropFragment = R"(
+uniform vec3 uTop;
+uniform vec3 uBottom;
+uniform float uViewportHeight;
+out vec4 fragColor;
+void main() {
+    float t = clamp((gl_FragCoord.y - 0.5) / max(uViewportHeight - 1.0, 1.0), 0.0, 1.0);
+    fragColor = vec4(mix(uBottom, uTop, t), 1.0);
 }
 )";
 

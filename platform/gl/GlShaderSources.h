@@ -7,10 +7,12 @@ namespace platform {
 struct GlShaderSources {
     // The version line (and default precision) for the current context: desktop or ES.
     static const char* Preamble();
-    // Instanced meshes, sprites, particles, blob shadows and the backdrop gradient (per-instance model
-    // matrix and colour).
+    // Instanced meshes, sprites, particles and blob shadows (per-instance model matrix and colour).
     static const char* const kMeshVertex;
     static const char* const kMeshFragment;
+    // The backdrop gradient over the whole screen: bottom colour on the bottom row, top colour on the top.
+    static const char* const kBackdropVertex;
+    static const char* const kBackdropFragment;
 };
 
 // Vertex attribute slots shared by the mesh program and the vertex arrays built for it.
@@ -20,9 +22,10 @@ struct GlAttrib {
     static constexpr unsigned kUv = 2;
     static constexpr unsigned kModel0 = 3;  // four columns: 3..6
     static constexpr unsigned kInstanceColor = 7;
+    static constexpr unsigned kFaceNormal = 8;  // the normal of the vertex's triangle, in the mesh's space
 };
 
 // What the mesh fragment shader does with a fragment (the uMode uniform).
-enum class GlShadeMode : int { Unlit = 0, Lit = 1, BlobShadow = 2, Backdrop = 3 };
+enum class GlShadeMode : int { Unlit = 0, Lit = 1, BlobShadow = 2 };
 
 }  // namespace platform

@@ -20,6 +20,7 @@
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTextFit.h"
 #include "platform/ui/UiWorldCanvas.h"
 
 namespace platform {
@@ -28,8 +29,6 @@ namespace {
 
 constexpr uint64_t kSweepEveryFrames = 300;
 constexpr uint64_t kKeepUnusedFrames = 600;
-// Outline radius in atlas texels (the atlas is baked large, so this scales with the text).
-constexpr float kOutlineTexels = 3.5f;
 
 const char* const kVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -45,15 +44,14 @@ void main() {
 }
 )";
 
-// Output is premultiplied. Text gets a soft dark rim, dropped a little, so light labels read on light ground.
+// Output is premultiplied. Text gets a soft dark rim, dropped a little, so light labels read on light
+// ground; the atlas carries the rim in its second channel.
 const char* const kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 uniform sampler2D uFont;
 uniform int uText;
-uniform vec2 uTexel;
-uniform float uOutline;
 out vec4 fragColor;
 void main() {
     if (uText == 0) {
@@ -61,13 +59,9 @@ void main() {
         fragColor = vec4(c.rgb * c.a, c.a);
         return;
     }
-    float a = texture(uFont, vUv).r;
-    vec2 shadowUv = vUv - vec2(0.0, 1.2) * uTexel;
-    float rim = texture(uFont, shadowUv).r;
-    for (int i = 0; i < 12; ++i) {
-        float t = float(i) * 0.5235988;
-        rim = max(rim, texture(uFont, shadowUv + vec2(cos(t), sin(t)) * uOutline * uTexel).r);
-    }
+    vec2 glyph = texture(uFont, vUv).rg;
+    float a = glyph.r;
+    float rim = glyph.g;
     float textA = a * vColor.a;
     float rimA = smoothstep(0.0, 0.6, rim) * 0.6 * vColor.a;
     vec3 rimRgb = vec3(0.06, 0.05, 0.12);
@@ -97,8 +91,6 @@ bool GlUiRenderer::Init() {
     uTexture_ = program_->Uniform("uTexture");
     uFont_ = program_->Uniform("uFont");
     uText_ = program_->Uniform("uText");
-    uTexel_ = program_->Uniform("uTexel");
-    uOutline_ = program_->Uniform("uOutline");
 
     vao_ = std::make_unique<GlHandle>(GlHandle::Kind::VertexArray);
     vbo_ = std::make_unique<GlHandle>(GlHandle::Kind::Buffer);
@@ -120,20 +112,36 @@ bool GlUiRenderer::Init() {
     batches_.reserve(64);
     glyphs_.reserve(64);
 
-    font_ = std::make_unique<FontAtlas>();
-    const std::string path = FontLocator::FindBoldSans();
-    if (path.empty() || !font_->Load(path)) font_.reset();  // text is skipped; everything else draws
+    // Finding and baking the font is all CPU work: it runs beside the scene's build, and the first
+    // frame that draws takes it (text is skipped if it failed; everything else draws).
+    fontBake_ = std::async(std::launch::async, [] {
+        auto font = std::make_unique<FontAtlas>();
+        const std::string path = FontLocator::FindBoldSans();
+        if (path.empty() || !font->Bake(path)) font.reset();
+        return font;
+    });
     return true;
+}
+
+void GlUiRenderer::TakeFont() {
+    if (!fontBake_.valid()) return;
+    font_ = fontBake_.get();
+    if (font_ && !font_->Upload()) font_.reset();
 }
 
 void GlUiRenderer::Begin() {
     vertices_.clear();
     batches_.clear();
+    clipped_ = false;
 }
 
 void GlUiRenderer::Push(GLuint texture, bool text, const Vertex& v) {
-    if (batches_.empty() || batches_.back().texture != texture || batches_.back().text != text)
-        batches_.push_back({texture, text, static_cast<GLsizei>(vertices_.size()), 0});
+    const auto sameClip = [this](const Batch& b) {
+        return b.clipped == clipped_ && (!clipped_ || (b.clip.min == clip_.min && b.clip.max == clip_.max));
+    };
+    if (batches_.empty() || batches_.back().texture != texture || batches_.back().text != text ||
+        !sameClip(batches_.back()))
+        batches_.push_back({texture, text, static_cast<GLsizei>(vertices_.size()), 0, clipped_, clip_});
     vertices_.push_back(v);
     batches_.back().count += 1;
 }
@@ -239,12 +247,18 @@ void GlUiRenderer::BreakLines(std::string_view text, float size, float width) {
 }
 
 void GlUiRenderer::EmitLabel(const UiLabel& label, const UiBox& box, float alpha, float fontScale, const Plane& plane) {
-    if (!font_ || label.Text().empty()) return;
+    if (!font_ || (label.Text().empty() && !label.CaretShown())) return;
     glm::vec4 color = label.DrawColor();
     color.a *= alpha;
     const float size = label.fontSize * fontScale;
     if (color.a <= 0.0f || size <= 0.0f) return;
-    BreakLines(label.Text(), size, box.Size().x);
+    if (label.overflow == TextOverflow::Ellipsis) {
+        lines_.clear();
+        const auto measure = [this, size](std::string_view line) { return font_->Measure(line, size); };
+        lines_.push_back(UiTextFit::Ellipsize(label.Text(), box.Size().x, measure, fitted_));
+    } else {
+        BreakLines(label.Text(), size, box.Size().x);
+    }
     const int lines = static_cast<int>(lines_.size());
     const float lineHeight = font_->LineHeight(size);
     const float ascent = font_->Ascent(size);
@@ -254,15 +268,23 @@ void GlUiRenderer::EmitLabel(const UiLabel& label, const UiBox& box, float alpha
     const float top = row == 0 ? box.max.y : row == 1 ? box.Center().y + 0.5f * block : box.min.y + block;
     float baseline = top - ascent;
     glyphs_.clear();
+    glm::vec2 lineEnd{box.min.x, baseline};
     for (const std::string_view line : lines_) {
-        const float width = column == 0 ? 0.0f : font_->Measure(line, size);
+        const float width = column == 0 && !label.CaretShown() ? 0.0f : font_->Measure(line, size);
         const float x = column == 0 ? box.min.x : column == 1 ? box.Center().x - 0.5f * width : box.max.x - width;
         font_->Layout(line, size, {x, baseline}, glyphs_);
+        lineEnd = {x + width, baseline};
         baseline -= lineHeight;
     }
     // Text reads the atlas on its own unit; its main unit holds the white texture, never a leftover binding.
     const GLuint white = textures_->Get(nullptr, frame_);
     for (const GlyphQuad& g : glyphs_) EmitQuad(white, true, plane, g.min, g.max, g.uvMin, g.uvMax, color);
+    if (label.CaretShown()) {
+        // A plain bar from descent to ascent just after the last character, in the text's colour.
+        const float half = std::max(1.0f, 0.04f * size);
+        const glm::vec2 min{lineEnd.x + half, lineEnd.y + font_->Descent(size)};
+        EmitQuad(white, false, plane, min, {min.x + 2.0f * half, lineEnd.y + ascent}, {0, 0}, {1, 1}, color);
+    }
 }
 
 void GlUiRenderer::Flush(const glm::mat4& transform) {
@@ -292,17 +314,28 @@ void GlUiRenderer::Flush(const glm::mat4& transform) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, font_ ? font_->Texture() : 0);
     glActiveTexture(GL_TEXTURE0);
-    const glm::vec2 texel = font_ ? 1.0f / glm::vec2(font_->Size()) : glm::vec2(0.0f);
-    glUniform2f(uTexel_, texel.x, texel.y);
-    glUniform1f(uOutline_, kOutlineTexels);
     GLuint bound = 0;
     int text = -1;
+    bool scissor = false;
     for (const Batch& b : batches_) {
         if (b.texture != bound) glBindTexture(GL_TEXTURE_2D, bound = b.texture);
         if (static_cast<int>(b.text) != text) glUniform1i(uText_, text = static_cast<int>(b.text));
+        if (b.clipped != scissor) {
+            scissor = b.clipped;
+            if (scissor)
+                glEnable(GL_SCISSOR_TEST);
+            else
+                glDisable(GL_SCISSOR_TEST);
+        }
+        if (scissor) {
+            // Whole pixels that the clip covers at least half of, the same rule the rasteriser uses.
+            const glm::ivec2 min{glm::round(b.clip.min)}, max{glm::round(b.clip.max)};
+            glScissor(min.x, min.y, std::max(0, max.x - min.x), std::max(0, max.y - min.y));
+        }
         glDrawArrays(GL_TRIANGLES, b.first, b.count);
         ++drawCalls_;
     }
+    if (scissor) glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }
@@ -325,6 +358,7 @@ void GlUiRenderer::WalkWorld(GameObject& object, const UiFrame& parentFrame, flo
 
 void GlUiRenderer::DrawWorld(Engine& engine, const glm::mat4& viewProjection, const glm::vec3& cameraPosition) {
     (void)engine;
+    TakeFont();
     UiSystem* ui = UiSystem::Find();
     if (!ui || ui->WorldCanvases().empty()) return;
     Begin();
@@ -358,6 +392,7 @@ void GlUiRenderer::DrawWorld(Engine& engine, const glm::mat4& viewProjection, co
 
 void GlUiRenderer::DrawScreen(Engine& engine, int width, int height) {
     (void)engine;
+    TakeFont();
     frame_ += 1;
     if (frame_ % kSweepEveryFrames == 0 && frame_ > kKeepUnusedFrames) textures_->Sweep(frame_ - kKeepUnusedFrames);
     UiSystem* ui = UiSystem::Find();
@@ -369,6 +404,8 @@ void GlUiRenderer::DrawScreen(Engine& engine, int width, int height) {
     const Plane identity;
     for (const UiDrawItem& item : ui->BuildDrawList()) {
         if (!item.graphic) continue;  // a control without a graphic draws nothing itself
+        clipped_ = item.clipped;
+        clip_ = item.clip;
         EmitElement(*item.element, item.frame, item.screenRect, item.alpha, scale,
                     item.frame.AxisAligned() ? identity : pixels);
     }

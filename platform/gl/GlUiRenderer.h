@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,7 +33,8 @@ public:
     GlUiRenderer(const GlUiRenderer&) = delete;
     GlUiRenderer& operator=(const GlUiRenderer&) = delete;
 
-    // Builds the program, buffers and font (a context must be current); false on failure (message on stderr).
+    // Builds the program and buffers (a context must be current) and starts baking the font, which the
+    // first draw takes; false on failure (message on stderr).
     bool Init();
     // World-space UI trees (labels on tiles, wall health bars), drawn in the 3D pass with depth test.
     void DrawWorld(Engine& engine, const glm::mat4& viewProjection, const glm::vec3& cameraPosition);
@@ -52,6 +55,8 @@ private:
         bool text;
         GLsizei first;
         GLsizei count;
+        bool clipped;
+        UiBox clip;  // window pixels (screen pass only)
     };
     // Maps a point of the element's plane (window pixels, or canvas units of a world canvas) to the shader's space.
     struct Plane {
@@ -63,6 +68,8 @@ private:
     static bool TurnedPlane(const UiFrame& frame, const Plane& outer, Plane& plane, UiBox& box);
     void EmitElement(const Component& element, const UiFrame& frame, const UiBox& alignedBox, float alpha,
                      float alignedFontScale, const Plane& outer);
+    // Uploads the baked font once it is wanted (waiting for the bake if it is still running).
+    void TakeFont();
     void Begin();
     void EmitImage(const UiImage& image, const UiBox& box, float alpha, const Plane& plane);
     void EmitLabel(const UiLabel& label, const UiBox& box, float alpha, float fontScale, const Plane& plane);
@@ -81,11 +88,15 @@ private:
     size_t vboCapacity_ = 0;  // vertices
     std::unique_ptr<GlTextureCache> textures_;
     std::unique_ptr<FontAtlas> font_;
-    GLint uTransform_ = -1, uTexture_ = -1, uFont_ = -1, uText_ = -1, uTexel_ = -1, uOutline_ = -1;
+    std::future<std::unique_ptr<FontAtlas>> fontBake_;
+    GLint uTransform_ = -1, uTexture_ = -1, uFont_ = -1, uText_ = -1;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
     std::vector<GlyphQuad> glyphs_;
     std::vector<std::string_view> lines_;
+    std::string fitted_;    // an ellipsised line (lines_ may view it)
+    bool clipped_ = false;  // the clip of the quads being emitted
+    UiBox clip_;
     uint64_t frame_ = 0;
     int drawCalls_ = 0;
 };

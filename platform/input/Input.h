@@ -1,6 +1,8 @@
 // The one primary pointer (mouse or finger) as the game reads it each frame.
 #pragma once
 
+#include <string>
+
 #include <glm/glm.hpp>
 
 namespace platform {
@@ -10,6 +12,13 @@ struct PointerEvent {
     enum class Type { Press, Move, Release };
     Type type;
     glm::vec2 position;  // window pixels, origin bottom-left
+};
+
+// One keyboard action a backend reports between two frames; the UI hands it to the focused text field.
+struct TextEvent {
+    enum class Type { Text, Backspace, Submit };
+    Type type = Type::Text;
+    std::string text;  // UTF-8 typed or pasted (Text only)
 };
 
 // The pointer as seen in the current frame.

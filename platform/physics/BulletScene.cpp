@@ -1,6 +1,7 @@
 // Bullet's dynamics world: fixed boxes and bodies, one fixed step at a time, and our own broadphase walks.
 #include "platform/physics/BulletScene.h"
 
+#include "platform/physics/BulletMemory.h"
 #include "platform/physics/DbvtBalancer.h"
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
@@ -74,6 +75,15 @@ private:
     }
 };
 
+// Wakes the sleeping dynamic bodies among the broadphase boxes a query meets.
+struct WakeBodies : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+        btRigidBody* body = btRigidBody::upcast(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        if (body && !body->isStaticOrKinematicObject() && !body->isActive()) body->activate();
+        return true;
+    }
+};
+
 int UserOf(const btDbvtNode* leaf) {
     const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
     return static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex();
@@ -96,7 +106,8 @@ struct BulletScene::World {
     DbvtBalancer balancer;
 };
 
-BulletScene::BulletScene(const glm::vec3& gravity) : world_(std::make_unique<World>()) {
+// Bullet's allocator is chosen before the first world allocates anything.
+BulletScene::BulletScene(const glm::vec3& gravity) : world_((UseRecycledBulletMemory(), std::make_unique<World>())) {
     // Fixed boxes sleep and are refreshed only when we move them: no per-step work for idle colliders.
     world_->world.setForceUpdateAllAabbs(false);
     world_->world.setGravity(ToBt(gravity));
@@ -108,7 +119,25 @@ BulletScene::~BulletScene() {
     world_.reset();
 }
 
-void BulletScene::SetGravity(const glm::vec3& gravity) { world_->world.setGravity(ToBt(gravity)); }
+void BulletScene::SetGravity(const glm::vec3& gravity) {
+    // Bullet hands the new pull to awake bodies only, so wake every one first.
+    for (auto& o : objects_)
+        if (o->body) Wake(*o->body);
+    world_->world.setGravity(ToBt(gravity));
+}
+
+void BulletScene::Wake(btRigidBody& body) {
+    body.forceActivationState(ACTIVE_TAG);
+    body.setDeactivationTime(0.0f);
+    if (body.isKinematicObject()) movedKinematic_.push_back(&body);
+}
+
+void BulletScene::WakeAround(const btCollisionObject& object) {
+    if (dynamicBodies_ == 0 || !object.getBroadphaseHandle()) return;
+    const btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
+    WakeBodies wake;
+    world_->broadphase.aabbTest(proxy.m_aabbMin, proxy.m_aabbMax, wake);
+}
 
 BulletObject* BulletScene::AddStatic(int user, const OrientedBox& box) {
     auto o = std::make_unique<BulletObject>();
@@ -123,12 +152,14 @@ BulletObject* BulletScene::AddStatic(int user, const OrientedBox& box) {
     obj.forceActivationState(ISLAND_SLEEPING);
     btVector3 min, max;
     StaticBounds(obj, min, max);
+    LowerFloor(min.y());
     // Only a broadphase proxy, not a member of the world's object list: Bullet walks that list several
     // times every step, so thousands of idle boxes would cost time each step. Pairs with bodies, contacts
     // and swept tests all go through the proxy and work the same.
     obj.setBroadphaseHandle(world_->broadphase.createProxy(
         min, max, BOX_SHAPE_PROXYTYPE, &obj, btBroadphaseProxy::StaticFilter,
         btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter, &world_->dispatcher));
+    WakeAround(obj);
     o->index = objects_.size();
     objects_.push_back(std::move(o));
     return objects_.back().get();
@@ -137,6 +168,7 @@ BulletObject* BulletScene::AddStatic(int user, const OrientedBox& box) {
 void BulletScene::UpdateStatic(BulletObject* o, const OrientedBox& box) {
     const glm::vec3 half = ShapeExtents(box.halfExtents);
     btCollisionObject& obj = *o->object;
+    WakeAround(obj);  // bodies resting on the box where it was
     if (half != o->halfExtents) {
         // Cached contact algorithms hold the old shape: drop them before the shape goes.
         world_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(obj.getBroadphaseHandle(),
@@ -149,12 +181,15 @@ void BulletScene::UpdateStatic(BulletObject* o, const OrientedBox& box) {
     obj.setWorldTransform(ToBt(box));
     btVector3 min, max;
     StaticBounds(obj, min, max);
+    LowerFloor(min.y());
     world_->broadphase.setAabb(obj.getBroadphaseHandle(), min, max, &world_->dispatcher);
+    WakeAround(obj);  // and bodies the box now meets
 }
 
 void BulletScene::Park(BulletObject* o) {
     btCollisionObject& obj = *o->object;
     btBroadphaseProxy* proxy = obj.getBroadphaseHandle();
+    WakeAround(obj);  // what rested on it falls
     world_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &world_->dispatcher);
     obj.setUserIndex(-1);
     proxy->m_collisionFilterGroup = 0;
@@ -192,8 +227,8 @@ BulletObject* BulletScene::AddBody(int user, const OrientedBox& box, float mass,
     body->setUserIndex(user);
     o->object = std::move(body);
     world_->world.addRigidBody(o->body);
-    // A body that sleeps would ignore the next impulse; ours never do.
-    o->body->forceActivationState(DISABLE_DEACTIVATION);
+    Wake(*o->body);
+    if (!kinematic) ++dynamicBodies_;
     o->index = objects_.size();
     objects_.push_back(std::move(o));
     return objects_.back().get();
@@ -221,11 +256,16 @@ void BulletScene::PlaceBody(BulletObject* o, const OrientedBox& box) {
     // Equal poses before and after: Bullet derives no velocity from a kinematic teleport.
     body.setInterpolationWorldTransform(t);
     world_->world.updateSingleAabb(&body);
+    // Put back over the world, it may meet fixed boxes again.
+    if (!o->kinematic) EnableSweptTest(body, o->halfExtents);
+    // Awake, a moved body (kinematic ones too) wakes the sleeping bodies it touches at the next step.
+    Wake(body);
 }
 
 void BulletScene::SetBodyMode(BulletObject* o, float mass, bool kinematic) {
     btRigidBody& body = *o->body;
     const bool modeChanges = kinematic != o->kinematic;
+    if (modeChanges) dynamicBodies_ += kinematic ? -1 : 1;
     o->mass = mass;
     o->kinematic = kinematic;
     if (modeChanges) world_->world.removeRigidBody(&body);
@@ -247,16 +287,19 @@ void BulletScene::SetBodyMode(BulletObject* o, float mass, bool kinematic) {
     body.setInterpolationWorldTransform(body.getWorldTransform());
     if (modeChanges) {
         world_->world.addRigidBody(&body);
-        body.forceActivationState(DISABLE_DEACTIVATION);
     } else if (!kinematic) {
         body.setGravity(world_->world.getGravity());
     }
+    Wake(body);
 }
 
 void BulletScene::SetUser(BulletObject* o, int user) { o->object->setUserIndex(user); }
 
 void BulletScene::TakeOut(BulletObject& o) {
+    WakeAround(*o.object);  // what rested on it falls
     if (o.body) {
+        if (!o.kinematic) --dynamicBodies_;
+        std::erase(movedKinematic_, o.body);
         world_->world.removeRigidBody(o.body);
         return;
     }
@@ -285,19 +328,52 @@ void BulletScene::BodyPose(const BulletObject* o, glm::vec3& position, glm::quat
 
 glm::vec3 BulletScene::LinearVelocity(const BulletObject* o) const { return ToGlm(o->body->getLinearVelocity()); }
 glm::vec3 BulletScene::AngularVelocity(const BulletObject* o) const { return ToGlm(o->body->getAngularVelocity()); }
-void BulletScene::SetLinearVelocity(BulletObject* o, const glm::vec3& v) { o->body->setLinearVelocity(ToBt(v)); }
-void BulletScene::SetAngularVelocity(BulletObject* o, const glm::vec3& w) { o->body->setAngularVelocity(ToBt(w)); }
-void BulletScene::ApplyImpulse(BulletObject* o, const glm::vec3& j) { o->body->applyCentralImpulse(ToBt(j)); }
-void BulletScene::ApplyImpulseAt(BulletObject* o, const glm::vec3& j, const glm::vec3& r) {
-    o->body->applyImpulse(ToBt(j), ToBt(r));
+bool BulletScene::Awake(const BulletObject* o) const { return o->body->isActive(); }
+
+// Every change of motion from outside wakes the body: a sleeping one would drop it at the next step.
+btRigidBody& BulletScene::Woken(BulletObject* o) {
+    Wake(*o->body);
+    return *o->body;
 }
-void BulletScene::ApplyAngularImpulse(BulletObject* o, const glm::vec3& j) { o->body->applyTorqueImpulse(ToBt(j)); }
-void BulletScene::ApplyForce(BulletObject* o, const glm::vec3& f) { o->body->applyCentralForce(ToBt(f)); }
+void BulletScene::SetLinearVelocity(BulletObject* o, const glm::vec3& v) { Woken(o).setLinearVelocity(ToBt(v)); }
+void BulletScene::SetAngularVelocity(BulletObject* o, const glm::vec3& w) { Woken(o).setAngularVelocity(ToBt(w)); }
+void BulletScene::ApplyImpulse(BulletObject* o, const glm::vec3& j) { Woken(o).applyCentralImpulse(ToBt(j)); }
+void BulletScene::ApplyImpulseAt(BulletObject* o, const glm::vec3& j, const glm::vec3& r) {
+    Woken(o).applyImpulse(ToBt(j), ToBt(r));
+}
+void BulletScene::ApplyAngularImpulse(BulletObject* o, const glm::vec3& j) { Woken(o).applyTorqueImpulse(ToBt(j)); }
+void BulletScene::ApplyForce(BulletObject* o, const glm::vec3& f) { Woken(o).applyCentralForce(ToBt(f)); }
 void BulletScene::RefreshBounds(BulletObject* o) { world_->world.updateSingleAabb(o->object.get()); }
+
+void BulletScene::LowerFloor(float y) {
+    if (y >= floor_) return;
+    floor_ = y;
+    // A new lowest box may lie under bodies that had stopped their swept tests.
+    for (auto& o : objects_)
+        if (o->body && !o->kinematic) EnableSweptTest(*o->body, o->halfExtents);
+}
+
+void BulletScene::SweepOnlyWhereBoxesAre(BulletObject* o) {
+    // Below every fixed box and falling, a body has nothing left to tunnel through; its swept test
+    // (the dearest part of a fast body's step) would only ever meet other falling bodies.
+    btRigidBody& body = *o->body;
+    btVector3 min, max;
+    body.getAabb(min, max);
+    const bool clear = max.y() < floor_ - kSweepClearance && body.getLinearVelocity().y() <= 0.0f;
+    if (clear)
+        body.setCcdMotionThreshold(0.0f);
+    else if (body.getCcdMotionThreshold() == 0.0f)
+        EnableSweptTest(body, o->halfExtents);
+}
 
 void BulletScene::Step(float dt) {
     // No substeps and no interpolation: the engine already hands us whole fixed steps.
     world_->world.stepSimulation(dt, 0);
+    // A kinematic body moves only when it is placed, so it is awake for the step after a move (to push
+    // and wake what it meets) and asleep otherwise, where steps skip it.
+    for (btRigidBody* body : movedKinematic_)
+        if (body->isKinematicObject()) body->forceActivationState(ISLAND_SLEEPING);
+    movedKinematic_.clear();
 }
 
 void BulletScene::SetTriggerTest(TriggerTest test, void* context) {

@@ -5,6 +5,9 @@
 #include <memory>
 #include <vector>
 
+class btCollisionObject;
+class btRigidBody;
+
 #include "platform/physics/OrientedBox.h"
 
 namespace platform {
@@ -42,9 +45,13 @@ public:
     void Unpark(BulletObject* o, int user, const OrientedBox& box);
     void Remove(BulletObject* object);
 
+    // False while the body sleeps: it rested long enough that steps skip it until something wakes it.
+    bool Awake(const BulletObject* body) const;
     // Centre-of-mass pose of a body.
     void BodyPose(const BulletObject* body, glm::vec3& position, glm::quat& rotation) const;
-    // Velocities of a body (world units per second, radians per second about world axes).
+    // Velocities of a body (world units per second, radians per second about world axes). Setting a
+    // velocity, an impulse or a force wakes the body, as do moving it, switching its mode, moving or
+    // removing a fixed box or body next to it, and a change of gravity.
     glm::vec3 LinearVelocity(const BulletObject* body) const;
     glm::vec3 AngularVelocity(const BulletObject* body) const;
     void SetLinearVelocity(BulletObject* body, const glm::vec3& v);
@@ -59,6 +66,9 @@ public:
     void ApplyForce(BulletObject* body, const glm::vec3& force);
     // Brings a body's broadphase box up to its current pose (after a step moved it).
     void RefreshBounds(BulletObject* body);
+    // After a step: a dynamic body falling below every fixed box stops its swept test (nothing is left
+    // to tunnel through), and takes it up again once back within reach of one.
+    void SweepOnlyWhereBoxesAre(BulletObject* body);
 
     // One fixed step of `dt` seconds.
     void Step(float dt);
@@ -89,8 +99,19 @@ public:
 private:
     struct World;
     void TakeOut(BulletObject& object);
+    void Wake(btRigidBody& body);
+    // The body, woken first.
+    btRigidBody& Woken(BulletObject* object);
+    // Wakes the sleeping dynamic bodies whose broadphase boxes meet the object's.
+    void WakeAround(const btCollisionObject& object);
     std::unique_ptr<World> world_;
     std::vector<std::unique_ptr<BulletObject>> objects_;
+    // Lowers the floor of the fixed boxes (their lowest bottom so far) to y.
+    void LowerFloor(float y);
+    static constexpr float kSweepClearance = 2.0f;
+    float floor_ = 3.0e38f;
+    std::vector<btRigidBody*> movedKinematic_;  // woken since the last step
+    int dynamicBodies_ = 0;
     bool balancing_ = true;
 };
 

@@ -327,7 +327,8 @@ void PhysicsWorld::WriteBack() {
     State& s = *state_;
     for (size_t i = 0; i < s.bodies.size(); ++i) {
         BodySlot& body = s.bodies[i];
-        if (!body.rigidbody || body.rigidbody->IsKinematic()) continue;
+        // A sleeping body did not move in the step: its transform already holds its pose.
+        if (!body.rigidbody || body.rigidbody->IsKinematic() || !s.scene.Awake(body.object)) continue;
         glm::vec3 p;
         glm::quat q;
         s.scene.BodyPose(body.object, p, q);
@@ -343,6 +344,7 @@ void PhysicsWorld::WriteBack() {
         s.writingBack = nullptr;
         (void)t.Position();  // clean again, so the next outside write notifies us
         s.scene.RefreshBounds(body.object);
+        s.scene.SweepOnlyWhereBoxesAre(body.object);
     }
 }
 

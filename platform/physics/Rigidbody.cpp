@@ -51,6 +51,8 @@ void Rigidbody::SetAngularVelocity(const glm::vec3& w) {
     if (InWorld() && !kinematic_) world_->Scene().SetAngularVelocity(world_->FreshBody(slot_), w);
 }
 
+bool Rigidbody::IsSleeping() const { return InWorld() && !world_->Scene().Awake(world_->FreshBody(slot_)); }
+
 glm::vec3 Rigidbody::WorldCenterOfMass() const {
     if (InWorld()) {
         glm::vec3 p;

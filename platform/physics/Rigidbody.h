@@ -13,7 +13,9 @@ class BoxCollider;
 
 // Its shape is the BoxCollider on the same object (or a small default box). Kinematic bodies follow their
 // transforms, parents included. Dynamic bodies are written back to the transform after each fixed step;
-// writing the transform of a dynamic body teleports it and keeps its velocity. Bodies never fall asleep.
+// writing the transform of a dynamic body teleports it and keeps its velocity. A body that has barely
+// moved for two seconds falls asleep (steps skip it, its velocity reads zero) until it is moved, pushed,
+// given a velocity, impulse or force, hit by an awake body, or loses what it rests on.
 class Rigidbody : public Behaviour<Rigidbody>, private TransformListener {
 public:
     Rigidbody() = default;
@@ -35,6 +37,8 @@ public:
     // Angular velocity in radians per second about world axes.
     glm::vec3 AngularVelocity() const;
     void SetAngularVelocity(const glm::vec3& angularVelocity);
+    // True while the body sleeps (see above); false when not in the world.
+    bool IsSleeping() const;
     // Centre of mass in world space (the centre of its collider's box).
     glm::vec3 WorldCenterOfMass() const;
 

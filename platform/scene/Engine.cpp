@@ -396,6 +396,9 @@ void Engine::ApplyPointerEvents() {
     }
     pendingPointer_.clear();
     pointer_.held = pointer_.down;
+    // Swapped, not copied: both queues keep their storage from frame to frame.
+    frameText_.clear();
+    frameText_.swap(pendingText_);
 }
 
 void Engine::RunFirstFrames() {

@@ -168,6 +168,10 @@ public:
     void PushPointerEvent(const PointerEvent& e) { pendingPointer_.push_back(e); }
     // The pointer as seen in this frame.
     const PointerState& Pointer() const { return pointer_; }
+    // Queues a keyboard action for the focused text field; applied at the start of the next frame, in order.
+    void PushTextEvent(TextEvent e) { pendingText_.push_back(std::move(e)); }
+    // The keyboard actions of this frame, in the order they came.
+    const std::vector<TextEvent>& TextEvents() const { return frameText_; }
 
     // --- App lifecycle -------------------------------------------------------------------------
     // The app goes to the background (true) or returns (false); components hear it, the store flushes.
@@ -281,6 +285,8 @@ private:
     IRandomSource* randomOverride_ = nullptr;
     std::vector<PointerEvent> pendingPointer_;
     PointerState pointer_;
+    std::vector<TextEvent> pendingText_;
+    std::vector<TextEvent> frameText_;
 
     std::vector<std::pair<const GameObject*, GameObject*>> cloneMap_;
     std::vector<std::pair<const Component*, Component*>> cloneComponents_;

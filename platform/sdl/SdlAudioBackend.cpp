@@ -2,7 +2,6 @@
 #include "platform/sdl/SdlAudioBackend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <atomic>
@@ -10,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/sdl/MixerLibrary.h"
 #include "platform/sdl/SdlAudioDrivers.h"
 
 namespace platform {
@@ -36,40 +36,46 @@ void SayNoDevice(const char* what, const char* why) {
 
 SdlAudioBackend::SdlAudioBackend() {
     SdlAudioDrivers::QuietLibraries();
+    std::string why;
+    mix_ = MixerLibrary::Get(why);
+    if (!mix_) {
+        SayNoDevice("no sound mixer", why.c_str());
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         SayNoDevice("no sound device", SDL_GetError());
         return;
     }
-    if (Mix_OpenAudio(kRequestedRate, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
-        SayNoDevice("cannot open the sound device", Mix_GetError());
+    if (mix_->OpenAudio(kRequestedRate, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
+        SayNoDevice("cannot open the sound device", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
     int rate = 0;
     Uint16 format = 0;
     int channels = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
+    mix_->QuerySpec(&rate, &format, &channels);
     rate_ = rate;
     format_ = format;
     channels_ = channels;
-    Mix_AllocateChannels(kEffectChannels + 1);
-    Mix_ReserveChannels(1);
-    Mix_GroupChannels(1, kEffectChannels, kEffectGroup);
+    mix_->AllocateChannels(kEffectChannels + 1);
+    mix_->ReserveChannels(1);
+    mix_->GroupChannels(1, kEffectChannels, kEffectGroup);
     device_ = true;
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
     if (!device_) return;
-    Mix_HaltChannel(-1);
+    mix_->HaltChannel(-1);
     for (Converted& c : converted_) FreeConverted(c);
     converted_.clear();
-    Mix_CloseAudio();
+    mix_->CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudioBackend::FreeConverted(Converted& c) {
     // Freeing a chunk halts any channel still playing it, so its bytes can go right after.
-    if (c.chunk) Mix_FreeChunk(c.chunk);
+    if (c.chunk) mix_->FreeChunk(c.chunk);
     c.chunk = nullptr;
     c.bytes.clear();
     c.bytes.shrink_to_fit();
@@ -111,7 +117,7 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& cli
     } else {
         entry.bytes.resize(sourceBytes);
     }
-    entry.chunk = Mix_QuickLoad_RAW(entry.bytes.data(), static_cast<Uint32>(entry.bytes.size()));
+    entry.chunk = mix_->QuickLoad_RAW(entry.bytes.data(), static_cast<Uint32>(entry.bytes.size()));
     if (!entry.chunk) return nullptr;
     converted_.push_back(std::move(entry));
     return converted_.back().chunk;
@@ -119,10 +125,10 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& cli
 
 int SdlAudioBackend::EffectChannelToUse() {
     for (int ch = 1; ch <= kEffectChannels; ++ch)
-        if (!Mix_Playing(ch)) return ch;
-    const int oldest = Mix_GroupOldest(kEffectGroup);
+        if (!mix_->Playing(ch)) return ch;
+    const int oldest = mix_->GroupOldest(kEffectGroup);
     const int ch = oldest >= 1 ? oldest : 1;
-    Mix_HaltChannel(ch);
+    mix_->HaltChannel(ch);
     return ch;
 }
 
@@ -130,13 +136,13 @@ void SdlAudioBackend::Start(int channel, Mix_Chunk* chunk, int loops, int volume
     if (allPaused_) {
         // Started in the background: it must hold at its first sample, so nothing is heard
         // in the instant between starting and pausing it.
-        Mix_Volume(channel, 0);
-        Mix_PlayChannel(channel, chunk, loops);
-        Mix_Pause(channel);
+        mix_->Volume(channel, 0);
+        mix_->PlayChannelTimed(channel, chunk, loops, -1);
+        mix_->Pause(channel);
     } else {
-        Mix_PlayChannel(channel, chunk, loops);
+        mix_->PlayChannelTimed(channel, chunk, loops, -1);
     }
-    Mix_Volume(channel, volume);
+    mix_->Volume(channel, volume);
 }
 
 void SdlAudioBackend::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume) {
@@ -146,7 +152,7 @@ void SdlAudioBackend::PlayOneShot(std::shared_ptr<const AudioClip> clip, float v
     const int ch = EffectChannelToUse();
     // The volume goes on before the start so the first mixed buffer is already at the right level.
     const int level = MixVolume(volume * kEffectHeadroom);
-    Mix_Volume(ch, level);
+    mix_->Volume(ch, level);
     Start(ch, chunk, 0, level);
     playing_[static_cast<size_t>(ch)] = std::move(clip);
 }
@@ -159,11 +165,11 @@ void SdlAudioBackend::PlayMusic(std::shared_ptr<const AudioClip> clip, bool loop
     musicPaused_ = false;
     musicLeft_ = musicClip_->Duration();
     if (!device_) return;
-    Mix_HaltChannel(kMusicChannel);
+    mix_->HaltChannel(kMusicChannel);
     Mix_Chunk* chunk = ChunkFor(musicClip_);
     if (!chunk) return;
     const int volume = musicMuted_ ? 0 : MixVolume(musicVolume_);
-    Mix_Volume(kMusicChannel, volume);
+    mix_->Volume(kMusicChannel, volume);
     // Looping a whole chunk on its own channel keeps the seam sample-exact.
     Start(kMusicChannel, chunk, loop ? -1 : 0, volume);
     playing_[kMusicChannel] = musicClip_;
@@ -173,21 +179,21 @@ void SdlAudioBackend::StopMusic() {
     musicRunning_ = false;
     musicPaused_ = false;
     musicLeft_ = 0.0;
-    if (device_) Mix_HaltChannel(kMusicChannel);
+    if (device_) mix_->HaltChannel(kMusicChannel);
     playing_[kMusicChannel].reset();
 }
 
 void SdlAudioBackend::PauseMusic() {
     if (!MusicRunning()) return;
     musicPaused_ = true;
-    if (device_) Mix_Pause(kMusicChannel);
+    if (device_) mix_->Pause(kMusicChannel);
 }
 
 void SdlAudioBackend::ResumeMusic() {
     const bool wasPaused = musicPaused_;
     musicPaused_ = false;
     // In the background the channel stays held; ResumeAll lets it go.
-    if (device_ && wasPaused && !allPaused_) Mix_Resume(kMusicChannel);
+    if (device_ && wasPaused && !allPaused_) mix_->Resume(kMusicChannel);
 }
 
 void SdlAudioBackend::SetMusicVolume(float volume) {
@@ -201,12 +207,12 @@ void SdlAudioBackend::SetMusicMuted(bool muted) {
 }
 
 void SdlAudioBackend::ApplyMusicVolume() {
-    if (device_) Mix_Volume(kMusicChannel, musicMuted_ ? 0 : MixVolume(musicVolume_));
+    if (device_) mix_->Volume(kMusicChannel, musicMuted_ ? 0 : MixVolume(musicVolume_));
 }
 
 bool SdlAudioBackend::MusicRunning() const {
     if (!musicClip_ || !musicRunning_) return false;
-    if (device_) return musicLoop_ || Mix_Playing(kMusicChannel) != 0;
+    if (device_) return musicLoop_ || mix_->Playing(kMusicChannel) != 0;
     return musicLoop_ || musicLeft_ > 0.0;
 }
 
@@ -217,7 +223,7 @@ bool SdlAudioBackend::MusicPaused() const { return MusicRunning() && musicPaused
 void SdlAudioBackend::PauseAll() {
     if (allPaused_) return;
     allPaused_ = true;
-    if (device_) Mix_Pause(-1);
+    if (device_) mix_->Pause(-1);
 }
 
 void SdlAudioBackend::ResumeAll() {
@@ -226,7 +232,7 @@ void SdlAudioBackend::ResumeAll() {
     if (!device_) return;
     // Music the game itself paused stays paused underneath.
     for (int ch = 0; ch <= kEffectChannels; ++ch)
-        if (ch != kMusicChannel || !musicPaused_) Mix_Resume(ch);
+        if (ch != kMusicChannel || !musicPaused_) mix_->Resume(ch);
 }
 
 void SdlAudioBackend::Update(float seconds) {
@@ -237,7 +243,7 @@ void SdlAudioBackend::Update(float seconds) {
     }
     if (musicRunning_ && !MusicRunning()) musicRunning_ = false;
     for (int ch = 0; ch <= kEffectChannels; ++ch)
-        if (playing_[static_cast<size_t>(ch)] && !Mix_Playing(ch)) playing_[static_cast<size_t>(ch)].reset();
+        if (playing_[static_cast<size_t>(ch)] && !mix_->Playing(ch)) playing_[static_cast<size_t>(ch)].reset();
     DropDeadClips();
 }
 

@@ -1,4 +1,5 @@
-// The sound output on a real device, through SDL2_mixer: overlapping one-shots and one music channel.
+// The sound output on a real device, through SDL2_mixer (loaded when it opens): overlapping one-shots and one music
+// channel.
 #pragma once
 
 #include <array>
@@ -11,6 +12,8 @@
 struct Mix_Chunk;
 
 namespace platform {
+
+struct MixerLibrary;
 
 // Plays on the default sound device (44.1 kHz stereo), or silently when there is none while
 // answering the music state exactly as a device would. Clips are converted once to the device's
@@ -63,6 +66,7 @@ private:
     void ApplyMusicVolume();
     bool MusicRunning() const;
 
+    const MixerLibrary* mix_ = nullptr;  // set while the mixer library is loaded
     bool device_ = false;
     int rate_ = 0;
     uint16_t format_ = 0;

@@ -154,6 +154,19 @@ void SdlWindow::PushPointer(PointerEvent::Type type, int x, int y) {
         engine_->PushPointerEvent(e);
 }
 
+void SdlWindow::PushText(TextEvent::Type type, const char* text) {
+    if (engine_) engine_->PushTextEvent({type, text});
+}
+
+void SdlWindow::PasteClipboard() {
+    if (!SDL_HasClipboardText()) return;
+    // SDL hands out its own copy (an empty one on failure), which must go back to SDL_free.
+    char* text = SDL_GetClipboardText();
+    if (!text) return;
+    PushText(TextEvent::Type::Text, text);
+    SDL_free(text);
+}
+
 void SdlWindow::HandleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
@@ -191,17 +204,18 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
                 PushPointer(PointerEvent::Type::Release, event.button.x, event.button.y);
             break;
         case SDL_MOUSEMOTION: PushPointer(PointerEvent::Type::Move, event.motion.x, event.motion.y); break;
-        case SDL_TEXTINPUT:
-            if (UiSystem* ui = engine_ ? engine_->FindSubsystem<UiSystem>() : nullptr) ui->TypeText(event.text.text);
-            break;
+        case SDL_TEXTINPUT: PushText(TextEvent::Type::Text, event.text.text); break;
         case SDL_KEYDOWN: {
-            UiSystem* ui = engine_ ? engine_->FindSubsystem<UiSystem>() : nullptr;
-            if (!ui || !ui->FocusedTextField()) break;
+            // Keys only edit while a field is focused, which is also while SDL's text input runs.
+            if (!textInput_) break;
             const SDL_Keycode key = event.key.keysym.sym;
+            const bool command = (event.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
             if (key == SDLK_BACKSPACE)
-                ui->TypeBackspace();
+                PushText(TextEvent::Type::Backspace, "");
             else if (key == SDLK_RETURN || key == SDLK_KP_ENTER)
-                ui->TypeSubmit();
+                PushText(TextEvent::Type::Submit, "");
+            else if (key == SDLK_v && command)
+                PasteClipboard();
             break;
         }
         default: break;

@@ -27,7 +27,9 @@ struct WindowOptions {
 
 // One window with its GL context. Mouse and touch feed the engine's one pointer exactly once each:
 // touches arrive as SDL's synthesised mouse events, raw finger events are ignored, and mouse events
-// never become touches. Pause, resume and quit of the app reach the attached engine.
+// never become touches. Pause, resume and quit of the app reach the attached engine. SDL's text input
+// runs only while a UI text field is focused; typing, backspace, return and Ctrl+V (the clipboard's
+// text) then reach the engine as keyboard actions.
 class SdlWindow {
 public:
     // Starts SDL's video and events only, opens the window and makes its context current.
@@ -80,6 +82,8 @@ private:
     void PushPointer(PointerEvent::Type type, int x, int y);
     void SyncScreenSize();
     void SyncTextInput();
+    void PushText(TextEvent::Type type, const char* text);
+    void PasteClipboard();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

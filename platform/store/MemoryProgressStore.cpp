@@ -18,6 +18,10 @@ std::string MemoryProgressStore::GetString(std::string_view key, std::string_vie
     return entries_.GetString(key, defaultValue);
 }
 
+void MemoryProgressStore::ReadString(std::string_view key, std::string& out, std::string_view defaultValue) const {
+    entries_.ReadString(key, out, defaultValue);
+}
+
 void MemoryProgressStore::SetString(std::string_view key, std::string_view value) { entries_.SetString(key, value); }
 
 bool MemoryProgressStore::HasKey(std::string_view key) const { return entries_.Has(key); }

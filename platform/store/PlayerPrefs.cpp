@@ -33,6 +33,10 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
     return Store().GetString(key, defaultValue);
 }
 
+void PlayerPrefs::ReadString(std::string_view key, std::string& out, std::string_view defaultValue) {
+    Store().ReadString(key, out, defaultValue);
+}
+
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
 
 bool PlayerPrefs::HasKey(std::string_view key) { return Store().HasKey(key); }

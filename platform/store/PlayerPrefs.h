@@ -25,6 +25,8 @@ public:
     static void SetInt(std::string_view key, int value);
     // The string under key, or defaultValue when absent or an integer.
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+    // The same string written into `out`, reusing its storage (for reads made every frame).
+    static void ReadString(std::string_view key, std::string& out, std::string_view defaultValue = "");
     // Stores a string under key.
     static void SetString(std::string_view key, std::string_view value);
     // True when the key holds a value.

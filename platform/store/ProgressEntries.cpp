@@ -17,9 +17,18 @@ int ProgressEntries::GetInt(std::string_view key, int defaultValue) const {
 }
 
 std::string ProgressEntries::GetString(std::string_view key, std::string_view defaultValue) const {
+    std::string out;
+    ReadString(key, out, defaultValue);
+    return out;
+}
+
+void ProgressEntries::ReadString(std::string_view key, std::string& out, std::string_view defaultValue) const {
     const Value* value = Find(key);
     const std::string* stored = value == nullptr ? nullptr : std::get_if<std::string>(value);
-    return stored == nullptr ? std::string(defaultValue) : *stored;
+    if (stored)
+        out.assign(*stored);
+    else
+        out.assign(defaultValue);
 }
 
 bool ProgressEntries::Has(std::string_view key) const { return Find(key) != nullptr; }

@@ -19,6 +19,8 @@ public:
     int GetInt(std::string_view key, int defaultValue) const;
     // The string under key, or defaultValue when absent or an integer.
     std::string GetString(std::string_view key, std::string_view defaultValue) const;
+    // The same, assigned into `out` (its storage reused).
+    void ReadString(std::string_view key, std::string& out, std::string_view defaultValue) const;
     // True when key holds a value of either type.
     bool Has(std::string_view key) const;
     // The value under key, or nullptr when absent.

@@ -23,6 +23,10 @@ public:
     virtual void SetInt(std::string_view key, int value) = 0;
     // The string under key, or defaultValue when the key is absent or holds an integer.
     virtual std::string GetString(std::string_view key, std::string_view defaultValue = "") const = 0;
+    // The same string written into `out`, whose storage is reused (no allocation once it is large enough).
+    virtual void ReadString(std::string_view key, std::string& out, std::string_view defaultValue = "") const {
+        out = GetString(key, defaultValue);
+    }
     // Stores a string under key, replacing any value of either type.
     virtual void SetString(std::string_view key, std::string_view value) = 0;
     // True when the key holds a value of either type.

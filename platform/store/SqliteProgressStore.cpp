@@ -512,6 +512,10 @@ std::string SqliteProgressStore::GetString(std::string_view key, std::string_vie
     return entries_.GetString(key, defaultValue);
 }
 
+void SqliteProgressStore::ReadString(std::string_view key, std::string& out, std::string_view defaultValue) const {
+    entries_.ReadString(key, out, defaultValue);
+}
+
 void SqliteProgressStore::SetString(std::string_view key, std::string_view value) { entries_.SetString(key, value); }
 
 bool SqliteProgressStore::HasKey(std::string_view key) const { return entries_.Has(key); }

@@ -61,6 +61,7 @@ public:
     void SetInt(std::string_view key, int value) override;
     // The string under key, or defaultValue when absent or an integer.
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const override;
+    void ReadString(std::string_view key, std::string& out, std::string_view defaultValue = "") const override;
     // Stores a string under key in memory until the next flush.
     void SetString(std::string_view key, std::string_view value) override;
     // True when the key holds a value.

@@ -6,6 +6,7 @@
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiGraphic.h"
 #include "platform/ui/UiGroup.h"
+#include "platform/ui/UiMask.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiScaler.h"
 #include "platform/ui/UiSelectable.h"
@@ -39,6 +40,14 @@ void UiSystem::OnInputPhase() {
             // Hit again at the release: the click needs the same control, still usable, on top there.
             if (ControlAt(p.releasePosition) == pressed && pressed->IsInteractableInHierarchy())
                 pressed->OnPointerClick();
+        }
+    }
+    // After the pointer, so a tap on a field and the text typed behind it in one frame both land.
+    for (const TextEvent& e : engine_.TextEvents()) {
+        switch (e.type) {
+            case TextEvent::Type::Text: TypeText(e.text); break;
+            case TextEvent::Type::Backspace: TypeBackspace(); break;
+            case TextEvent::Type::Submit: TypeSubmit(); break;
         }
     }
 }
@@ -78,7 +87,9 @@ bool UiSystem::IsScreenPointOverUi(const glm::vec2& screen) { return RaycastTop(
 const UiDrawItem* UiSystem::RaycastTop(const glm::vec2& screen) {
     const std::vector<UiDrawItem>& items = BuildDrawList();
     for (size_t i = items.size(); i-- > 0;)
-        if (items[i].raycastTarget && items[i].screenRect.Contains(screen)) return &items[i];
+        if (items[i].raycastTarget && items[i].screenRect.Contains(screen) &&
+            (!items[i].clipped || items[i].clip.Contains(screen)))
+            return &items[i];
     return nullptr;
 }
 
@@ -152,12 +163,13 @@ const std::vector<UiDrawItem>& UiSystem::BuildDrawList() {
         if (nested) continue;
         const Transform* parent = root.transform().Parent();
         const UiGroupState above = parent ? UiGroup::StateAt(parent->Owner()) : UiGroupState{};
-        Walk(root, UiRect::ParentFrameOf(root), above.alpha, above.blocksRaycasts, scale);
+        Walk(root, UiRect::ParentFrameOf(root), above.alpha, above.blocksRaycasts, scale, nullptr);
     }
     return items_;
 }
 
-void UiSystem::Walk(GameObject& object, const UiFrame& parentFrame, float alpha, bool blocks, float scale) {
+void UiSystem::Walk(GameObject& object, const UiFrame& parentFrame, float alpha, bool blocks, float scale,
+                    const UiBox* clip) {
     if (!object.ActiveInHierarchy()) return;
     const UiRect* rect = object.GetComponent<UiRect>();
     const UiFrame frame = rect ? rect->LayoutIn(parentFrame) : parentFrame;
@@ -169,21 +181,33 @@ void UiSystem::Walk(GameObject& object, const UiFrame& parentFrame, float alpha,
             blocks = blocks && g->blocksRaycasts;
         }
     }
+    UiBox childClip;
+    const UiBox* below = clip;
     if (rect) {
         const UiBox canvasBox = frame.CanvasBox();
         const UiBox screen{canvasBox.min * scale, canvasBox.max * scale};
+        const UiBox ownClip = clip ? *clip : UiBox{};
         for (const auto& c : components) {
             if (c->IsDestroyed() || !c->Enabled()) continue;
             if (const auto* g = dynamic_cast<const UiGraphic*>(c.get())) {
-                items_.push_back({c.get(), g, &object, screen, frame, alpha, blocks && g->raycastTarget});
+                items_.push_back(
+                    {c.get(), g, &object, screen, frame, alpha, blocks && g->raycastTarget, clip != nullptr, ownClip});
             } else if (dynamic_cast<const UiSelectable*>(c.get())) {
                 // A control catches presses over its own rectangle even without a graphic.
-                items_.push_back({c.get(), nullptr, &object, screen, frame, alpha, blocks});
+                items_.push_back({c.get(), nullptr, &object, screen, frame, alpha, blocks, clip != nullptr, ownClip});
+            }
+            if (dynamic_cast<const UiMask*>(c.get())) {
+                childClip = screen;
+                if (clip) {
+                    childClip.min = glm::max(childClip.min, clip->min);
+                    childClip.max = glm::max(childClip.min, glm::min(childClip.max, clip->max));
+                }
+                below = &childClip;
             }
         }
     }
     const auto& children = object.transform().Children();
-    for (size_t i = 0; i < children.size(); ++i) Walk(children[i]->Owner(), frame, alpha, blocks, scale);
+    for (size_t i = 0; i < children.size(); ++i) Walk(children[i]->Owner(), frame, alpha, blocks, scale, below);
 }
 
 }  // namespace platform

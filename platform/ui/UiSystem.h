@@ -29,6 +29,8 @@ struct UiDrawItem {
     UiFrame frame;               // the element's layout in canvas units, turns included
     float alpha = 1.0f;          // product of the enabled groups above (drawing only)
     bool raycastTarget = false;  // catches presses
+    bool clipped = false;        // inside a UiMask: drawn and hit only within `clip`
+    UiBox clip;                  // window pixels, the overlap of the masks above
 };
 
 // Draw order: canvases by ascending sortOrder (then creation), within a canvas depth first in
@@ -46,7 +48,7 @@ public:
     // The UI system of the current engine when it exists (never makes one).
     static UiSystem* Find();
 
-    // Presses, releases and clicks of this frame's pointer.
+    // Presses, releases and clicks of this frame's pointer, then this frame's keyboard actions.
     void OnInputPhase() override;
 
     // The selected control (set by presses), or none.
@@ -67,7 +69,7 @@ public:
     // The enabled control that a press at this pixel would reach (usable or not), or none.
     UiSelectable* ControlAt(const glm::vec2& screen);
 
-    // Typed input from the window backend, routed to the focused text field.
+    // Typed input, routed to the focused text field (the input phase feeds the engine's keyboard actions here).
     void TypeText(std::string_view text);
     void TypeBackspace();
     void TypeSubmit();
@@ -92,7 +94,8 @@ public:
     void ForgetControl(UiSelectable* control);
 
 private:
-    void Walk(GameObject& object, const UiFrame& parentFrame, float alpha, bool blocks, float scale);
+    // `clip` is null outside every mask.
+    void Walk(GameObject& object, const UiFrame& parentFrame, float alpha, bool blocks, float scale, const UiBox* clip);
     static UiSelectable* ControlOf(GameObject* object);
 
     Engine& engine_;

@@ -1,6 +1,9 @@
 // Text entry editing, UTF-8 aware.
 #include "platform/ui/UiTextField.h"
 
+#include <cmath>
+
+#include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 
 namespace platform {
@@ -75,7 +78,7 @@ void UiTextField::Backspace() {
 }
 
 void UiTextField::Submit() {
-    focused_ = false;
+    SetFocused(false);
     for (size_t i = 0; i < onSubmit_.size(); ++i) {
         auto fn = onSubmit_[i];
         fn(text_);
@@ -97,16 +100,33 @@ void UiTextField::RemoveAllListeners() {
 }
 
 void UiTextField::OnSelected() {
-    if (IsInteractableInHierarchy()) focused_ = true;
+    if (IsInteractableInHierarchy()) SetFocused(true);
 }
 
-void UiTextField::OnDeselected() { focused_ = false; }
+void UiTextField::OnDeselected() { SetFocused(false); }
 
 void UiTextField::RefreshVisualState() {
-    if (!IsInteractableInHierarchy()) focused_ = false;
+    if (!IsInteractableInHierarchy()) SetFocused(false);
+}
+
+void UiTextField::SetFocused(bool focused) {
+    focused_ = focused;
+    caretClock_ = 0.0f;
+    if (UiLabel* l = textLabel.Get()) l->SetCaretShown(focused);
+}
+
+void UiTextField::OnUpdate() {
+    if (!focused_) return;
+    // Real time, so the caret keeps blinking while the game is slowed or stopped.
+    caretClock_ = std::fmod(caretClock_ + Owner().GetEngine().UnscaledDeltaTime(), 2.0f * kCaretHalfPeriod);
+    if (UiLabel* l = textLabel.Get()) l->SetCaretShown(caretClock_ < kCaretHalfPeriod);
 }
 
 void UiTextField::Changed() {
+    // An edit relights the caret, so it never hides where the player is typing.
+    caretClock_ = 0.0f;
+    if (focused_)
+        if (UiLabel* l = textLabel.Get()) l->SetCaretShown(true);
     SyncLabels();
     for (size_t i = 0; i < onChanged_.size(); ++i) {
         auto fn = onChanged_[i];

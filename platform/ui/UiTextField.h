@@ -13,7 +13,9 @@
 namespace platform {
 
 // Text entry. Pressing it selects and focuses it; selecting anything else (or pressing empty
-// space) unfocuses it. Lengths count UTF-8 characters, not bytes. Handlers are not copied by a clone.
+// space) unfocuses it. Lengths count UTF-8 characters, not bytes. While focused, the text label
+// shows a caret that blinks (shown 0.5 s, hidden 0.5 s, in real time) and stays lit for a moment
+// after each edit. Handlers are not copied by a clone.
 class UiTextField final : public Behaviour<UiTextField, UiSelectable> {
 public:
     UiTextField() = default;
@@ -55,12 +57,19 @@ public:
     void OnDeselected() override;
     void OnCreated() override { SyncLabels(); }
     void RefreshVisualState() override;
+    // Blinks the caret while focused.
+    void OnUpdate() override;
+
+    // Seconds the caret stays lit, then dark, in one blink.
+    static constexpr float kCaretHalfPeriod = 0.5f;
 
 private:
     void Changed();
     void SyncLabels();
+    void SetFocused(bool focused);
     std::string text_;
     bool focused_ = false;
+    float caretClock_ = 0.0f;
     std::vector<std::function<void(const std::string&)>> onChanged_;
     std::vector<std::function<void(const std::string&)>> onSubmit_;
 };

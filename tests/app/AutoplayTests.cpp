@@ -188,6 +188,8 @@ TEST(AutoplayCommandLine, BadArgumentsStopWithStatusTwo) {
         {"--headless --autoplay --levels", "--levels needs a value"},
         {"--headless --levels 1-3", "--levels needs --autoplay"},
         {"--headless --json", "--json needs --autoplay"},
+        {"--headless --flow", "--flow needs --autoplay"},
+        {"--flow --levels 1-3", "--levels needs --autoplay"},
         {"--headless --autoplay --level 2 --levels 1-3", "cannot be used together"},
         // The last playable level is one below the int range's top, so the next one can always be stored.
         {"--headless --autoplay --level 2147483647", "--level takes a level number from 1 to 2147483646"},
@@ -202,7 +204,7 @@ TEST(AutoplayCommandLine, BadArgumentsStopWithStatusTwo) {
     }
     const RunResult help = RunGame("--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* option : {"--autoplay", "--levels A-B", "--json", "one JSON object per line"})
+    for (const char* option : {"--autoplay", "--levels A-B", "--json", "one JSON object per line", "--flow", "\"daily_reward\""})
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
 }
 

@@ -303,12 +303,14 @@ TEST_F(HomeScene, ColumnButtonsOpenTheStoreLinkAndShareTheScreenshot) {
     Tap(view->shareButton);
     ASSERT_EQ(share.Shares().size(), 1u);
     EXPECT_EQ(share.Shares()[0].file, Services()->GetShareManager()->ScreenshotFilePath());
-    Tap(view->leaderboardButton);
     Tap(view->removeAdsButton);
     EXPECT_EQ(ViewManager::Instance()->ActiveViewType(), Drovane::HOME_VIEW);
     EXPECT_TRUE(view->Owner().ActiveSelf());
     EXPECT_EQ(share.OpenedUrls().size(), 1u);
     EXPECT_EQ(share.Shares().size(), 1u);
+    Tap(view->leaderboardButton);
+    EXPECT_EQ(ViewManager::Instance()->ActiveViewType(), Drovane::LEADERBOARD_VIEW);
+    EXPECT_FALSE(view->Owner().ActiveSelf());
 }
 
 // --- The hopping character -----------------------------------------------------------------------

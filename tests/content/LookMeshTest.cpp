@@ -162,6 +162,18 @@ TEST_F(LookColliders, TemplatesKeepTheGameplayBoxes) {
         ExpectCollider(brick->Owner().GetComponent<platform::BoxCollider>(),
                        {{-0.975f, -0.725f, -0.475f}, {0.975f, 0.725f, 0.475f}}, "brick");
 
+    // Burst bricks land on the road's own surface: its collider is the drawn road, kerbs aside.
+    const platform::MeshRenderer* road = nullptr;
+    std::vector<platform::MeshRenderer*> renderers;
+    wall->Owner().GetComponentsInChildren<platform::MeshRenderer>(renderers, true);
+    for (const auto* r : renderers)
+        if (r->Owner().Name() == "Road") road = r;
+    ASSERT_NE(road, nullptr);
+    const platform::Bounds drawn = road->LocalBounds();
+    ExpectCollider(road->Owner().GetComponent<platform::BoxCollider>(),
+                   {{drawn.min.x, drawn.min.y, drawn.min.z}, {drawn.max.x, Drovane::kTileTop - 0.02f, drawn.max.z}},
+                   "road");
+
     // Items are picked up where their renderer's box touches the rider.
     ASSERT_EQ(tankPool->itemControllerTemplates.size(), 2u);
     for (const auto& item : tankPool->itemControllerTemplates) {

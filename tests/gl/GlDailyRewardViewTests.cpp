@@ -7,9 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/gl/GlRenderBackend.h"
-#include "platform/render/RenderWorld.h"
-#include "tests/gl/GlTestContext.h"
+#include "tests/gl/GlScreenRig.h"
 #include "tests/gl/GlTestWorld.h"
 #include "tests/gl/GlUiTestSupport.h"
 #include "tests/views/DailyRewardScreenFixture.h"
@@ -29,14 +27,9 @@ void PrintTo(const ScreenState& s, std::ostream* os) { *os << s.name; }
 
 class GlDailyRewardView : public kxtest::DailyRewardScreen, public ::testing::WithParamInterface<ScreenState> {
 protected:
-    void TearDown() override {
-        // The renderer's GL objects go while the context is still current.
-        if (backend_) platform::RenderWorld::Get().SetBackend(nullptr);
-    }
     // Shows the screen in the case's state on a GL context of its size, faded in fully; false without GL.
     bool ShowOnGl(const ScreenState& s) {
-        gl_ = std::make_unique<kxgl::GlTestContext>(s.width, s.height);
-        if (!gl_->Ok()) return false;
+        if (!gl_.Open(s.width, s.height)) return false;
         if (s.claimedDays > 0) {
             platform::PlayerPrefs::SetInt(Drovane::PlayerPrefsKeys::PPK_SAVED_DAILY_REWARD_CONFIGURATION_INDEX,
                                           s.claimedDays);
@@ -44,18 +37,11 @@ protected:
                                              "2026:3:7:8:5:12");
         }
         Start(false, {s.width, s.height});
-        auto owned = std::make_unique<platform::GlRenderBackend>([this] { gl_->Swap(); });
-        backend_ = owned.get();
-        platform::RenderWorld::Get().SetBackend(std::move(owned));
+        if (!gl_.Attach()) return false;
         Tick(48);  // the 0.75 s fade
-        return backend_->Ok();
+        return true;
     }
-    FrameImage Draw() {
-        FrameImage image;
-        backend_->RenderFrame(engine, platform::RenderWorld::Get());
-        EXPECT_TRUE(backend_->ReadFrame(image));
-        return image;
-    }
+    FrameImage Draw() { return gl_.Draw(engine); }
     // Pixels inside the element's window rectangle brighter than `level` in every channel.
     static int BrightPixels(const FrameImage& image, const platform::UiRect& rect, int level) {
         const platform::UiBox box = rect.ScreenRect();
@@ -73,8 +59,7 @@ protected:
         return glm::ivec2(box.min + f * (box.max - box.min));
     }
 
-    std::unique_ptr<kxgl::GlTestContext> gl_;
-    platform::GlRenderBackend* backend_ = nullptr;
+    kxgl::GlScreenRig gl_;
 };
 
 TEST_P(GlDailyRewardView, FacesAndTextsLandOnTheirElements) {

@@ -117,6 +117,85 @@ TEST(GlLighting, TurnedBoxShowsTwoFlatFaces) {
     EXPECT_GT(glm::min(left.x, right.x), 60) << "ambient keeps the shaded face visible";
 }
 
+// A lit face in one case: the mesh, its pose, and three corners of the face (mesh space) to look at.
+struct FaceCase {
+    const char* name;
+    std::function<std::shared_ptr<platform::Mesh>()> mesh;
+    glm::vec3 euler;
+    glm::vec3 scale;
+    glm::vec3 face[3];
+};
+
+void PrintTo(const FaceCase& c, std::ostream* os) { *os << c.name; }
+
+// Every triangle twice, once each way round, so the test needs no care over winding.
+std::shared_ptr<platform::Mesh> TwoSided(std::vector<glm::vec3> vertices, std::vector<uint32_t> triangles) {
+    const size_t n = triangles.size();
+    for (size_t i = 0; i < n; i += 3)
+        triangles.insert(triangles.end(), {triangles[i], triangles[i + 2], triangles[i + 1]});
+    auto mesh = std::make_shared<platform::Mesh>("two-sided");
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetIndices(std::move(triangles));
+    return mesh;
+}
+
+// A cube of eight corners shared by all its faces (no per-face vertices at all).
+std::shared_ptr<platform::Mesh> WeldedCube() {
+    std::vector<glm::vec3> v;
+    for (int i = 0; i < 8; ++i) v.emplace_back(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f, i & 4 ? 1.0f : -1.0f);
+    return TwoSided(v, {0, 1, 3, 0, 3, 2, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
+                        2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 3, 7, 1, 7, 5});
+}
+
+// A square standing on the diagonal x = z, facing the camera obliquely.
+std::shared_ptr<platform::Mesh> SlantedSquare() {
+    return TwoSided({{-1.0f, -1.0f, -1.0f}, {1.0f, -1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}, {-1.0f, 1.0f, -1.0f}},
+                    {0, 1, 2, 0, 2, 3});
+}
+
+const FaceCase kFaces[] = {
+    {"FrontOfABox",
+     [] { return platform::Mesh::Box(glm::vec3(2.0f)); },
+     {0, 0, 0},
+     {1, 1, 1},
+     {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}}},
+    {"TiltedFaceOfAWeldedCube", WeldedCube, {-25, 30, 0}, {1, 1, 1}, {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}}},
+    {"TopOfAWeldedCubeSeenFromAbove", WeldedCube, {-60, 15, 0}, {1, 1, 1}, {{-1, 1, -1}, {1, 1, -1}, {1, 1, 1}}},
+    // Stretched along x, the slant's normal turns the other way from the stretch: a normal moved as a point
+    // would face away from the sun here.
+    {"StretchedSlant", SlantedSquare, {0, 10, 0}, {2, 1, 1}, {{-1, -1, -1}, {1, -1, 1}, {1, 1, 1}}},
+};
+
+class GlLitFace : public ::testing::TestWithParam<FaceCase> {};
+
+// A lit face shows the ambient plus the sun by the angle of its own world-space plane, whatever the
+// mesh shares between faces and however its object is turned and stretched.
+TEST_P(GlLitFace, IsLitByItsOwnPlane) {
+    const FaceCase& c = GetParam();
+    kxgl::GlTestWorld w;
+    if (!w.gl.Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context: " << w.gl.Error();
+    GameObject* o = w.engine->CreateObject("Lit");
+    o->transform().SetEulerAngles(c.euler);
+    o->transform().SetLocalScale(c.scale);
+    AddBox(*o, std::make_shared<Material>(ShaderKind::Lit, glm::vec4(1.0f)), c.mesh());
+    const platform::FrameImage image = w.Draw();
+
+    const glm::mat4 model = o->transform().LocalToWorld();
+    glm::vec3 p[3];
+    for (int i = 0; i < 3; ++i) p[i] = glm::vec3(model * glm::vec4(c.face[i], 1.0f));
+    glm::vec3 n = glm::normalize(glm::cross(p[1] - p[0], p[2] - p[0]));
+    const glm::vec3 centre = (p[0] + p[2]) * 0.5f;  // the middle of the face's diagonal
+    if (glm::dot(n, w.camera->transform().Position() - centre) < 0.0f) n = -n;
+    // The renderer's sun and ambient.
+    const glm::vec3 sun = glm::normalize(glm::vec3(-0.45f, 1.0f, -0.6f));
+    const glm::vec3 light =
+        glm::vec3(0.56f, 0.56f, 0.60f) + glm::vec3(0.52f, 0.47f, 0.40f) * glm::max(glm::dot(n, sun), 0.0f);
+    EXPECT_LE(kxgl::MaxDiff(w.PixelAt(image, centre), kxgl::Bytes(light)), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, GlLitFace, ::testing::ValuesIn(kFaces),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 // The renderer keeps GPU copies; edits to a mesh or a texture after they were drawn must show.
 TEST(GlUploads, EditedMeshAndTextureShowOnTheNextFrame) {
     kxgl::GlTestWorld w;

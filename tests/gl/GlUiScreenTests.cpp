@@ -1,11 +1,13 @@
 // Screen UI through the GL renderer: images land on their window pixels, fills, group alpha, text, batching.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "platform/gl/GlUiRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/UiGroup.h"
+#include "platform/ui/UiMask.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/gl/GlUiTestSupport.h"
 
@@ -138,6 +140,73 @@ TEST_F(GlUiScreen, AWordWiderThanTheRectangleStillBreaksTheLineAfterIt) {
     const int twoWords = litRows("Reverse Point");
     ASSERT_GT(oneWord, 10);
     EXPECT_GT(twoWords, oneWord * 8 / 5);  // two lines, not one line running past the rectangle
+}
+
+TEST_F(GlUiScreen, AnEllipsisLabelStaysOneLineInsideItsRectangle) {
+    // Window pixels [100, 250) × [300, 450), as above: the name would wrap onto three lines.
+    platform::GameObject* o = kxgl::AddRectObject(*world.engine, canvas, {200, 600}, {300, 300});
+    o->AddComponent<platform::UiLabel>([](platform::UiLabel& l) {
+        l.SetText("Annabelle Longname Lee");
+        l.fontSize = 80.0f;
+        l.overflow = platform::TextOverflow::Ellipsis;
+    });
+    const platform::FrameImage image = world.Draw();
+    kxgl::MaybeSave(image, "ellipsis");
+    int outside = 0, top = image.height, bottom = -1;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            if (MaxDiff(PixelAtWindow(image, x, y), kBlack) <= 8) continue;
+            if (!(x >= 100 && x < 250 && y >= 300 && y < 450)) ++outside;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    EXPECT_EQ(outside, 0);
+    ASSERT_GE(bottom, top);
+    EXPECT_LT(bottom - top, 45) << "one line of 40-pixel text";
+}
+
+TEST_F(GlUiScreen, TheCaretIsABarRightAfterTheText) {
+    // Window pixels [100, 350) × [300, 350), text at the left.
+    platform::GameObject* o = kxgl::AddRectObject(*world.engine, canvas, {200, 600}, {500, 100});
+    auto* label = o->AddComponent<platform::UiLabel>([](platform::UiLabel& l) {
+        l.SetText("ii");
+        l.fontSize = 60.0f;
+        l.alignment = platform::TextAlignment::MiddleLeft;
+    });
+    // The rightmost lit column of the label's box.
+    const auto rightEdge = [&] {
+        const platform::FrameImage image = world.Draw();
+        int right = -1;
+        for (int y = 300; y < 350; ++y)
+            for (int x = 100; x < 350; ++x)
+                if (MaxDiff(PixelAtWindow(image, x, y), kBlack) > 100) right = std::max(right, x);
+        return right;
+    };
+    const int text = rightEdge();
+    label->SetCaretShown(true);
+    const int caret = rightEdge();
+    ASSERT_GT(text, 100);
+    EXPECT_GT(caret, text);
+    EXPECT_LT(caret, text + 12);
+    label->SetText("");
+    EXPECT_GE(rightEdge(), 100) << "an empty focused field still shows its caret";
+}
+
+TEST_F(GlUiScreen, AMaskClipsWhatLiesBelowItButNotItself) {
+    // A mask over window pixels [100, 300) × [200, 300) with a grey face, and a red image below it
+    // reaching 50 pixels out on every side.
+    platform::GameObject* mask = kxgl::AddRectObject(*world.engine, canvas, {200, 400}, {400, 200});
+    mask->AddComponent<UiImage>([](UiImage& i) { i.color = {0.2f, 0.2f, 0.2f, 1}; });
+    mask->AddComponent<platform::UiMask>();
+    kxgl::AddRectObject(*world.engine, mask, {-100, -100}, {600, 400})->AddComponent<UiImage>([](UiImage& i) {
+        i.color = {1, 0, 0, 1};
+    });
+    const platform::FrameImage image = world.Draw();
+    kxgl::MaybeSave(image, "mask");
+    for (const glm::ivec2 p : {glm::ivec2(101, 201), glm::ivec2(298, 298)})
+        EXPECT_LE(MaxDiff(PixelAtWindow(image, p.x, p.y), kRed), 2) << p.x << "," << p.y;
+    for (const glm::ivec2 p : {glm::ivec2(80, 250), glm::ivec2(320, 250), glm::ivec2(200, 180), glm::ivec2(200, 320)})
+        EXPECT_LE(MaxDiff(PixelAtWindow(image, p.x, p.y), kBlack), 2) << p.x << "," << p.y;
 }
 
 TEST_F(GlUiScreen, BatchSplitsOnlyWhereTheTextureChanges) {

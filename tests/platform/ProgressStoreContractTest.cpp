@@ -55,6 +55,21 @@ TEST_P(ProgressStoreContract, ReadsSeeUnflushedWritesOfBothTypes) {
     EXPECT_FALSE(store->HasKey(""));
 }
 
+// A string read every frame lands in the caller's own string, reusing its storage once it is large enough.
+TEST_P(ProgressStoreContract, ReadStringFillsTheCallersStringAndReusesItsStorage) {
+    store->SetString("KOMBRIX_SAVED_DAY_TIME_OF_LATEST_REWARD", "2026:12:25:17:20:45 and more");
+    store->SetInt("int", 3);
+    std::string out;
+    store->ReadString("KOMBRIX_SAVED_DAY_TIME_OF_LATEST_REWARD", out);
+    EXPECT_EQ(out, "2026:12:25:17:20:45 and more");
+    const char* storage = out.data();
+    for (const char* key : {"KOMBRIX_SAVED_DAY_TIME_OF_LATEST_REWARD", "absent", "int"}) {
+        store->ReadString(key, out, "due");
+        EXPECT_EQ(out, std::string(key[0] == 'K' ? "2026:12:25:17:20:45 and more" : "due")) << key;
+        EXPECT_EQ(out.data(), storage) << key << ": read into the same storage";
+    }
+}
+
 TEST_P(ProgressStoreContract, WritingTheOtherTypeReplacesTheValue) {
     store->SetInt("k", 5);
     store->SetString("k", "12");

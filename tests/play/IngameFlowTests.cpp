@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "presentation/CameraController.h"
 #include "tests/play/PlaySceneFixture.h"
+#include "tests/services/ScriptedBoard.h"
 
 using namespace Drovane;
 using kxplay::PlainLevel;
@@ -99,6 +100,37 @@ INSTANTIATE_TEST_SUITE_P(Stored, IngameStoredLevel,
                                            StoredLevelCase{"IntMax", INT_MAX, SavedProgress::kLastLevel,
                                                            SavedProgress::kLastLevel}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// Who has a stored name and what a completed level then sends to the online board.
+struct BoardEntryCase {
+    const char* name;
+    const char* storedName;
+    int testingLevel;
+    std::vector<std::string> sent;  // paths after the board's address
+};
+
+void PrintTo(const BoardEntryCase& c, std::ostream* os) { *os << c.name; }
+
+class IngameBoardEntry : public IngameFlow, public ::testing::WithParamInterface<BoardEntryCase> {};
+
+TEST_P(IngameBoardEntry, ACompletedLevelSendsTheNewSavedLevelOnlyForARegisteredPlayer) {
+    const BoardEntryCase& c = GetParam();
+    const platform::ScriptedHttpClient& net = kxtest::UseScriptedBoard(engine);
+    store.SetInt(PlayerPrefsKeys::PPK_SAVED_LEVEL, 6);
+    if (*c.storedName) store.SetString(PlayerPrefsKeys::PPK_SAVED_USER_NAME, c.storedName);
+    StartPlaying(PlainLevel(12), [&](IngameManager& m) { m.testingLevel = c.testingLevel; });
+    EXPECT_TRUE(net.Requests().empty()) << "playing sends nothing";
+    Ingame().CompletedLevel();
+    std::vector<std::string> sent;
+    for (const std::string& url : net.Requests()) sent.push_back(url.substr(kxtest::TestBoard().address.size()));
+    EXPECT_EQ(sent, c.sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Board, IngameBoardEntry,
+    ::testing::Values(BoardEntryCase{"Registered", "Ann Lee", 0, {"/lb/" + kxtest::TestBoard().privateCode + "/add-pipe/Ann+Lee/7"}},
+                      BoardEntryCase{"NoName", "", 0, {}}, BoardEntryCase{"TestingLevel", "Ann Lee", 9, {}}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(IngameFlow, EveryTenthLandingSweepsTheNextGroundColourForwardFromTheRear) {
     StartPlaying(PlainLevel(40), [](IngameManager& m) {

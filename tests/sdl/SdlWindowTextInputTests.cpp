@@ -24,12 +24,13 @@ protected:
         std::strncpy(e.text.text, text, sizeof e.text.text - 1);
         SDL_PushEvent(&e);
     }
-    void PushKey(SDL_Keycode key) {
+    void PushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.windowID = window->WindowId();
         e.key.state = SDL_PRESSED;
         e.key.keysym.sym = key;
+        e.key.keysym.mod = mod;
         SDL_PushEvent(&e);
     }
     void Frame() {
@@ -72,9 +73,16 @@ TEST_F(SdlWindowTextInput, TypingBackspaceAndReturnGoToTheFocusedFieldOnly) {
     Frame();
     EXPECT_EQ(field->Text(), "Ana");
 
+    // Ctrl+V types what the clipboard holds; a plain "v" key press types nothing (its text event would).
+    ASSERT_EQ(SDL_SetClipboardText("Zoë"), 0) << SDL_GetError();
+    PushKey(SDLK_v, KMOD_LCTRL);
+    PushKey(SDLK_v);
+    Frame();
+    EXPECT_EQ(field->Text(), "AnaZoë");
+
     PushKey(SDLK_RETURN);
     Frame();
-    EXPECT_EQ(submits, std::vector<std::string>{"Ana"});
+    EXPECT_EQ(submits, std::vector<std::string>{"AnaZoë"});
     EXPECT_FALSE(field->IsFocused());
     EXPECT_FALSE(SDL_IsTextInputActive()) << "text input ends with the focus";
 }

@@ -261,6 +261,32 @@ TEST_F(UpgradePanelTest, EveryShowingBlinksFromTheTemplateColourWhereverTheLastO
     }
 }
 
+// The points line sits above the shot choices, clear of them and of the chosen one's marker, and
+// the choices, each with its price, stay inside the panel.
+TEST_F(UpgradePanelTest, ThePointsLineClearsTheShotChoicesInsideThePanel) {
+    Open(50);
+    const auto box = [](const platform::Component& c) { return c.Owner().GetComponent<platform::UiRect>()->ScreenRect(); };
+    const auto overlap = [](const platform::UiBox& a, const platform::UiBox& b) {
+        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    };
+    const auto inside = [](const platform::UiBox& inner, const platform::UiBox& outer) {
+        return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.max.x <= outer.max.x &&
+               inner.max.y <= outer.max.y;
+    };
+    const platform::UiBox points = box(*panel->currentPointsText);
+    const platform::UiBox whole = box(*panel);
+    EXPECT_TRUE(inside(points, whole));
+    const platform::Component* choices[] = {
+        panel->singleShotSelectedPanel.Get(), panel->doubleShotSelectedPanel.Get(), panel->tripleShotSelectedPanel.Get(),
+        panel->singleShotPanelButton.Get(),   panel->doubleShotPanelButton.Get(),   panel->tripleShotPanelButton.Get(),
+        panel->singleShotPointText.Get(),     panel->doubleShotPointText.Get(),     panel->tripleShotPointText.Get()};
+    for (const platform::Component* choice : choices) {
+        SCOPED_TRACE(choice->Owner().Name());
+        EXPECT_FALSE(overlap(points, box(*choice)));
+        EXPECT_TRUE(inside(box(*choice), whole));
+    }
+}
+
 // One upgrade row as a player meets it: its button, gauge and level text, the stat it raises, its
 // price, and its gauge at level 1 and level 2.
 struct UpgradeRowCase {

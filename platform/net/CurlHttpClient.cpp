@@ -1,0 +1,152 @@
+// libcurl's multi interface behind the HTTP client: non-blocking transfers polled once a frame.
+#include "platform/net/CurlHttpClient.h"
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// One transfer: the easy handle, the request it finishes and the body gathered so far.
+struct Transfer {
+    CURL* easy = nullptr;
+    std::shared_ptr<HttpRequest> request;
+    std::string body;
+    std::size_t cap = 0;
+    bool overCap = false;
+};
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t bytes = size * count;
+    if (t->body.size() + bytes > t->cap) {
+        // Returning less than given aborts the transfer; the request then fails.
+        t->overCap = true;
+        return 0;
+    }
+    t->body.append(data, bytes);
+    return bytes;
+}
+
+bool GlobalInit() {
+    static std::once_flag once;
+    static bool ok = false;
+    std::call_once(once, [] { ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
+    return ok;
+}
+
+}  // namespace
+
+struct CurlHttpClient::Impl {
+    Options options;
+    CURLM* multi = nullptr;
+    std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers;
+    // Requests that could not even start; they fail on the next poll, never inside Get.
+    std::vector<std::shared_ptr<HttpRequest>> refused;
+
+    bool Start(Transfer& t) {
+        CURL* e = curl_easy_init();
+        if (!e) return false;
+        t.easy = e;
+        const long timeoutMs = static_cast<long>(options.timeoutSeconds * 1000.0);
+        bool ok = curl_easy_setopt(e, CURLOPT_URL, t.request->Url().c_str()) == CURLE_OK;
+        ok = ok && curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
+        ok = ok && curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK;
+        ok = ok && curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
+        ok = ok && curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
+        ok = ok && curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs > 0 ? timeoutMs : 1L) == CURLE_OK;
+        ok = ok && curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+        ok = ok && curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                                    static_cast<curl_off_t>(options.maxBodyBytes)) == CURLE_OK;
+        ok = ok && curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WriteBody) == CURLE_OK;
+        ok = ok && curl_easy_setopt(e, CURLOPT_WRITEDATA, &t) == CURLE_OK;
+        ok = ok && curl_multi_add_handle(multi, e) == CURLM_OK;
+        if (!ok) {
+            curl_easy_cleanup(e);
+            t.easy = nullptr;
+        }
+        return ok;
+    }
+
+    void Finish(Transfer& t, CURLcode code) {
+        long status = 0;
+        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        const bool ok = code == CURLE_OK && !t.overCap && status >= 200 && status < 300;
+        t.request->Finish(ok ? HttpResult::Success : HttpResult::Failure, status, std::move(t.body));
+    }
+
+    void Remove(CURL* easy) {
+        curl_multi_remove_handle(multi, easy);
+        curl_easy_cleanup(easy);
+        transfers.erase(easy);
+    }
+
+    void Poll() {
+        for (const auto& r : refused) r->Finish(HttpResult::Failure, 0, {});
+        refused.clear();
+        if (!multi || transfers.empty()) return;
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            auto it = transfers.find(msg->easy_handle);
+            if (it == transfers.end()) continue;
+            Finish(*it->second, msg->data.result);
+            Remove(msg->easy_handle);
+        }
+    }
+};
+
+CurlHttpClient::CurlHttpClient() : CurlHttpClient(Options{}) {}
+
+CurlHttpClient::CurlHttpClient(Options options) : impl_(std::make_unique<Impl>()) {
+    impl_->options = options;
+    if (GlobalInit()) impl_->multi = curl_multi_init();
+    if (!impl_->multi) std::fprintf(stderr, "kombrix: the HTTP client could not start; online requests will fail\n");
+}
+
+CurlHttpClient::~CurlHttpClient() {
+    if (impl_->multi) {
+        // A write sent as the game quits still gets its chance, within the grace and its own limit.
+        const auto deadline = std::chrono::steady_clock::now() +
+                              std::chrono::duration<double>(impl_->options.quitGraceSeconds);
+        while (!impl_->transfers.empty() && std::chrono::steady_clock::now() < deadline) {
+            curl_multi_poll(impl_->multi, nullptr, 0, 50, nullptr);
+            impl_->Poll();
+        }
+        while (!impl_->transfers.empty()) {
+            Transfer& t = *impl_->transfers.begin()->second;
+            t.request->Finish(HttpResult::Failure, 0, {});
+            impl_->Remove(t.easy);
+        }
+        curl_multi_cleanup(impl_->multi);
+    }
+    for (const auto& r : impl_->refused) r->Finish(HttpResult::Failure, 0, {});
+}
+
+std::shared_ptr<HttpRequest> CurlHttpClient::Get(const std::string& url) {
+    auto request = std::make_shared<HttpRequest>(url);
+    auto t = std::make_unique<Transfer>();
+    t->request = request;
+    t->cap = impl_->options.maxBodyBytes;
+    if (!impl_->multi || !impl_->Start(*t)) {
+        impl_->refused.push_back(request);
+        return request;
+    }
+    CURL* easy = t->easy;
+    impl_->transfers.emplace(easy, std::move(t));
+    return request;
+}
+
+void CurlHttpClient::Poll() { impl_->Poll(); }
+
+std::size_t CurlHttpClient::InFlight() const { return impl_->transfers.size() + impl_->refused.size(); }
+
+}  // namespace platform

@@ -1,0 +1,135 @@
+// Resting bodies fall asleep, cost nothing until woken, and every outside change of their motion wakes them.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/scene/GameObject.h"
+#include "tests/platform/physics/PhysicsTestSupport.h"
+
+namespace platform {
+namespace {
+
+constexpr float kStep = 0.02f;
+
+class SleepingBodyTest : public kxtest::PhysicsFixture {
+protected:
+    Rigidbody* Body(const std::string& name, glm::vec3 position, bool kinematic = false) {
+        BoxCollider* c = Box(name, position);
+        return c->Owner().AddComponent<Rigidbody>([&](Rigidbody& rb) { rb.SetKinematic(kinematic); });
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) engine.Tick(kStep);
+    }
+    // Steps until the body sleeps, at most 10 s of them; true once it does.
+    bool SleepsWithin10s(Rigidbody* body) {
+        for (int i = 0; i < 500 && !body->IsSleeping(); ++i) engine.Tick(kStep);
+        return body->IsSleeping();
+    }
+};
+
+TEST_F(SleepingBodyTest, ABodyAtRestFallsAsleepOnlyOnceItHasRestedAndKeepsItsPose) {
+    Box("floor", {0, -0.5f, 0}, {10, 1, 10});
+    Rigidbody* crate = Body("crate", {0, 0.5f, 0});
+    Rigidbody* standing = Body("standing", {5, 3, 0}, true);
+    Steps(10);
+    EXPECT_FALSE(crate->IsSleeping()) << "not after a fifth of a second";
+    ASSERT_TRUE(SleepsWithin10s(crate));
+    EXPECT_TRUE(SleepsWithin10s(standing)) << "a kinematic body nobody moves sleeps too";
+    const glm::vec3 rest = crate->transform().Position();
+    EXPECT_NEAR(rest.y, 0.5f, 0.02f);
+    Steps(100);
+    EXPECT_TRUE(crate->IsSleeping());
+    EXPECT_EQ(crate->transform().Position(), rest);
+    EXPECT_EQ(crate->Velocity(), glm::vec3(0));
+    // A falling body never rests, so it never sleeps.
+    Rigidbody* falling = Body("falling", {30, 0, 0});
+    Steps(300);
+    EXPECT_FALSE(falling->IsSleeping());
+}
+
+// Far below every box a falling body stops its swept test; a box put under it later is still met, however fast.
+TEST_F(SleepingBodyTest, ABodyFallenBelowEveryBoxStillLandsOnAThinFloorPutUnderItLater) {
+    Box("floor", {0, -0.5f, 0}, {4, 1, 4});
+    Rigidbody* stone = Body("stone", {10, 0, 0});
+    Steps(500);  // ten seconds of free fall: far below the floor, some 2 units a step
+    ASSERT_LT(stone->transform().Position().y, -400.0f);
+    ASSERT_LT(stone->Velocity().y, -95.0f);
+    // Just under it: the very next step would carry it through without a swept test.
+    const float below = stone->transform().Position().y - 0.5f - 1.0f;
+    Box("thin floor", {10, below, 0}, {10, 0.2f, 10});
+    Steps(100);
+    EXPECT_NEAR(stone->transform().Position().y, below + 0.1f + 0.5f, 0.05f) << "rests on the thin floor";
+}
+
+// Each row does one thing to a crate asleep on a floor (a kinematic body rests on the floor beside it)
+// and says where the crate must be one second later: woken, it must have moved as it would awake.
+struct WakeCase {
+    const char* name;
+    std::function<void(Rigidbody& crate, BoxCollider& floor, Rigidbody& kinematic, PhysicsWorld& world)> act;
+    std::function<bool(const glm::vec3& crate)> movedAsAwake;
+};
+
+class SleepingBodyWakes : public SleepingBodyTest, public ::testing::WithParamInterface<WakeCase> {};
+
+TEST_P(SleepingBodyWakes, AndMovesAsAnAwakeBodyWould) {
+    BoxCollider* floor = Box("floor", {0, -0.5f, 0}, {10, 1, 10});
+    Rigidbody* crate = Body("crate", {0, 0.5f, 0});
+    Rigidbody* kinematic = Body("pusher", {-3, 0.5f, 0}, true);
+    ASSERT_TRUE(SleepsWithin10s(crate));
+    ASSERT_TRUE(SleepsWithin10s(kinematic));
+    GetParam().act(*crate, *floor, *kinematic, world);
+    Steps(50);
+    const glm::vec3 p = crate->transform().Position();
+    EXPECT_TRUE(GetParam().movedAsAwake(p)) << "crate at (" << p.x << ", " << p.y << ", " << p.z << ")";
+}
+
+const WakeCase kWakeCases[] = {
+    {"Impulse", [](Rigidbody& c, BoxCollider&, Rigidbody&, PhysicsWorld&) { c.AddImpulse({0, 8, 0}); },
+     [](const glm::vec3& p) { return p.y > 1.0f || p.y < 0.45f; }},
+    {"Force", [](Rigidbody& c, BoxCollider&, Rigidbody&, PhysicsWorld&) { c.AddForce({0, 2000, 0}); },
+     [](const glm::vec3& p) { return p.y > 1.0f || p.y < 0.45f; }},
+    {"ExplosionForce",
+     [](Rigidbody& c, BoxCollider&, Rigidbody&, PhysicsWorld&) { c.AddExplosionForce(3500, {0, 0.5f, -1}, 10, 2); },
+     [](const glm::vec3& p) { return p.z > 2.0f; }},
+    {"Velocity", [](Rigidbody& c, BoxCollider&, Rigidbody&, PhysicsWorld&) { c.SetVelocity({0, 0, 4}); },
+     [](const glm::vec3& p) { return p.z > 0.5f; }},
+    {"AngularVelocity", [](Rigidbody& c, BoxCollider&, Rigidbody&, PhysicsWorld&) { c.SetAngularVelocity({0, 0, 30}); },
+     [](const glm::vec3& p) { return std::abs(p.x) > 0.05f || p.y > 0.55f; }},
+    {"FloorSwitchedOff", [](Rigidbody&, BoxCollider& f, Rigidbody&, PhysicsWorld&) { f.SetEnabled(false); },
+     [](const glm::vec3& p) { return p.y < -3.0f; }},
+    {"FloorMovedAway",
+     [](Rigidbody&, BoxCollider& f, Rigidbody&, PhysicsWorld&) { f.transform().SetPosition({40, -0.5f, 0}); },
+     [](const glm::vec3& p) { return p.y < -3.0f; }},
+    {"FloorPushedUpUnderIt",
+     [](Rigidbody&, BoxCollider& f, Rigidbody&, PhysicsWorld&) { f.transform().SetPosition({0, 0.2f, 0}); },
+     [](const glm::vec3& p) { return p.y > 1.0f; }},
+    {"KinematicBodyDrivenIntoIt",
+     [](Rigidbody&, BoxCollider&, Rigidbody& k, PhysicsWorld&) { k.transform().SetPosition({-0.6f, 0.5f, 0}); },
+     [](const glm::vec3& p) { return p.x > 0.2f; }},
+    {"GravityTurned", [](Rigidbody&, BoxCollider&, Rigidbody&, PhysicsWorld& w) { w.SetGravity({0, 9.81f, 0}); },
+     [](const glm::vec3& p) { return p.y > 2.0f; }},
+    {"Teleported", [](Rigidbody& c, BoxCollider&, Rigidbody&, PhysicsWorld&) { c.transform().SetPosition({0, 5, 0}); },
+     [](const glm::vec3& p) { return p.y < 0.6f; }},
+    {"HitByAnAwakeBody",
+     [](Rigidbody& c, BoxCollider&, Rigidbody&, PhysicsWorld&) {
+         Rigidbody* ball = c.Owner().GetEngine().CreateObject("ball")->AddComponent<BoxCollider>()->Owner()
+                               .AddComponent<Rigidbody>();
+         ball->transform().SetPosition({0, 0.5f, -3});
+         ball->SetVelocity({0, 0, 12});
+     },
+     [](const glm::vec3& p) { return p.z > 0.5f; }},
+    {"MadeKinematicAndBackWhileFloorGoes",
+     [](Rigidbody& c, BoxCollider& f, Rigidbody&, PhysicsWorld&) {
+         c.SetKinematic(true);
+         f.SetEnabled(false);
+         c.SetKinematic(false);
+     },
+     [](const glm::vec3& p) { return p.y < -3.0f; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Causes, SleepingBodyWakes, ::testing::ValuesIn(kWakeCases),
+                         [](const ::testing::TestParamInfo<WakeCase>& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace platform
