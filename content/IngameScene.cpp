@@ -258,6 +258,16 @@ PlayerController* BuildCharacter(Engine& engine, CameraController* camera) {
     shards.speed = 4.5f;
     ParticleEffect* burned = AddBurst(engine, player, "BurnedEffect", {0.28f, 0.26f, 0.3f, 1}, 20, smoke);
     ParticleEffect* freezed = AddBurst(engine, player, "FreezedEffect", {0.7f, 0.92f, 1.0f, 1}, 20, shards);
+    // An ice death shows the character inside a block of ice: the block lives under the frost burst, so it
+    // appears with it and goes with it at a revive (drawn only, no collider).
+    GameObject* block = engine.CreateObject("IceBlock", &freezed->Owner());
+    auto iceMaterial = Lit({0.72f, 0.9f, 1.0f, 0.55f});
+    iceMaterial->transparent = true;
+    iceMaterial->outlined = true;
+    block->AddComponent<MeshRenderer>([&](MeshRenderer& r) {
+        r.mesh = platform::Mesh::Box({1.45f, 1.45f, 1.45f});
+        r.SetSharedMaterial(iceMaterial);
+    });
     return player->AddComponent<PlayerController>([&](PlayerController& p) {
         p.meshRenderer = visualRenderer;
         p.meshCollider = collider;
