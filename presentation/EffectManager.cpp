@@ -76,11 +76,15 @@ void EffectManager::CreateTankExplodeEffect(const glm::vec3& pos, const glm::qua
     PlayAt(TakeParticle(listTankExplodeEffect, tankExplodeEffectTemplate, pos, rot), pos);
 }
 
-void EffectManager::CreatePlayerObjectExplodeEffect(const glm::vec3& pos, const std::shared_ptr<platform::Mesh>& mesh) {
+void EffectManager::CreatePlayerObjectExplodeEffect(const glm::vec3& pos, const std::shared_ptr<platform::Mesh>& mesh,
+                                                    const glm::vec4& color) {
     platform::ParticleEffect* effect =
         TakeParticle(listPlayerExplodeEffect, playerExplodeEffectTemplate, glm::vec3(0.0f), kNoRotation);
-    // The character bursts into copies of its own shape, whatever the instance drew last time.
-    if (effect) effect->particleMesh = mesh;
+    // The character bursts into copies of its own shape in its own colours, whatever the instance drew last time.
+    if (effect) {
+        effect->particleMesh = mesh;
+        effect->startColor = glm::vec4(glm::vec3(color), 1.0f);
+    }
     PlayAt(effect, pos);
 }
 

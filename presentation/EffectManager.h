@@ -70,7 +70,8 @@ public:
     // Tank crash: an explosion at pos; rot is given only to a newly cloned explosion.
     void CreateTankExplodeEffect(const glm::vec3& pos, const glm::quat& rot);
     // Character burst: particles drawn as copies of mesh, at pos, for 2 s.
-    void CreatePlayerObjectExplodeEffect(const glm::vec3& pos, const std::shared_ptr<platform::Mesh>& mesh);
+    void CreatePlayerObjectExplodeEffect(const glm::vec3& pos, const std::shared_ptr<platform::Mesh>& mesh,
+                                         const glm::vec4& color = glm::vec4(1.0f));
     // Landing on a tile: a square at pos, attached to parent while it fades.
     void CreateSquarefadeEffect(const glm::vec3& pos, platform::Transform* parent);
     // Points changed from `before` to `after` on a landing at pos: the change floats up from there (none if equal).
