@@ -30,6 +30,17 @@ T* CloneInto(std::vector<platform::Ref<T>>& list, const platform::Ref<T>& origin
     return item;
 }
 
+// The oldest free instance of the list (else a new clone) placed at pos and switched on; nullptr without a template.
+template <class T>
+T* TakeAt(std::vector<platform::Ref<T>>& list, const platform::Ref<T>& original, const glm::vec3& pos) {
+    T* item = FirstFree(list);
+    if (!item) item = CloneInto(list, original, pos, kNoRotation);
+    if (!item) return nullptr;
+    item->transform().SetPosition(pos);
+    item->Owner().SetActive(true);
+    return item;
+}
+
 }  // namespace
 
 void EffectManager::OnCreated() {
@@ -89,23 +100,14 @@ void EffectManager::CreatePlayerObjectExplodeEffect(const glm::vec3& pos, const 
 }
 
 void EffectManager::CreateSquarefadeEffect(const glm::vec3& pos, platform::Transform* parent) {
-    SquareFadeController* square = FirstFree(listSquareFadeController);
-    if (!square) square = CloneInto(listSquareFadeController, squareFadeControllerTemplate, pos, kNoRotation);
-    if (!square) return;
-    square->transform().SetPosition(pos);
-    square->Owner().SetActive(true);
-    square->ScaleAndFadeOut(parent);
+    if (SquareFadeController* square = TakeAt(listSquareFadeController, squareFadeControllerTemplate, pos))
+        square->ScaleAndFadeOut(parent);
 }
 
 void EffectManager::CreateFloatingScore(const glm::vec3& pos, int before, int after) {
     const ScoreLook look = FloatingScoreController::LookOf(before, after);
     if (look.text.empty()) return;
-    FloatingScoreController* score = FirstFree(listFloatingScore);
-    if (!score) score = CloneInto(listFloatingScore, floatingScoreTemplate, pos, kNoRotation);
-    if (!score) return;
-    score->transform().SetPosition(pos);
-    score->Owner().SetActive(true);
-    score->Show(look);
+    if (FloatingScoreController* score = TakeAt(listFloatingScore, floatingScoreTemplate, pos)) score->Show(look);
 }
 
 platform::Routine EffectManager::CRPlayParticle(platform::Ref<platform::ParticleEffect> par) {
