@@ -9,14 +9,14 @@
 namespace kombrix {
 
 AutoplayLevel::AutoplayLevel(const std::shared_ptr<const Drovane::GameData>& data, uint64_t engineSeed, int level,
-                             long long frameLimit, AutoplayFrameHook* hook)
+                             long long frameLimit, AutoplayFrameHook* hook, Drovane::SceneOptions options)
     : engine_(std::make_unique<platform::Engine>(platform::EngineConfig{.seed = engineSeed})),
       hook_(hook),
       frameLimit_(frameLimit),
       watch_(level) {
     engine_->SetScreenSize(540, 960);
     if (hook_) hook_->OnEngineMade(*engine_);
-    Drovane::RegisterGameScenes(*engine_, data);
+    Drovane::RegisterGameScenes(*engine_, data, options);
     platform::PlayerPrefs::SetInt(Drovane::PlayerPrefsKeys::PPK_SAVED_LEVEL, level);
     engine_->LoadScene(Drovane::kPlayScene);
     bot_ = std::make_unique<AutoplayBot>(*engine_);

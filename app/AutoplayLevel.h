@@ -9,6 +9,7 @@
 #include "app/AutoplayRun.h"
 #include "app/LevelWatch.h"
 #include "content/GameData.h"
+#include "content/Scenes.h"
 #include "platform/scene/Engine.h"
 
 namespace kombrix {
@@ -17,10 +18,10 @@ namespace kombrix {
 // with the bot acting before it and the game's own state read after it.
 class AutoplayLevel {
 public:
-    // Stores `level` as the saved level and loads "Ingame" in a fresh engine seeded with `engineSeed`;
-    // `hook` (may be null) sees the engine and every tick.
+    // Stores `level` as the saved level and loads "Ingame" (built with `options`) in a fresh engine seeded
+    // with `engineSeed`; `hook` (may be null) sees the engine and every tick.
     AutoplayLevel(const std::shared_ptr<const Drovane::GameData>& data, uint64_t engineSeed, int level,
-                  long long frameLimit, AutoplayFrameHook* hook);
+                  long long frameLimit, AutoplayFrameHook* hook, Drovane::SceneOptions options = {});
     ~AutoplayLevel();
     AutoplayLevel(const AutoplayLevel&) = delete;
     AutoplayLevel& operator=(const AutoplayLevel&) = delete;

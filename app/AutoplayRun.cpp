@@ -63,12 +63,13 @@ std::string LevelResult::Json() const {
     json.pop_back();  // the closing brace: the flow's fields go inside the same object
     json += ",\"balance\":" + std::to_string(balance) +
             ",\"daily_reward\":" + (dailyReward ? std::to_string(*dailyReward) : std::string("null")) +
-            ",\"character\":" + std::to_string(character) + ",\"characterName\":\"" + JsonEscaped(characterName) + "\"}";
+            ",\"character\":" + std::to_string(character) + ",\"characterName\":\"" + JsonEscaped(characterName) +
+            "\"}";
     return json;
 }
 
 LevelResult AutoplayRun::PlayLevel(int level, AutoplayFrameHook* hook) const {
-    AutoplayLevel run(data_, LevelSeed(seed_, level), level, frameLimit_, hook);
+    AutoplayLevel run(data_, LevelSeed(seed_, level), level, frameLimit_, hook, options_);
     while (!(stop_ && stop_()) && run.Step()) {}
     return run.Finish();
 }

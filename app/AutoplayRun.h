@@ -9,6 +9,7 @@
 
 #include "app/AutoplayFrameHook.h"
 #include "content/GameData.h"
+#include "content/Scenes.h"
 
 namespace kombrix {
 
@@ -46,8 +47,8 @@ public:
 
     // `stop` (may be empty) is asked before every tick; once it says true the level under way ends there.
     AutoplayRun(std::shared_ptr<const Drovane::GameData> data, uint64_t seed, long long frameLimit = kDefaultFrameLimit,
-                std::function<bool()> stop = {})
-        : data_(std::move(data)), seed_(seed), frameLimit_(frameLimit), stop_(std::move(stop)) {}
+                std::function<bool()> stop = {}, Drovane::SceneOptions options = {})
+        : data_(std::move(data)), seed_(seed), frameLimit_(frameLimit), stop_(std::move(stop)), options_(options) {}
     // Stores `level` as the saved level, loads "Ingame" in a fresh engine seeded from the run's seed
     // and the level, and lets the bot play until the end screen shows (or the frame limit, or `stop`);
     // the engine then quits as the app does, so the store flushes. `hook` (none headless) sees the
@@ -61,6 +62,7 @@ private:
     uint64_t seed_;
     long long frameLimit_;
     std::function<bool()> stop_;
+    Drovane::SceneOptions options_;
 };
 
 }  // namespace kombrix

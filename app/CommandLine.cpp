@@ -45,6 +45,8 @@ const char* UsageText() {
            "  --fullscreen     open the window fullscreen on the desktop\n"
            "  --snapshot N:PATH  write frame N of the window to PATH as PNG, then quit\n"
            "  --shop           open the window in the character shop instead of at home\n"
+           "  --classic-camera play with the first framing of the camera (the bot's results of older\n"
+           "                   builds replay with it)\n"
            "  --headless       run without a window (fixed 1/60 s frames, 540 x 960 screen)\n"
            "  --frames N       stop after N frames at the latest (headless default 600; -1: no limit;\n"
            "                   the window runs until closed); with --autoplay, the limit per level\n"
@@ -173,6 +175,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             out.username = std::string(v);
         } else if (arg == "--shop") {
             out.shop = true;
+        } else if (arg == "--classic-camera") {
+            out.classicCamera = true;
         } else if (arg == "--keep-progress") {
             out.keepProgress = true;
         } else if (arg == "--fullscreen") {

@@ -103,7 +103,7 @@ int RunAutoplay(const DataPtr& data, const kombrix::CommandLine& cl, kombrix::Wi
     const int from = cl.levelFrom > 0 ? cl.levelFrom : Drovane::SavedProgress::SavedLevel();
     const int to = cl.levelFrom > 0 ? cl.levelTo : from;
     const long long limit = AutoplayFrameLimit(cl);
-    const kombrix::AutoplayRun run(data, cl.seed, limit, StopAsked);
+    const kombrix::AutoplayRun run(data, cl.seed, limit, StopAsked, {.classicCamera = cl.classicCamera});
     // The last level ends the loop before the count moves on, so a range up to the top never wraps.
     for (int level = from; !StopAsked() && !(window && window->Stopped()); ++level) {
         const kombrix::LevelResult result = run.PlayLevel(level, window);
@@ -120,7 +120,7 @@ int RunAutoplay(const DataPtr& data, const kombrix::CommandLine& cl, kombrix::Wi
 // Today's headless level: nobody steers; reports how the bouncing phase ended.
 int RunHeadlessLevel(const DataPtr& data, const kombrix::CommandLine& cl) {
     platform::Engine engine(platform::EngineConfig{.seed = cl.seed});
-    Drovane::RegisterGameScenes(engine, data);
+    Drovane::RegisterGameScenes(engine, data, {.classicCamera = cl.classicCamera});
     kombrix::LevelRun run(engine);
     run.Prepare(cl.level);
     engine.LoadScene(Drovane::kPlayScene);
@@ -156,7 +156,7 @@ int RunWindowed(const DataPtr& data, const kombrix::CommandLine& cl, kombrix::Ga
     }
     // A person's play from home is the one run that talks to the online board; `--level` plays offline.
     if (cl.level == 0) kombrix::OnlineBoard::Connect(engine, kombrix::OnlineBoard::Resolve());
-    Drovane::RegisterGameScenes(engine, data);
+    Drovane::RegisterGameScenes(engine, data, {.classicCamera = cl.classicCamera});
     kombrix::LevelRun level(engine);
     level.Prepare(cl.level);
     kombrix::StartupTrace::Mark("scenes registered");

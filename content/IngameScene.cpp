@@ -1,6 +1,7 @@
 // The play scene as content: what the level designer would set up in the editor, written as code.
 #include "content/IngameScene.h"
 
+#include "content/LabelLooks.h"
 #include "content/Layers.h"
 #include "content/LookBounds.h"
 #include "content/ProceduralMeshes.h"
@@ -20,6 +21,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiWorldCanvas.h"
 #include "player/PlayerController.h"
@@ -64,13 +66,18 @@ BoxCollider* AddGameplayCollider(GameObject* o, int layer, const platform::Bound
     });
 }
 
-platform::UiLabel* AddWorldLabel(Engine& engine, GameObject* parent, const glm::vec4& color) {
+// The label lies on a plate of its kind's colour, drawn first so the text sits on it whatever the ground.
+platform::UiLabel* AddWorldLabel(Engine& engine, GameObject* parent, const LabelLook& look) {
     GameObject* text = engine.CreateObject("Text", parent);
     text->transform().SetLocalPosition({0.0f, kTileTop + 0.05f, 0.0f});
     text->transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});  // lies flat on the tile, readable from behind
     text->AddComponent<platform::UiWorldCanvas>();
+    text->AddComponent<platform::UiImage>([&](platform::UiImage& i) {
+        i.sprite = ProceduralTextures::Get("tex_label_plate");
+        i.color = look.plate;
+    });
     return text->AddComponent<platform::UiLabel>([&](platform::UiLabel& l) {
-        l.color = color;
+        l.color = look.text;
         l.fontSize = 72.0f;
     });
 }
@@ -117,22 +124,21 @@ void BuildCourseTemplates(Engine& engine, PoolManager& pool) {
         tile->AddComponent<GroundController>([&](GroundController& g) { g.meshRenderer = tileRenderer; });
 
     GameObject* point = engine.CreateTemplate("Point");
-    platform::UiLabel* pointText = AddWorldLabel(engine, point, {1, 1, 1, 1});
+    platform::UiLabel* pointText = AddWorldLabel(engine, point, LabelLooks::Point());
     pointText->fontSize = 84.0f;
     pool.pointControllerTemplate =
         point->AddComponent<PointController>([&](PointController& p) { p.pointText = pointText; });
 
     GameObject* booster = engine.CreateTemplate("Booster");
-    platform::UiLabel* boosterText = AddWorldLabel(engine, booster, {1.0f, 0.93f, 0.25f, 1});
-    boosterText->fontSize = 64.0f;
+    platform::UiLabel* boosterText = AddWorldLabel(engine, booster, LabelLooks::Booster());
+    boosterText->fontSize = 54.0f;
     pool.boosterControllerTemplate =
         booster->AddComponent<BoosterController>([&](BoosterController& b) { b.boosterText = boosterText; });
 
     GameObject* trap = engine.CreateTemplate("Trap");
-    // Light violet reads over every ground colour thanks to the dark outline; the size lets
-    // "Reverse" fit the tile on a line of its own.
-    platform::UiLabel* trapText = AddWorldLabel(engine, trap, {0.82f, 0.62f, 1.0f, 1});
-    trapText->fontSize = 50.0f;
+    // The size lets "Reverse" fit the plate on a line of its own, its other word below it.
+    platform::UiLabel* trapText = AddWorldLabel(engine, trap, LabelLooks::Trap());
+    trapText->fontSize = 42.0f;
     pool.trapControllerTemplate =
         trap->AddComponent<TrapController>([&](TrapController& t) { t.trapTypeText = trapText; });
 
@@ -214,6 +220,18 @@ void BuildEffects(Engine& engine, EffectManager& effects) {
     });
     effects.squareFadeControllerTemplate =
         square->AddComponent<SquareFadeController>([&](SquareFadeController& f) { f.spriteRenderr = sprite; });
+
+    // The change of points rises from the tile, standing up and turned to the camera.
+    GameObject* score = engine.CreateTemplate("FloatingScore");
+    score->AddComponent<platform::UiWorldCanvas>([](platform::UiWorldCanvas& c) {
+        c.faceCamera = true;
+        c.unitSize = 0.01f;
+        c.size = {400.0f, 120.0f};
+    });
+    platform::UiLabel* scoreText =
+        score->AddComponent<platform::UiLabel>([](platform::UiLabel& l) { l.fontSize = 90.0f; });
+    effects.floatingScoreTemplate =
+        score->AddComponent<FloatingScoreController>([&](FloatingScoreController& f) { f.label = scoreText; });
 }
 
 PlayerController* BuildCharacter(Engine& engine, CameraController* camera) {
@@ -241,6 +259,16 @@ PlayerController* BuildCharacter(Engine& engine, CameraController* camera) {
     shards.speed = 4.5f;
     ParticleEffect* burned = AddBurst(engine, player, "BurnedEffect", {0.28f, 0.26f, 0.3f, 1}, 20, smoke);
     ParticleEffect* freezed = AddBurst(engine, player, "FreezedEffect", {0.7f, 0.92f, 1.0f, 1}, 20, shards);
+    // An ice death shows the character inside a block of ice: the block lives under the frost burst, so it
+    // appears with it and goes with it at a revive (drawn only, no collider).
+    GameObject* block = engine.CreateObject("IceBlock", &freezed->Owner());
+    auto iceMaterial = Lit({0.72f, 0.9f, 1.0f, 0.55f});
+    iceMaterial->transparent = true;
+    iceMaterial->outlined = true;
+    block->AddComponent<MeshRenderer>([&](MeshRenderer& r) {
+        r.mesh = platform::Mesh::Box({1.45f, 1.45f, 1.45f});
+        r.SetSharedMaterial(iceMaterial);
+    });
     return player->AddComponent<PlayerController>([&](PlayerController& p) {
         p.meshRenderer = visualRenderer;
         p.meshCollider = collider;
@@ -255,14 +283,14 @@ PlayerController* BuildCharacter(Engine& engine, CameraController* camera) {
 
 }  // namespace
 
-void BuildIngameScene(Engine& engine, const GameData& data) {
+void BuildIngameScene(Engine& engine, const GameData& data, const CameraFraming& framing) {
     // Camera behind and above the start, looking down the course.
     GameObject* cameraObject = engine.CreateObject("Main Camera");
-    cameraObject->transform().SetPosition({0.0f, 16.0f, -14.0f});
-    cameraObject->transform().SetEulerAngles({40.0f, 0.0f, 0.0f});
-    cameraObject->AddComponent<platform::Camera>([](platform::Camera& c) {
+    cameraObject->transform().SetPosition(framing.position);
+    cameraObject->transform().SetEulerAngles(framing.eulerAngles);
+    cameraObject->AddComponent<platform::Camera>([&](platform::Camera& c) {
         c.mainCamera = true;
-        c.fieldOfView = 60.0f;
+        c.fieldOfView = framing.fieldOfView;
     });
     CameraController* camera = cameraObject->AddComponent<CameraController>();
 

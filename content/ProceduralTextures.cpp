@@ -1,4 +1,4 @@
-// Procedural textures: camouflage and armour plates for the tanks, the soft landing square.
+// Procedural textures: camouflage and armour plates for the tanks, the soft landing square, the label plate.
 #include "content/ProceduralTextures.h"
 
 #include <algorithm>
@@ -90,12 +90,29 @@ std::shared_ptr<Texture> SoftSquare() {
     return t;
 }
 
+// A white rounded rectangle inset from the texture's edges, solid inside with an edge smoothed over about a
+// texel: the plate under a tile's label (the margin keeps it clear of the tile's own rim).
+std::shared_ptr<Texture> LabelPlate() {
+    auto t = std::make_shared<Texture>("tex_label_plate", kSize, kSize);
+    const float half = 0.5f * kSize, inset = 7.0f, corner = 10.0f;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float reach = half - inset - corner;
+            const float dx = std::max(std::fabs(static_cast<float>(x) + 0.5f - half) - reach, 0.0f);
+            const float dy = std::max(std::fabs(static_cast<float>(y) + 0.5f - half) - reach, 0.0f);
+            const float d = std::sqrt(dx * dx + dy * dy);
+            t->SetPixel(x, y, {1.0f, 1.0f, 1.0f, std::clamp(corner - d + 0.5f, 0.0f, 1.0f)});
+        }
+    return t;
+}
+
 std::shared_ptr<Texture> Make(std::string_view name) {
     if (name == "tex_tank_green") return Camo(std::string(name), 0x6FAF3E, 0x4C8A2C, 0x2F5E22, 11);
     if (name == "tex_tank_desert") return Camo(std::string(name), 0xE2C48A, 0xC59A5B, 0x8C6A3E, 23);
     if (name == "tex_tank_navy") return Plates(std::string(name), 0x4F86D6, 0x2C4F86, 0x86B2EE);
     if (name == "tex_tank_crimson") return Plates(std::string(name), 0xD23B3B, 0x7A1E24, 0xF27A6A);
     if (name == "tex_landing_square") return SoftSquare();
+    if (name == "tex_label_plate") return LabelPlate();
     return nullptr;
 }
 
@@ -112,7 +129,7 @@ std::shared_ptr<platform::Texture> ProceduralTextures::Get(std::string_view name
 
 const std::vector<std::string_view>& ProceduralTextures::Names() {
     static const std::vector<std::string_view> names = {"tex_tank_green", "tex_tank_desert", "tex_tank_navy",
-                                                        "tex_tank_crimson", "tex_landing_square"};
+                                                        "tex_tank_crimson", "tex_landing_square", "tex_label_plate"};
     return names;
 }
 

@@ -12,17 +12,17 @@
 
 namespace Drovane {
 
-void RegisterGameScenes(platform::Engine& engine, std::shared_ptr<const GameData> data) {
+void RegisterGameScenes(platform::Engine& engine, std::shared_ptr<const GameData> data, SceneOptions options) {
     LinkGameInterfaces(engine);
     engine.RegisterScene("Home", [data](platform::Engine& e) {
         BuildServicesObject(e, *data);
         ViewFactory::BuildViewManager(e);
         BuildHomeScene(e, *data);
     });
-    engine.RegisterScene(kPlayScene, [data](platform::Engine& e) {
+    engine.RegisterScene(kPlayScene, [data, options](platform::Engine& e) {
         BuildServicesObject(e, *data);
         ViewFactory::BuildViewManager(e);
-        BuildIngameScene(e, *data);
+        BuildIngameScene(e, *data, options.classicCamera ? CameraFraming::Classic() : CameraFraming::Current());
     });
     // The character shop, entered from home and from the end screen.
     engine.RegisterScene(kShopScene, [data](platform::Engine& e) {

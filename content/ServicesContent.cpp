@@ -47,6 +47,7 @@ void BuildServicesObject(platform::Engine& engine, const GameData& data) {
         const platform::ShaderKind shader =
             c.materialName == "material_glow" ? platform::ShaderKind::Unlit : platform::ShaderKind::Lit;
         auto material = std::make_shared<platform::Material>(shader, c.unlockedColor);
+        material->outlined = true;  // the character must read on every ground colour, its own included
         auto* renderer = look->AddComponent<platform::MeshRenderer>([&](platform::MeshRenderer& r) {
             r.mesh = ProceduralMeshes::Get(c.meshName);
             r.SetSharedMaterial(material);

@@ -95,6 +95,9 @@ void GroundController::OnPlayerJumped() {
     } else if (const PointController* point = pointController.Get()) {
         player->SetCurrentPoint(WrappingAdd(current, point->PointAmount()));
     }
+    if (EffectManager* effects = EffectManager::Instance())
+        effects->CreateFloatingScore(transform().Position() + glm::vec3(0.0f, 1.2f, 0.0f), current,
+                                     player->CurrentPoint());
 }
 
 void GroundController::SetMaterial(std::shared_ptr<platform::Material> material) {

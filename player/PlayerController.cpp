@@ -222,7 +222,9 @@ platform::Routine PlayerController::CRDieByObstacle(ObstacleType type) {
         if (IngameManager* ingame = IngameManager::Instance()) ingame->HandlePlayerDied();
         if (EffectManager* effects = EffectManager::Instance()) {
             platform::MeshRenderer* r = meshRenderer.Get();
-            effects->CreatePlayerObjectExplodeEffect(transform().Position(), r ? r->mesh : nullptr);
+            const platform::Material* look = r ? r->DrawnMaterial() : nullptr;
+            effects->CreatePlayerObjectExplodeEffect(transform().Position(), r ? r->mesh : nullptr,
+                                                     look ? look->color : glm::vec4(1.0f));
         }
         co_return;
     }

@@ -30,6 +30,17 @@ T* CloneInto(std::vector<platform::Ref<T>>& list, const platform::Ref<T>& origin
     return item;
 }
 
+// The oldest free instance of the list (else a new clone) placed at pos and switched on; nullptr without a template.
+template <class T>
+T* TakeAt(std::vector<platform::Ref<T>>& list, const platform::Ref<T>& original, const glm::vec3& pos) {
+    T* item = FirstFree(list);
+    if (!item) item = CloneInto(list, original, pos, kNoRotation);
+    if (!item) return nullptr;
+    item->transform().SetPosition(pos);
+    item->Owner().SetActive(true);
+    return item;
+}
+
 }  // namespace
 
 void EffectManager::OnCreated() {
@@ -40,6 +51,7 @@ void EffectManager::OnCreated() {
     listTankExplodeEffect.clear();
     listPlayerExplodeEffect.clear();
     listSquareFadeController.clear();
+    listFloatingScore.clear();
 }
 
 void EffectManager::OnDestroyed() { UnregisterInstance(this); }
@@ -75,21 +87,27 @@ void EffectManager::CreateTankExplodeEffect(const glm::vec3& pos, const glm::qua
     PlayAt(TakeParticle(listTankExplodeEffect, tankExplodeEffectTemplate, pos, rot), pos);
 }
 
-void EffectManager::CreatePlayerObjectExplodeEffect(const glm::vec3& pos, const std::shared_ptr<platform::Mesh>& mesh) {
+void EffectManager::CreatePlayerObjectExplodeEffect(const glm::vec3& pos, const std::shared_ptr<platform::Mesh>& mesh,
+                                                    const glm::vec4& color) {
     platform::ParticleEffect* effect =
         TakeParticle(listPlayerExplodeEffect, playerExplodeEffectTemplate, glm::vec3(0.0f), kNoRotation);
-    // The character bursts into copies of its own shape, whatever the instance drew last time.
-    if (effect) effect->particleMesh = mesh;
+    // The character bursts into copies of its own shape in its own colours, whatever the instance drew last time.
+    if (effect) {
+        effect->particleMesh = mesh;
+        effect->startColor = glm::vec4(glm::vec3(color), 1.0f);
+    }
     PlayAt(effect, pos);
 }
 
 void EffectManager::CreateSquarefadeEffect(const glm::vec3& pos, platform::Transform* parent) {
-    SquareFadeController* square = FirstFree(listSquareFadeController);
-    if (!square) square = CloneInto(listSquareFadeController, squareFadeControllerTemplate, pos, kNoRotation);
-    if (!square) return;
-    square->transform().SetPosition(pos);
-    square->Owner().SetActive(true);
-    square->ScaleAndFadeOut(parent);
+    if (SquareFadeController* square = TakeAt(listSquareFadeController, squareFadeControllerTemplate, pos))
+        square->ScaleAndFadeOut(parent);
+}
+
+void EffectManager::CreateFloatingScore(const glm::vec3& pos, int before, int after) {
+    const ScoreLook look = FloatingScoreController::LookOf(before, after);
+    if (look.text.empty()) return;
+    if (FloatingScoreController* score = TakeAt(listFloatingScore, floatingScoreTemplate, pos)) score->Show(look);
 }
 
 platform::Routine EffectManager::CRPlayParticle(platform::Ref<platform::ParticleEffect> par) {

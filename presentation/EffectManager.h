@@ -13,6 +13,7 @@
 #include "platform/scene/Handle.h"
 #include "platform/scene/Routine.h"
 #include "platform/scene/Singleton.h"
+#include "presentation/FloatingScoreController.h"
 #include "presentation/SquareFadeController.h"
 
 namespace platform {
@@ -41,6 +42,8 @@ public:
     platform::Ref<platform::ParticleEffect> playerExplodeEffectTemplate;
     // Landing square.
     platform::Ref<SquareFadeController> squareFadeControllerTemplate;
+    // Floating score text.
+    platform::Ref<FloatingScoreController> floatingScoreTemplate;
 
     // --- Every instance ever cloned, per kind, in creation order; emptied when created ---
     // Coin effects.
@@ -55,6 +58,8 @@ public:
     std::vector<platform::Ref<platform::ParticleEffect>> listPlayerExplodeEffect;
     // Landing squares.
     std::vector<platform::Ref<SquareFadeController>> listSquareFadeController;
+    // Floating score texts.
+    std::vector<platform::Ref<FloatingScoreController>> listFloatingScore;
 
     // Coin item collected: a coin burst at pos for 2 s.
     void CreateCollectCoinItemEffect(const glm::vec3& pos);
@@ -65,9 +70,12 @@ public:
     // Tank crash: an explosion at pos; rot is given only to a newly cloned explosion.
     void CreateTankExplodeEffect(const glm::vec3& pos, const glm::quat& rot);
     // Character burst: particles drawn as copies of mesh, at pos, for 2 s.
-    void CreatePlayerObjectExplodeEffect(const glm::vec3& pos, const std::shared_ptr<platform::Mesh>& mesh);
+    void CreatePlayerObjectExplodeEffect(const glm::vec3& pos, const std::shared_ptr<platform::Mesh>& mesh,
+                                         const glm::vec4& color = glm::vec4(1.0f));
     // Landing on a tile: a square at pos, attached to parent while it fades.
     void CreateSquarefadeEffect(const glm::vec3& pos, platform::Transform* parent);
+    // Points changed from `before` to `after` on a landing at pos: the change floats up from there (none if equal).
+    void CreateFloatingScore(const glm::vec3& pos, int before, int after);
     // Plays the effect from its start, waits 2 s and switches it off.
     platform::Routine CRPlayParticle(platform::Ref<platform::ParticleEffect> par);
 

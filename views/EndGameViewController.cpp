@@ -11,6 +11,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiGroup.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiRect.h"
 #include "services/AdManager.h"
@@ -18,6 +19,7 @@
 #include "services/ServicesManager.h"
 #include "services/ShareManager.h"
 #include "services/SoundManager.h"
+#include "views/UiBuilders.h"
 
 namespace Drovane {
 
@@ -73,6 +75,9 @@ void EndGameViewController::OnShow() {
     SetShown(levelFailedTextTrans, !completed);
     SetShown(nextLevelButtonTrans, completed);
     SetShown(replayLevelButtonTrans, !completed);
+    if (platform::UiRect* sunburst = sunbrustImageTrans.Get())
+        if (auto* rays = sunburst->Owner().GetComponent<platform::UiImage>())
+            rays->color = completed ? kSunburst : kSunburstFailed;
 
     const CoinManager* wallet = Wallet();
     if (wallet && wallet->CollectedCoins() >= 1) {

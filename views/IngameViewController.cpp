@@ -1,10 +1,12 @@
 // The in-game screen: slides the level label in, counts the carried points and runs the magnet bar.
 #include "views/IngameViewController.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
 #include "core/IngameManager.h"
+#include "platform/Time.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
@@ -45,8 +47,19 @@ void IngameViewController::OnShow() {
 }
 
 void IngameViewController::OnUpdate() {
-    if (PlayerController* player = PlayerController::Instance())
-        SetPrefixedNumber(pointsText.Get(), "Points: ", player->CurrentPoint());
+    PlayerController* player = PlayerController::Instance();
+    if (!player) return;
+    const int points = player->CurrentPoint();
+    if (pointsShown_ && points != shownPoints_) popLeft_ = kPointsPopSeconds;
+    pointsShown_ = true;
+    shownPoints_ = points;
+    SetPrefixedNumber(pointsText.Get(), "Points: ", points);
+    popLeft_ = std::max(popLeft_ - platform::Time::DeltaTime(), 0.0f);
+    if (platform::UiLabel* label = pointsText.Get())
+        if (auto* rect = label->Owner().GetComponent<platform::UiRect>()) {
+            const float s = 1.0f + (kPointsPopScale - 1.0f) * popLeft_ / kPointsPopSeconds;
+            rect->localScale = glm::vec3(s, s, 1.0f);
+        }
 }
 
 void IngameViewController::OnClose() {

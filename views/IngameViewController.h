@@ -29,6 +29,9 @@ public:
     // The level label's resting y while shown and while closed (above the screen's top edge).
     static constexpr float kLevelTextShownY = -10.0f;
     static constexpr float kLevelTextHiddenY = 150.0f;
+    // A change of points pops the points text to this scale, easing back to 1 over kPointsPopSeconds.
+    static constexpr float kPointsPopScale = 1.3f;
+    static constexpr float kPointsPopSeconds = 0.25f;
 
     // Slides the level label in, hides the upgrade panel, writes the level, and resets the magnet bar
     // unless this is a revive.
@@ -42,8 +45,13 @@ public:
     // Shows the upgrade panel and prepares it for a purchase phase.
     void EnableUpgradePanel();
 
-    // Writes the carried points every frame while shown.
+    // Writes the carried points every frame while shown, popping the text when they change.
     void OnUpdate() override;
+
+private:
+    int shownPoints_ = 0;
+    bool pointsShown_ = false;  // no pop for the first number written
+    float popLeft_ = 0.0f;
 };
 
 }  // namespace Drovane

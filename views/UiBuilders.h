@@ -51,6 +51,8 @@ inline const glm::vec4 kRowInset{0.12f, 0.16f, 0.5f, 0.4f};
 inline const glm::vec4 kChosen{1.0f, 0.84f, 0.2f, 1.0f};
 inline const glm::vec4 kArrowGreen{0.4f, 1.0f, 0.35f, 1.0f};
 inline const glm::vec4 kSunburst{1.0f, 0.9f, 0.5f, 0.55f};
+// The rays behind a failed level: cool and dim, so a loss never wears a win's gold.
+inline const glm::vec4 kSunburstFailed{0.42f, 0.52f, 0.78f, 0.3f};
 inline const glm::vec4 kCoinGold{1.0f, 0.86f, 0.22f, 1.0f};
 inline const glm::vec4 kPointsYellow{1.0f, 0.93f, 0.45f, 1.0f};
 inline const glm::vec4 kCompletedRibbon{1.0f, 0.62f, 0.12f, 1.0f};

@@ -516,15 +516,19 @@ IngameViewController* ViewFactory::BuildIngameViewTemplate(platform::Engine& eng
     GameObject* root = AddScreenRoot(engine, "IngameView", kIngameSortOrder);
     const glm::vec2 top{0.5f, 1.0f};
 
-    // The level label rests just under the top edge while shown and waits above it while closed.
-    UiRect* levelRect =
-        AddRect(engine, root, "LevelText", top, {0.0f, IngameViewController::kLevelTextHiddenY}, {760.0f, 130.0f});
-    UiLabel* level = AddLabel(levelRect, "Level: 1", 84.0f);
+    // A slim top bar: the level on the left and the points on the right, each on a dark pill so it reads over
+    // any sky, and both above the rows ahead. The level rests just under the top edge while shown and waits
+    // above it while closed.
+    UiRect* levelRect = AddRect(engine, root, "LevelText", top, {-250.0f, IngameViewController::kLevelTextHiddenY},
+                                {440.0f, 100.0f});
+    AddSkinned(levelRect, kBarTrack, UiSkin::Pill);
+    UiLabel* level = AddLabel(levelRect, "Level: 1", 60.0f);
 
-    UiRect* pointsRect = AddRect(engine, root, "PointsText", top, {0.0f, -170.0f}, {860.0f, 120.0f});
-    UiLabel* points = AddLabel(pointsRect, "Points: 0", 76.0f);
+    UiRect* pointsRect = AddRect(engine, root, "PointsText", top, {250.0f, -10.0f}, {440.0f, 100.0f});
+    AddSkinned(pointsRect, kBarTrack, UiSkin::Pill);
+    UiLabel* points = AddLabel(pointsRect, "Points: 0", 60.0f);
 
-    UiRect* magnetPanel = AddRect(engine, root, "MagnetModePanel", top, {0.0f, -320.0f}, {620.0f, 64.0f});
+    UiRect* magnetPanel = AddRect(engine, root, "MagnetModePanel", top, {0.0f, -170.0f}, {620.0f, 64.0f});
     AddSkinned(magnetPanel, kBarTrack, UiSkin::Pill);
     UiImage* fill = AddGauge(engine, magnetPanel, "MagnetModeSlider", kMagnetFill);
     AddLabel(AddRect(engine, &magnetPanel->Owner(), "MagnetLabel", {0.5f, 0.0f}, {0.0f, -58.0f}, {620.0f, 56.0f}),

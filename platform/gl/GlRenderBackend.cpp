@@ -222,7 +222,10 @@ void GlRenderBackend::State::Collect(const RenderWorld& world, const glm::mat4& 
         if (!gpu) continue;
         const glm::mat4& model = r->transform().LocalToWorld();
         const bool blended = material->transparent || material->shader == ShaderKind::Sprite;
-        const GlShadeMode mode = material->shader == ShaderKind::Lit ? GlShadeMode::Lit : GlShadeMode::Unlit;
+        const bool lit = material->shader == ShaderKind::Lit;
+        const GlShadeMode mode = material->outlined ? (lit ? GlShadeMode::LitOutlined : GlShadeMode::UnlitOutlined)
+                                 : lit              ? GlShadeMode::Lit
+                                                    : GlShadeMode::Unlit;
         const Bounds bounds = r->mesh->LocalBounds().Transformed(model);
         const float depth = (view * glm::vec4(bounds.Center(), 1.0f)).z;
         Item item{gpu, textures.Get(material->mainTexture, frame), mode, 0, depth, {model, material->color}};

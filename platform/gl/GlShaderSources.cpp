@@ -31,6 +31,7 @@ out vec4 vColor;
 out vec2 vUv;
 out vec3 vLight;
 out float vFog;
+out float vOutline;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -38,14 +39,17 @@ void main() {
     vUv = aUv;
     vec3 toCamera = uCameraPosition - world.xyz;
     vLight = vec3(1.0);
-    if (uMode == 1) {
+    vOutline = 0.0;
+    if (uMode == 1 || uMode >= 3) {
         // Every vertex carries its face's normal, so the light is one value per facet: the low-poly look.
         // The cofactor of the model matrix turns normals as its inverse transpose would, up to sign.
         mat3 m = mat3(model);
         vec3 n = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aFaceNormal;
         n = dot(n, n) > 1e-24 ? normalize(n) : vec3(0.0, 1.0, 0.0);
         if (dot(n, toCamera) < 0.0) n = -n;
-        vLight = uAmbient + uSunColor * max(dot(n, uSunDirection), 0.0);
+        if (uMode != 3) vLight = uAmbient + uSunColor * max(dot(n, uSunDirection), 0.0);
+        // Facets seen edge-on form the silhouette: they darken into an outline.
+        if (uMode >= 3) vOutline = smoothstep(0.4, 0.75, 1.0 - dot(n, normalize(toCamera)));
     }
     vFog = clamp((length(toCamera) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0) * uFog.z;
     gl_Position = uViewProjection * world;
@@ -57,6 +61,7 @@ in vec4 vColor;
 in vec2 vUv;
 in vec3 vLight;
 in float vFog;
+in float vOutline;
 uniform sampler2D uTexture;
 uniform int uMode;
 uniform vec3 uFogTop;
@@ -73,7 +78,8 @@ void main() {
     }
     vec4 c = vColor * texture(uTexture, vUv);
     vec3 fogColor = mix(uFogBottom, uFogTop, clamp(gl_FragCoord.y / uViewportHeight, 0.0, 1.0));
-    fragColor = vec4(mix(c.rgb * vLight, fogColor, vFog), c.a);
+    vec3 shaded = mix(c.rgb * vLight, vec3(0.07, 0.05, 0.14), 0.85 * vOutline);
+    fragColor = vec4(mix(shaded, fogColor, vFog), c.a);
 }
 )";
 

@@ -26,6 +26,6 @@ struct GlAttrib {
 };
 
 // What the mesh fragment shader does with a fragment (the uMode uniform).
-enum class GlShadeMode : int { Unlit = 0, Lit = 1, BlobShadow = 2 };
+enum class GlShadeMode : int { Unlit = 0, Lit = 1, BlobShadow = 2, UnlitOutlined = 3, LitOutlined = 4 };
 
 }  // namespace platform

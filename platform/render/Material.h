@@ -39,6 +39,9 @@ public:
     std::shared_ptr<Texture> mainTexture;
     // Alpha-blended and drawn after the opaque pass.
     bool transparent = false;
+    // Lit and unlit meshes only: facets turned away from the eye darken into an outline, so the shape
+    // reads against a ground of its own colour.
+    bool outlined = false;
 
     // Sets (or adds) a named colour property such as "_TopColor".
     void SetColor(std::string_view property, const glm::vec4& value);

@@ -219,3 +219,30 @@ TEST(GlUploads, EditedMeshAndTextureShowOnTheNextFrame) {
 }
 
 }  // namespace
+
+// An outlined mesh darkens the facets seen nearly edge-on (its silhouette) and leaves those facing the eye alone.
+TEST(GlOutline, FacetsSeenEdgeOnDarkenOnlyWhenOutlined) {
+    for (const bool outlined : {false, true}) {
+        kxgl::GlTestWorld w;
+        if (!w.gl.Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context: " << w.gl.Error();
+        GameObject* o = w.engine->CreateObject("Box");
+        o->transform().SetEulerAngles({0.0f, 70.0f, 0.0f});  // one face 20° off the eye, its neighbour 70°
+        auto material = std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(1.0f));
+        material->outlined = outlined;
+        AddBox(*o, material);
+        const platform::FrameImage image = w.Draw();
+        int bright = 0, dark = 0;
+        for (float dx = -120.0f; dx <= 120.0f; dx += 2.0f) {
+            const glm::ivec3 p = w.PixelAt(image, glm::vec3(0.0f), {dx, 0.0f});
+            const int hi = glm::max(p.x, glm::max(p.y, p.z)), lo = glm::min(p.x, glm::min(p.y, p.z));
+            if (lo > 220) ++bright;
+            if (hi > 15 && hi < 110) ++dark;
+        }
+        EXPECT_GT(bright, 10) << (outlined ? "outlined" : "plain") << ": the face turned to the eye stays white";
+        if (outlined) {
+            EXPECT_GT(dark, 3) << "the face seen edge-on darkens into the outline";
+        } else {
+            EXPECT_EQ(dark, 0) << "without the outline an unlit box is white all over";
+        }
+    }
+}

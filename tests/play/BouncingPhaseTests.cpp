@@ -100,6 +100,12 @@ TEST_P(DeathByObstacle, SoundsStatesAndDelayFollowTheManner) {
     if (c.type == ObstacleType::ICE_OBSTACLE) {
         EXPECT_EQ(Player().meshRenderer->Material().color, Player().freezedColor);
     }
+    // Only an ice death shows the character inside its block of ice.
+    const platform::GameObject* iceBlock = nullptr;
+    for (const platform::Transform* child : Player().freezedEffect->transform().Children())
+        if (child->Owner().Name() == "IceBlock") iceBlock = &child->Owner();
+    ASSERT_NE(iceBlock, nullptr);
+    EXPECT_EQ(iceBlock->ActiveInHierarchy(), c.type == ObstacleType::ICE_OBSTACLE);
     const int frames = TickUntil([&] { return Player().GetPlayerState() == PlayerState::Player_Died; });
     EXPECT_EQ(frames, c.framesUntilDead) << "0.5 s at 1/60 for fire and ice";
     EXPECT_EQ(Ingame().GetIngameState(), IngameState::Ingame_GameOver) << "no video ready: the level fails";

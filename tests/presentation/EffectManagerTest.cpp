@@ -118,17 +118,19 @@ TEST_F(EffectManagerTest, AReusedTankExplosionKeepsItsFirstRotation) {
     EXPECT_NEAR(std::fabs(glm::dot(fx->transform().Rotation(), first)), 1.0f, 1e-6f);
 }
 
-TEST_F(EffectManagerTest, ThePlayerBurstDrawsTheMeshItIsGivenEachTime) {
+TEST_F(EffectManagerTest, ThePlayerBurstDrawsTheMeshAndColourItIsGivenEachTime) {
     auto cube = platform::Mesh::Box();
     auto ball = platform::Mesh::Sphere();
-    effects->CreatePlayerObjectExplodeEffect({0, 2, 10}, cube);
+    effects->CreatePlayerObjectExplodeEffect({0, 2, 10}, cube, {1.0f, 0.8f, 0.1f, 0.5f});
     ParticleEffect* fx = effects->listPlayerExplodeEffect.at(0).Get();
     EXPECT_EQ(fx->particleMesh, cube);
+    EXPECT_EQ(fx->startColor, glm::vec4(1.0f, 0.8f, 0.1f, 1.0f)) << "the look's colour, drawn opaque";
     EXPECT_EQ(fx->transform().Position(), glm::vec3(0, 2, 10));
     scene.Tick(130);
-    effects->CreatePlayerObjectExplodeEffect({1, 2, 30}, ball);
+    effects->CreatePlayerObjectExplodeEffect({1, 2, 30}, ball, {0.2f, 0.4f, 1.0f, 1.0f});
     ASSERT_EQ(effects->listPlayerExplodeEffect.size(), 1u);
     EXPECT_EQ(fx->particleMesh, ball);
+    EXPECT_EQ(fx->startColor, glm::vec4(0.2f, 0.4f, 1.0f, 1.0f));
     EXPECT_EQ(fx->transform().Position(), glm::vec3(1, 2, 30));
 }
 

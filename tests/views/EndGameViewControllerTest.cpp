@@ -7,6 +7,7 @@
 #include "platform/store/PlayerPrefs.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiGroup.h"
+#include "platform/ui/UiImage.h"
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiRect.h"
 #include "services/CoinManager.h"
@@ -76,6 +77,10 @@ TEST_P(EndGameEnding, CaptionPlayButtonAndLevelFollowTheEnding) {
     EXPECT_EQ(Shown(view->nextLevelButtonTrans), completed);
     EXPECT_EQ(Shown(view->levelFailedTextTrans), !completed);
     EXPECT_EQ(Shown(view->replayLevelButtonTrans), !completed);
+    // Gold rays for a win, cool ones for a loss.
+    const auto* rays = view->sunbrustImageTrans->Owner().GetComponent<platform::UiImage>();
+    ASSERT_NE(rays, nullptr);
+    EXPECT_EQ(rays->color.b < rays->color.r, completed) << rays->color.r << ", " << rays->color.b;
     // A completed level has already stored the next level's number.
     EXPECT_EQ(view->currentLevelText->Text(), completed ? "Level: 5" : "Level: 4");
     EXPECT_FALSE(view->collectedCoinsCanvasGroup->Owner().ActiveSelf());

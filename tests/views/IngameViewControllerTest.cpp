@@ -76,6 +76,24 @@ TEST_F(IngameViewTest, PointsLabelFollowsTheCharacterEveryFrame) {
     EXPECT_EQ(view->pointsText->Text(), "Points: " + std::to_string(INT_MIN));
 }
 
+TEST_F(IngameViewTest, AChangeOfPointsPopsTheTextAndItEasesBack) {
+    auto* player = scene.engine.CreateObject("Player")->AddComponent<Drovane::PlayerController>();
+    ShowByTheGame();
+    platform::UiRect* rect = view->pointsText->Owner().GetComponent<platform::UiRect>();
+    ASSERT_NE(rect, nullptr);
+    scene.Tick();
+    EXPECT_EQ(rect->localScale.x, 1.0f) << "the first number is written without a pop";
+    player->SetCurrentPoint(player->CurrentPoint() + 5);
+    scene.Tick();
+    const float popped = rect->localScale.x;
+    EXPECT_GT(popped, 1.2f);
+    EXPECT_LE(popped, IngameViewController::kPointsPopScale);
+    scene.Tick();
+    EXPECT_LT(rect->localScale.x, popped) << "it shrinks back frame by frame";
+    for (int i = 0; i < 20; ++i) scene.Tick();
+    EXPECT_EQ(rect->localScale, glm::vec3(1.0f)) << "and rests at its size while the points hold";
+}
+
 TEST_F(IngameViewTest, MagnetBarShowsTheRemainingShareClampedToTheBar) {
     ShowByTheGame();
     EXPECT_FALSE(MagnetPanel().ActiveSelf());

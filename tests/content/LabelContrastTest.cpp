@@ -1,0 +1,68 @@
+// Every tile label reads against every ground colour of the data: the text on its plate, the plate on the ground.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/GameData.h"
+#include "content/LabelLooks.h"
+#include "views/UiBuilders.h"
+
+namespace {
+
+using Drovane::LabelLooks;
+
+TEST(LabelContrast, RatioFollowsTheLuminanceFormula) {
+    struct Case {
+        glm::vec4 a, b;
+        float ratio;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 1}, {1, 1, 1, 1}, 21.0f},           // the extremes
+        {{1, 1, 1, 1}, {1, 1, 1, 1}, 1.0f},            // equal colours
+        {{1, 0, 0, 1}, {1, 1, 1, 1}, 3.998f},          // pure red on white
+        {{0.5f, 0.5f, 0.5f, 1}, {0, 0, 0, 1}, 5.281f},  // mid grey on black
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(LabelLooks::ContrastRatio(c.a, c.b), c.ratio, 0.01f);
+        EXPECT_NEAR(LabelLooks::ContrastRatio(c.b, c.a), c.ratio, 0.01f) << "the order of the two does not matter";
+    }
+    const glm::vec4 half = LabelLooks::Over({0, 0, 0, 0.5f}, {1, 1, 1, 1});
+    EXPECT_NEAR(half.r, 0.5f, 1e-6f);
+    EXPECT_EQ(half.a, 1.0f);
+}
+
+TEST(LabelContrast, EveryLabelReadsOnEveryGroundColour) {
+    auto grounds = Drovane::GameData::LoadGroundColors();
+    ASSERT_TRUE(grounds.Ok()) << grounds.Error();
+    ASSERT_FALSE(grounds.Value().empty());
+    for (const Drovane::LabelLook& look : LabelLooks::All())
+        for (const glm::vec4& ground : grounds.Value()) {
+            const glm::vec4 behind = LabelLooks::Over(look.plate, ground);
+            const std::string where = std::string(look.kind) + " label on ground (" + std::to_string(ground.r) + ", " +
+                                      std::to_string(ground.g) + ", " + std::to_string(ground.b) + ")";
+            EXPECT_GE(LabelLooks::ContrastRatio(look.text, behind), 3.0f) << where;
+            // The plate itself must stand out from the ground, or the kinds do not read apart at a glance.
+            EXPECT_GE(LabelLooks::ContrastRatio(behind, ground), 1.5f) << where;
+        }
+}
+
+TEST(LabelContrast, KindsDifferInHue) {
+    // A trap must never look like a plain point or a booster: their plates differ clearly, on a neutral ground.
+    const glm::vec4 grey{0.5f, 0.5f, 0.5f, 1.0f};
+    const auto kinds = LabelLooks::All();
+    for (size_t i = 0; i < kinds.size(); ++i)
+        for (size_t j = i + 1; j < kinds.size(); ++j) {
+            const glm::vec4 a = LabelLooks::Over(kinds[i].plate, grey), b = LabelLooks::Over(kinds[j].plate, grey);
+            const glm::vec4 d = a - b;
+            EXPECT_GT(std::abs(d.r) + std::abs(d.g) + std::abs(d.b), 0.25f) << kinds[i].kind << " vs " << kinds[j].kind;
+        }
+}
+
+TEST(LabelContrast, HudTextReadsOnItsPillOverAnySky) {
+    // The play screen's level and points sit on translucent pills; white and black skies are the extremes.
+    for (const glm::vec4& sky : {glm::vec4(1, 1, 1, 1), glm::vec4(0, 0, 0, 1), glm::vec4(1, 0.85f, 0.2f, 1)})
+        EXPECT_GE(LabelLooks::ContrastRatio({1, 1, 1, 1}, LabelLooks::Over(Drovane::kBarTrack, sky)), 3.0f)
+            << sky.r << ", " << sky.g << ", " << sky.b;
+}
+
+}  // namespace
