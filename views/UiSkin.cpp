@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Drovane {
@@ -50,22 +50,42 @@ glm::ivec2 TexelSize(glm::vec2 size) {
             std::max(4, static_cast<int>(std::lround(size.y * kTexelsPerUnit)))};
 }
 
-// Paints (once per key) a texture of `dims` texels; `shade` sees texel centres, origin bottom-left.
-std::shared_ptr<Texture> Painted(const std::string& key, glm::ivec2 dims,
-                                 const std::function<glm::vec4(glm::vec2, glm::vec2)>& shade) {
+// A sprite gets one painting thread per this many texels, up to kMaxPaintThreads.
+constexpr int kTexelsPerBand = 16384;
+constexpr int kMaxPaintThreads = 4;
+
+// Every sprite painted so far, by key.
+std::map<std::string, std::shared_ptr<Texture>>& PaintedCache() {
     static std::map<std::string, std::shared_ptr<Texture>> cache;
+    return cache;
+}
+
+// Paints (once per key) a texture of `dims` texels; `shade` sees texel centres, origin bottom-left.
+// (A template, so the shade inlines into the texel loop: the screens paint a few million texels.)
+template <typename Shade>
+std::shared_ptr<Texture> Painted(const std::string& key, glm::ivec2 dims, const Shade& shade) {
+    std::map<std::string, std::shared_ptr<Texture>>& cache = PaintedCache();
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     auto texture = std::make_shared<Texture>(key, dims.x, dims.y);
     std::vector<uint8_t> rgba(static_cast<size_t>(dims.x) * static_cast<size_t>(dims.y) * 4);
     const glm::vec2 extent(dims);
-    size_t i = 0;
-    for (int y = 0; y < dims.y; ++y)
-        for (int x = 0; x < dims.x; ++x) {
-            const glm::vec4 c =
-                glm::clamp(shade({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, extent), 0.0f, 1.0f);
-            for (int k = 0; k < 4; ++k) rgba[i++] = static_cast<uint8_t>(std::lround(c[k] * 255.0f));
-        }
+    const auto paintRows = [&](int from, int to) {
+        size_t i = static_cast<size_t>(from) * static_cast<size_t>(dims.x) * 4;
+        for (int y = from; y < to; ++y)
+            for (int x = 0; x < dims.x; ++x) {
+                const glm::vec4 c = glm::clamp(
+                    shade({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, extent), 0.0f, 1.0f);
+                for (int k = 0; k < 4; ++k) rgba[i++] = static_cast<uint8_t>(std::lround(c[k] * 255.0f));
+            }
+    };
+    // Every texel stands alone, so large sprites are painted in bands on a few threads (the first
+    // scene paints every screen's sprites before its first frame); small ones are not worth a thread.
+    const int bands = std::clamp(dims.x * dims.y / kTexelsPerBand, 1, kMaxPaintThreads);
+    std::vector<std::thread> helpers;
+    for (int b = 1; b < bands; ++b) helpers.emplace_back(paintRows, dims.y * b / bands, dims.y * (b + 1) / bands);
+    paintRows(0, dims.y / bands);
+    for (std::thread& t : helpers) t.join();
     texture->SetPixels(std::move(rgba));
     cache.emplace(key, texture);
     return texture;
@@ -76,7 +96,8 @@ std::string Key(const char* kind, glm::ivec2 dims) {
 }
 
 // Area of `inside` over a 4 × 4 grid of samples in the texel at `p`.
-float Supersampled(glm::vec2 p, const std::function<bool(glm::vec2)>& inside) {
+template <typename Inside>
+float Supersampled(glm::vec2 p, const Inside& inside) {
     int hits = 0;
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i) {
