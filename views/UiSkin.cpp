@@ -3,9 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
+#include <functional>
+#include <future>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,17 +55,70 @@ glm::ivec2 TexelSize(glm::vec2 size) {
             std::max(4, static_cast<int>(std::lround(size.y * kTexelsPerUnit)))};
 }
 
-// A sprite gets one painting thread per this many texels, up to kMaxPaintThreads.
-constexpr int kTexelsPerBand = 16384;
-constexpr int kMaxPaintThreads = 4;
-
 // Every sprite painted so far, by key.
 std::map<std::string, std::shared_ptr<Texture>>& PaintedCache() {
     static std::map<std::string, std::shared_ptr<Texture>> cache;
     return cache;
 }
 
+// A few threads that paint sprites while the screens are still being built (a scene's build asks
+// for every screen's sprites before its first frame, and each sprite stands alone).
+class PaintWorkers {
+public:
+    PaintWorkers() {
+        const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < std::min(4u, cores - 1); ++i) threads_.emplace_back([this] { Work(); });
+    }
+    // Jobs still queued at exit are painted before the threads end.
+    ~PaintWorkers() {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+    // Queues `job`; its pixels arrive through the future.
+    std::future<std::vector<uint8_t>> Paint(std::function<std::vector<uint8_t>()> job) {
+        std::packaged_task<std::vector<uint8_t>()> task(std::move(job));
+        std::future<std::vector<uint8_t>> made = task.get_future();
+        {
+            const std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(task));
+        }
+        wake_.notify_one();
+        return made;
+    }
+
+private:
+    void Work() {
+        for (;;) {
+            std::packaged_task<std::vector<uint8_t>()> task;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+                if (jobs_.empty()) return;
+                task = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            task();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::packaged_task<std::vector<uint8_t>()>> jobs_;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+PaintWorkers& Workers() {
+    static PaintWorkers workers;
+    return workers;
+}
+
 // Paints (once per key) a texture of `dims` texels; `shade` sees texel centres, origin bottom-left.
+// The texture is returned at once and painted on a worker; its first read waits for the pixels.
 // (A template, so the shade inlines into the texel loop: the screens paint a few million texels.)
 template <typename Shade>
 std::shared_ptr<Texture> Painted(const std::string& key, glm::ivec2 dims, const Shade& shade) {
@@ -68,25 +126,18 @@ std::shared_ptr<Texture> Painted(const std::string& key, glm::ivec2 dims, const 
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     auto texture = std::make_shared<Texture>(key, dims.x, dims.y);
-    std::vector<uint8_t> rgba(static_cast<size_t>(dims.x) * static_cast<size_t>(dims.y) * 4);
-    const glm::vec2 extent(dims);
-    const auto paintRows = [&](int from, int to) {
-        size_t i = static_cast<size_t>(from) * static_cast<size_t>(dims.x) * 4;
-        for (int y = from; y < to; ++y)
+    texture->SetPixelsLater(Workers().Paint([dims, shade] {
+        std::vector<uint8_t> rgba(static_cast<size_t>(dims.x) * static_cast<size_t>(dims.y) * 4);
+        const glm::vec2 extent(dims);
+        size_t i = 0;
+        for (int y = 0; y < dims.y; ++y)
             for (int x = 0; x < dims.x; ++x) {
-                const glm::vec4 c = glm::clamp(
-                    shade({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, extent), 0.0f, 1.0f);
+                const glm::vec4 c =
+                    glm::clamp(shade({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, extent), 0.0f, 1.0f);
                 for (int k = 0; k < 4; ++k) rgba[i++] = static_cast<uint8_t>(std::lround(c[k] * 255.0f));
             }
-    };
-    // Every texel stands alone, so large sprites are painted in bands on a few threads (the first
-    // scene paints every screen's sprites before its first frame); small ones are not worth a thread.
-    const int bands = std::clamp(dims.x * dims.y / kTexelsPerBand, 1, kMaxPaintThreads);
-    std::vector<std::thread> helpers;
-    for (int b = 1; b < bands; ++b) helpers.emplace_back(paintRows, dims.y * b / bands, dims.y * (b + 1) / bands);
-    paintRows(0, dims.y / bands);
-    for (std::thread& t : helpers) t.join();
-    texture->SetPixels(std::move(rgba));
+        return rgba;
+    }));
     cache.emplace(key, texture);
     return texture;
 }
