@@ -24,12 +24,19 @@ const std::vector<uint8_t>& Texture::Pixels() const {
 void Texture::Settle() const {
     if (!pending_.valid()) return;
     std::vector<uint8_t> made = pending_.get();
-    if (made.size() == pixels_.size()) pixels_ = std::move(made);
+    const size_t size = static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4u;
+    if (made.size() == size)
+        pixels_ = std::move(made);
+    else
+        pixels_.assign(size, 0);
 }
 
 void Texture::SetPixelsLater(std::future<std::vector<uint8_t>> rgba) {
     Settle();
     pending_ = std::move(rgba);
+    // Until they arrive the texture holds no pixels of its own: a scene's many sprites would
+    // otherwise hold a blank copy each beside the one being made.
+    std::vector<uint8_t>().swap(pixels_);
     ++revision_;
 }
 

@@ -24,8 +24,8 @@ public:
     const std::vector<uint8_t>& Pixels() const;
     // Replaces every pixel; the size must match width × height × 4 (else nothing changes, false).
     bool SetPixels(std::vector<uint8_t> rgba);
-    // Pixels being made elsewhere (a worker): the first read or write of the pixels waits for them,
-    // and a wrong size leaves the pixels as they were. Reads come from one thread, as for every texture.
+    // Pixels being made elsewhere (a worker): the first read or write of the pixels waits for them;
+    // a wrong size leaves the texture transparent black. Reads come from one thread, as for every texture.
     void SetPixelsLater(std::future<std::vector<uint8_t>> rgba);
     // One pixel as 0..1 floats; (0,0,0,0) outside the image.
     glm::vec4 GetPixel(int x, int y) const;

@@ -43,13 +43,14 @@ TEST(TextureTest, AWriteAfterPixelsMadeElsewhereIsNotLostWhenTheyArrive) {
     EXPECT_EQ(texture.GetPixel(1, 0), glm::vec4(0, 1, 0, 1));
 }
 
-TEST(TextureTest, PixelsMadeElsewhereOfTheWrongSizeLeaveTheTextureAsItWas) {
+TEST(TextureTest, PixelsMadeElsewhereOfTheWrongSizeLeaveTheTextureTransparentBlack) {
     Texture texture("later", 2, 1);
     texture.SetPixels(RedGreen());
     std::promise<std::vector<uint8_t>> made;
     made.set_value({1, 2, 3, 4});
     texture.SetPixelsLater(made.get_future());
-    EXPECT_EQ(texture.Pixels(), RedGreen());
+    EXPECT_EQ(texture.Pixels(), std::vector<uint8_t>(8, 0));
+    EXPECT_TRUE(texture.SetPixels(RedGreen()));  // still its full size for later writes
 }
 
 }  // namespace
