@@ -3,11 +3,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <functional>
+#include <future>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Drovane {
@@ -50,23 +55,89 @@ glm::ivec2 TexelSize(glm::vec2 size) {
             std::max(4, static_cast<int>(std::lround(size.y * kTexelsPerUnit)))};
 }
 
-// Paints (once per key) a texture of `dims` texels; `shade` sees texel centres, origin bottom-left.
-std::shared_ptr<Texture> Painted(const std::string& key, glm::ivec2 dims,
-                                 const std::function<glm::vec4(glm::vec2, glm::vec2)>& shade) {
+// Every sprite painted so far, by key.
+std::map<std::string, std::shared_ptr<Texture>>& PaintedCache() {
     static std::map<std::string, std::shared_ptr<Texture>> cache;
+    return cache;
+}
+
+// A few threads that paint sprites while the screens are still being built (a scene's build asks
+// for every screen's sprites before its first frame, and each sprite stands alone).
+class PaintWorkers {
+public:
+    PaintWorkers() {
+        const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < std::min(4u, cores - 1); ++i) threads_.emplace_back([this] { Work(); });
+    }
+    // Jobs still queued at exit are painted before the threads end.
+    ~PaintWorkers() {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+    // Queues `job`; its pixels arrive through the future.
+    std::future<std::vector<uint8_t>> Paint(std::function<std::vector<uint8_t>()> job) {
+        std::packaged_task<std::vector<uint8_t>()> task(std::move(job));
+        std::future<std::vector<uint8_t>> made = task.get_future();
+        {
+            const std::lock_guard lock(mutex_);
+            jobs_.push_back(std::move(task));
+        }
+        wake_.notify_one();
+        return made;
+    }
+
+private:
+    void Work() {
+        for (;;) {
+            std::packaged_task<std::vector<uint8_t>()> task;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+                if (jobs_.empty()) return;
+                task = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            task();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::packaged_task<std::vector<uint8_t>()>> jobs_;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+PaintWorkers& Workers() {
+    static PaintWorkers workers;
+    return workers;
+}
+
+// Paints (once per key) a texture of `dims` texels; `shade` sees texel centres, origin bottom-left.
+// The texture is returned at once and painted on a worker; its first read waits for the pixels.
+// (A template, so the shade inlines into the texel loop: the screens paint a few million texels.)
+template <typename Shade>
+std::shared_ptr<Texture> Painted(const std::string& key, glm::ivec2 dims, const Shade& shade) {
+    std::map<std::string, std::shared_ptr<Texture>>& cache = PaintedCache();
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     auto texture = std::make_shared<Texture>(key, dims.x, dims.y);
-    std::vector<uint8_t> rgba(static_cast<size_t>(dims.x) * static_cast<size_t>(dims.y) * 4);
-    const glm::vec2 extent(dims);
-    size_t i = 0;
-    for (int y = 0; y < dims.y; ++y)
-        for (int x = 0; x < dims.x; ++x) {
-            const glm::vec4 c =
-                glm::clamp(shade({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, extent), 0.0f, 1.0f);
-            for (int k = 0; k < 4; ++k) rgba[i++] = static_cast<uint8_t>(std::lround(c[k] * 255.0f));
-        }
-    texture->SetPixels(std::move(rgba));
+    texture->SetPixelsLater(Workers().Paint([dims, shade] {
+        std::vector<uint8_t> rgba(static_cast<size_t>(dims.x) * static_cast<size_t>(dims.y) * 4);
+        const glm::vec2 extent(dims);
+        size_t i = 0;
+        for (int y = 0; y < dims.y; ++y)
+            for (int x = 0; x < dims.x; ++x) {
+                const glm::vec4 c =
+                    glm::clamp(shade({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, extent), 0.0f, 1.0f);
+                for (int k = 0; k < 4; ++k) rgba[i++] = static_cast<uint8_t>(std::lround(c[k] * 255.0f));
+            }
+        return rgba;
+    }));
     cache.emplace(key, texture);
     return texture;
 }
@@ -76,7 +147,8 @@ std::string Key(const char* kind, glm::ivec2 dims) {
 }
 
 // Area of `inside` over a 4 × 4 grid of samples in the texel at `p`.
-float Supersampled(glm::vec2 p, const std::function<bool(glm::vec2)>& inside) {
+template <typename Inside>
+float Supersampled(glm::vec2 p, const Inside& inside) {
     int hits = 0;
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i) {

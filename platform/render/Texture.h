@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,10 +20,13 @@ public:
     const std::string& Name() const { return name_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
-    // Raw pixel bytes, width × height × 4.
-    const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    // Raw pixel bytes, width × height × 4 (waits for pixels still being made, see SetPixelsLater).
+    const std::vector<uint8_t>& Pixels() const;
     // Replaces every pixel; the size must match width × height × 4 (else nothing changes, false).
     bool SetPixels(std::vector<uint8_t> rgba);
+    // Pixels being made elsewhere (a worker): the first read or write of the pixels waits for them;
+    // a wrong size leaves the texture transparent black. Reads come from one thread, as for every texture.
+    void SetPixelsLater(std::future<std::vector<uint8_t>> rgba);
     // One pixel as 0..1 floats; (0,0,0,0) outside the image.
     glm::vec4 GetPixel(int x, int y) const;
     // Writes one pixel from 0..1 floats (clamped); ignored outside the image.
@@ -34,10 +38,14 @@ public:
     static std::shared_ptr<Texture> Solid(std::string name, int width, int height, const glm::vec4& color);
 
 private:
+    // Takes the pixels made elsewhere, once they are made.
+    void Settle() const;
+
     std::string name_;
     int width_;
     int height_;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    mutable std::future<std::vector<uint8_t>> pending_;
     uint64_t revision_ = 0;
 };
 
