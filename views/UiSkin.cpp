@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -67,7 +68,11 @@ class PaintWorkers {
 public:
     PaintWorkers() {
         const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
-        for (unsigned i = 0; i < std::min(4u, cores - 1); ++i) threads_.emplace_back([this] { Work(); });
+        // Where no thread can be started (a build without threads), each sprite is painted when asked.
+        try {
+            for (unsigned i = 0; i < std::min(4u, cores - 1); ++i) threads_.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+        }
     }
     // Jobs still queued at exit are painted before the threads end.
     ~PaintWorkers() {
@@ -82,6 +87,10 @@ public:
     std::future<std::vector<uint8_t>> Paint(std::function<std::vector<uint8_t>()> job) {
         std::packaged_task<std::vector<uint8_t>()> task(std::move(job));
         std::future<std::vector<uint8_t>> made = task.get_future();
+        if (threads_.empty()) {
+            task();
+            return made;
+        }
         {
             const std::lock_guard lock(mutex_);
             jobs_.push_back(std::move(task));
