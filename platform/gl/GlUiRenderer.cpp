@@ -122,12 +122,17 @@ bool GlUiRenderer::Init() {
         if (path.empty() || !font->Bake(path)) font.reset();
         return font;
     };
-    // Where no thread can be started (a build without threads, or none left), the first frame bakes it.
+#ifdef __EMSCRIPTEN__
+    // The page runs without threads, where an asynchronous task would never start: the first frame bakes it.
+    fontBake_ = std::async(std::launch::deferred, bake);
+#else
+    // Where no thread can be started, the first frame bakes it.
     try {
         fontBake_ = std::async(std::launch::async, bake);
     } catch (const std::system_error&) {
         fontBake_ = std::async(std::launch::deferred, bake);
     }
+#endif
     return true;
 }
 
