@@ -12,11 +12,12 @@ class OnlineBoard {
 public:
     OnlineBoard() = delete;
 
-    // This build's settings with the environment's overrides; a board set but of the wrong shape
-    // gives one stderr line naming the settings (never a value) and is left off.
+    // This build's settings with the environment's overrides (the build's alone on the page); a board
+    // set but of the wrong shape gives one stderr line naming the settings (never a value) and is left off.
     static Drovane::LeaderboardSettings Resolve();
-    // Installs the libcurl client in `engine` and hands `settings` to the services it builds; call
-    // before the first scene. A request then has `timeoutSeconds` to finish.
+    // Installs the HTTP client (libcurl; the browser's fetch on the page) in `engine` and hands
+    // `settings` to the services it builds; call before the first scene. A request then has
+    // `timeoutSeconds` to finish.
     static void Connect(platform::Engine& engine, const Drovane::LeaderboardSettings& settings,
                         double timeoutSeconds = 15.0);
 };

@@ -54,7 +54,7 @@ target_compile_definitions(kombrix_platform PUBLIC GLM_FORCE_LEFT_HANDED GLM_FOR
                                                    KOMBRIX_WEB_FONT="/fonts/DejaVuSans-Bold.ttf")
 target_link_libraries(kombrix_platform PUBLIC kombrix_web_headers PRIVATE kombrix_bullet)
 
-set(KOMBRIX_LAYER_SKIP "/app/(GameWindow|WindowedAutoplay|AsyncAudioBackend|OnlineBoard)\\.cpp$")
+set(KOMBRIX_LAYER_SKIP "/app/(GameWindow|WindowedAutoplay|AsyncAudioBackend)\\.cpp$")
 kombrix_add_game_layers(kombrix_platform)
 target_compile_definitions(kombrix_services PUBLIC KOMBRIX_APP_URL="https://play.google.com/store/apps/details?id=com.drovane.kombrix")
 target_compile_definitions(kombrix_content PRIVATE KOMBRIX_BUILD_DATA_DIR="data" KOMBRIX_INSTALLED_DATA_DIR="data")
@@ -76,11 +76,15 @@ add_executable(kombrix ${CMAKE_SOURCE_DIR}/web/WebMain.cpp)
 target_include_directories(kombrix PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(kombrix PRIVATE kombrix_app)
 set_target_properties(kombrix PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${KOMBRIX_PAGE_DIR})
-set_property(TARGET kombrix APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/shell.html ${KOMBRIX_DATA_FILES})
+set_property(TARGET kombrix APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/shell.html ${KOMBRIX_DATA_FILES}
+                                                        ${CMAKE_SOURCE_DIR}/web/share.js)
 target_link_options(kombrix PRIVATE -O2 -lopenal -lidbfs.js -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMINIFY_HTML=0 -sENVIRONMENT=web
   "-sEXPORTED_RUNTIME_METHODS=['ccall']" "-sEXPORTED_FUNCTIONS=['_main']"
   --shell-file ${CMAKE_SOURCE_DIR}/web/shell.html --preload-file ${KOMBRIX_PAGE_DATA}@/)
+# The leaderboard's requests go through the browser's fetch; sharing through the page's own script.
+target_link_libraries(kombrix_platform PUBLIC "-sFETCH=1")
+target_link_options(kombrix PRIVATE --js-library ${CMAKE_SOURCE_DIR}/web/share.js)
 
 # Emscripten's run-time checks and readable stacks, for looking into a fault in the page.
 option(KOMBRIX_WEB_ASSERTIONS "Build the page with Emscripten's assertions" OFF)
@@ -112,6 +116,17 @@ find_program(KOMBRIX_CHROMIUM chromium)
 if(KOMBRIX_CHROMIUM)
   add_test(NAME WebPage.InChromium COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/web/check.py ${KOMBRIX_PAGE_DIR})
   set_tests_properties(WebPage.InChromium PROPERTIES LABELS chromium)
+endif()
+# The page's HTTP client in Chromium against the check's own server (a page of its own, not shipped).
+add_executable(kombrix_web_fetch_check ${CMAKE_SOURCE_DIR}/web/FetchCheck.cpp)
+target_include_directories(kombrix_web_fetch_check PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(kombrix_web_fetch_check PRIVATE kombrix_platform)
+set_target_properties(kombrix_web_fetch_check PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fetch-check)
+target_link_options(kombrix_web_fetch_check PRIVATE -sENVIRONMENT=web -sMINIFY_HTML=0)
+if(KOMBRIX_CHROMIUM)
+  add_test(NAME WebFetch.InChromium COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/web/check.py ${KOMBRIX_PAGE_DIR}
+                                            --only fetch --fetch-page ${CMAKE_BINARY_DIR}/fetch-check)
+  set_tests_properties(WebFetch.InChromium PROPERTIES LABELS chromium)
 endif()
 # The page's progress file read back under Node (the browser's save is stood in for by the test).
 add_executable(kombrix_web_store_check ${CMAKE_SOURCE_DIR}/web/StoreCheck.cpp)

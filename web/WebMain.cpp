@@ -15,6 +15,7 @@
 #include "app/AutoplayRun.h"
 #include "app/FlushReport.h"
 #include "app/LevelRun.h"
+#include "app/OnlineBoard.h"
 #include "app/RunProgress.h"
 #include "content/GameData.h"
 #include "content/Scenes.h"
@@ -22,10 +23,12 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/gl/GlRenderBackend.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/os/Share.h"
 #include "platform/scene/Engine.h"
 #include "platform/web/WebAudioBackend.h"
 #include "platform/web/WebCanvas.h"
 #include "platform/web/WebProgressStore.h"
+#include "platform/web/WebShareBackend.h"
 #include "player/PlayerController.h"
 
 namespace {
@@ -110,6 +113,7 @@ struct Page {
     platform::WebProgressStore store;
     kombrix::RunProgress progress{store};
     platform::WebCanvas canvas;
+    platform::WebShareBackend share;
     std::unique_ptr<platform::Engine> engine;  // a person's game
     std::unique_ptr<kombrix::LevelRun> levelRun;
     CanvasAutoplay autoplayHook{canvas};
@@ -185,6 +189,7 @@ int main() {
         std::fprintf(stderr, "kombrix: %s\n", page.canvas.Error().c_str());
         return 1;
     }
+    platform::Share::Install(&page.share);
     if (page.options.autoplay) {
         // Like the desktop's bot runs, the bot plays on a copy unless asked to keep what it stores.
         if (!page.options.keepProgress) page.progress.PlayOnCopy();
@@ -194,6 +199,8 @@ int main() {
     } else {
         page.engine = std::make_unique<platform::Engine>(platform::EngineConfig{.seed = page.options.seed});
         Equip(*page.engine, page.canvas);
+        // As on the desktop, only a person's game from Home reaches the online board.
+        if (page.options.level == 0) kombrix::OnlineBoard::Connect(*page.engine, kombrix::OnlineBoard::Resolve());
         Drovane::RegisterGameScenes(*page.engine, page.data);
         page.levelRun = std::make_unique<kombrix::LevelRun>(*page.engine);
         page.levelRun->Prepare(page.options.level);

@@ -6,6 +6,12 @@ Checks, each on a fresh profile, in Chromium's phone emulation (touch events, pi
              each level's result line reaching the console; a screenshot mid-level shows the play scene
   steer      a person's level (?fixed=1): a touch drag to the right moves the character right, one to the left, left
   reload     a level the bot completed with ?keep=1 is still the saved level after a reload
+  fetch      the page's HTTP client against routes of this script's server (--fetch-page DIR: its test page):
+             2xx with a body within the cap succeeds, a 500, a body over the cap, a refused connection
+             and a server that never answers (a 1 s limit) fail, each on a later frame than its start
+  share      the page's share script with the browser's share sheet and clipboard stood in for: the sheet
+             gets the picture and the text where it takes files, else the picture downloads and the
+             text goes on the clipboard; a closed sheet is left at that
   first      prints the median time to the first frame over N loads (a benchmark, never a verdict)
 Usage: web/check.py PAGE_DIR [--out DIR] [--only NAME[,NAME]] [--first-frame-runs N]
 Exits 0 when every check asked for passed; one line per check on stdout.
@@ -47,9 +53,42 @@ class QuietHandler(Handler):
         pass
 
 
-def serve(directory):
+# The fetch check's routes: status and body length (all 'k's), and what the client must make of them.
+MIB = 1 << 20
+FETCH_ROUTES = {
+    "ok": (200, 7, "success"),
+    "empty": (204, 0, "success"),
+    "cap": (200, MIB, "success"),
+    "over": (200, MIB + 1, "failure"),
+    "500": (500, 5, "failure"),
+    "404": (404, 5, "failure"),
+}
+# "hang" never answers within the client's limit; "refused" goes to a closed port: both fail with no status.
+FETCH_EXPECTED = {**{name: (result, status, size if result == "success" else 0)
+                     for name, (status, size, result) in FETCH_ROUTES.items()},
+                  "hang": ("failure", 0, 0), "refused": ("failure", 0, 0)}
+RELEASE_HANGING = threading.Event()
+atexit.register(RELEASE_HANGING.set)
+
+
+class FetchHandler(QuietHandler):
+    def do_GET(self):
+        name = self.path[len("/fetch/"):] if self.path.startswith("/fetch/") else None
+        if name == "hang":
+            RELEASE_HANGING.wait(30)
+            return
+        if name not in FETCH_ROUTES:
+            return super().do_GET()
+        status, size, _ = FETCH_ROUTES[name]
+        self.send_response(status)
+        self.send_header("Content-Length", str(size))
+        self.end_headers()
+        self.wfile.write(b"k" * size)
+
+
+def serve(directory, handler_class=QuietHandler):
     """An HTTP server for `directory` on 127.0.0.1 on a free port, in a thread; returns (server, port)."""
-    handler = functools.partial(QuietHandler, directory=directory)
+    handler = functools.partial(handler_class, directory=directory)
     server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler)
     server.daemon_threads = True
     threading.Thread(target=server.serve_forever, daemon=True).start()
@@ -287,6 +326,82 @@ async def check_reload(url, out):
         await browser.close()
 
 
+async def check_fetch(fetch_page):
+    server, port = serve(fetch_page, FetchHandler)
+    browser = Browser(scale=1)
+    try:
+        await browser.start()
+        await browser.send("Page.navigate", url="http://127.0.0.1:%d/kombrix_web_fetch_check.html" % port)
+        done = await browser.console_line(lambda t: t.startswith("fetch check done"))
+        faults = []
+        started = next(t for t in browser.console if t.startswith("fetch started"))
+        if started != "fetch started %d in flight, done inside get: no" % len(FETCH_EXPECTED):
+            faults.append(started)
+        if done != "fetch check done, in flight 0":
+            faults.append(done)
+        seen = {}
+        for text in browser.console:
+            if text.startswith("fetch {"):
+                r = json.loads(text[len("fetch "):])
+                seen[r["name"]] = (r["result"], r["status"], r["bytes"])
+                if not r["intact"]:
+                    faults.append("%s: the body came back altered" % r["name"])
+        for name, expected in FETCH_EXPECTED.items():
+            if seen.get(name) != expected:
+                faults.append("%s: got %s, expected %s" % (name, seen.get(name), expected))
+        faults += browser.errors
+        return not faults, "%d requests in flight at once" % len(seen), faults
+    finally:
+        RELEASE_HANGING.set()
+        await browser.close()
+        server.shutdown()
+
+
+# Each case: how the browser's share sheet behaves ("none": no sheet; "nofiles": one that takes no files;
+# "closed": the person closes it), whether a picture exists, and what must reach the stand-ins.
+SHARE_CASES = [
+    ("sheet takes the picture", "files", True, ["sheet:Kombrix|I scored|shot.png:8"]),
+    ("sheet without files falls back", "nofiles", True, ["download:shot.png", "clipboard:I scored"]),
+    ("no sheet falls back", "none", True, ["download:shot.png", "clipboard:I scored"]),
+    ("no picture shares the text", "none", False, ["clipboard:I scored"]),
+    ("a closed sheet is left alone", "closed", True, ["sheet:Kombrix|I scored|shot.png:8"]),
+]
+SHARE_STANDINS = """(function(sheet) {
+  var log = window.shareLog = [];
+  var share = sheet === "none" ? undefined : function(d) {
+    log.push("sheet:" + d.title + "|" + d.text + "|" + (d.files || []).map(function(f) { return f.name + ":" + f.size; }).join(","));
+    return sheet === "closed" ? Promise.reject(new DOMException("closed", "AbortError")) : Promise.resolve();
+  };
+  Object.defineProperty(navigator, "share", {value: share, configurable: true, writable: true});
+  Object.defineProperty(navigator, "canShare", {value: function(d) { return sheet !== "nofiles" || !d.files; },
+                                               configurable: true, writable: true});
+  Object.defineProperty(navigator, "clipboard", {value: {writeText: function(t) { log.push("clipboard:" + t); return Promise.resolve(); }},
+                                                configurable: true});
+  HTMLAnchorElement.prototype.click = function() { log.push("download:" + this.download); };
+})"""
+
+
+async def check_share(url, out):
+    browser = Browser(scale=1)
+    try:
+        await browser.start()
+        await browser.open(url)
+        await browser.evaluate("FS.writeFile('/shot.png', new Uint8Array([137, 80, 78, 71, 13, 10, 26, 10]))")
+        faults = []
+        for name, sheet, picture, expected in SHARE_CASES:
+            await browser.evaluate(SHARE_STANDINS + "(%s)" % json.dumps(sheet))
+            await browser.evaluate("_kombrix_web_share(allocateUTF8(%s), allocateUTF8('Kombrix'), allocateUTF8('I scored'))"
+                                   % json.dumps("/shot.png" if picture else ""))
+            await asyncio.sleep(0.2)
+            got = await browser.evaluate("window.shareLog")
+            if got != expected:
+                faults.append("%s: got %s, expected %s" % (name, got, expected))
+        faults += browser.errors
+        return not faults, "%d ways of sharing" % len(SHARE_CASES), faults
+    finally:
+        await browser.close()
+
+
 async def first_frames(url, runs):
     times = []
     for _ in range(runs):
@@ -305,14 +420,16 @@ async def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("page")
     parser.add_argument("--out", default=None)
-    parser.add_argument("--only", default="autoplay,steer,reload")
+    parser.add_argument("--only", default="autoplay,steer,reload,share")
     parser.add_argument("--first-frame-runs", type=int, default=0)
+    parser.add_argument("--fetch-page", default=None)
     args = parser.parse_args()
     out = args.out or os.path.join(args.page, "..", "checks")
     os.makedirs(out, exist_ok=True)
     server, port = serve(args.page)
     url = "http://127.0.0.1:%d/kombrix.html" % port
-    checks = {"autoplay": check_autoplay, "steer": check_steer, "reload": check_reload}
+    checks = {"autoplay": check_autoplay, "steer": check_steer, "reload": check_reload, "share": check_share,
+              "fetch": lambda _url, _out: check_fetch(args.fetch_page)}
     passed = failed = 0
     for name in [n for n in args.only.split(",") if n]:
         try:
