@@ -1,4 +1,5 @@
-// The play scene's costs: a steady bouncing frame (CPU and heap allocations) and planning a course.
+// The play scene's costs: a steady bouncing frame (CPU and heap allocations), building it when the
+// level band (and with it the music) changes, and planning a course.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -6,8 +7,10 @@
 #include "bench/AllocationCounter.h"
 #include "bench/EndlessLevel.h"
 #include "content/GameData.h"
+#include "content/IngameScene.h"
 #include "content/Scenes.h"
 #include "core/IngameManager.h"
+#include "core/PlayerPrefsKeys.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/MemoryProgressStore.h"
 #include "platform/store/PlayerPrefs.h"
@@ -54,6 +57,28 @@ void BM_PlaySceneSteadyBouncingFrame(benchmark::State& state) {
     platform::PlayerPrefs::Install(nullptr);
 }
 BENCHMARK(BM_PlaySceneSteadyBouncingFrame)->Unit(benchmark::kMicrosecond);
+
+// The scene switch a band change makes: the play scene built for a level whose music is not the one
+// held (levels 1 and 11 in turn), as the first frame of the next level waits for it.
+void BM_PlaySceneBuildOnABandChange(benchmark::State& state) {
+    platform::MemoryProgressStore store;
+    platform::PlayerPrefs::Install(&store);
+    {
+        platform::Engine engine;
+        auto data = std::make_shared<const GameData>(GameData::Load().Value());
+        const auto musicOf = [&data](int level) { return data->Levels()[LevelRecordFor(*data, level).value()].backgroundMusicName; };
+        if (musicOf(1) == musicOf(11)) state.SkipWithError("levels 1 and 11 share their music");
+        RegisterGameScenes(engine, data);
+        int level = 1;
+        for (auto _ : state) {
+            level = level == 1 ? 11 : 1;
+            platform::PlayerPrefs::SetInt(PlayerPrefsKeys::PPK_SAVED_LEVEL, level);
+            engine.LoadScene(kPlayScene);
+        }
+    }
+    platform::PlayerPrefs::Install(nullptr);
+}
+BENCHMARK(BM_PlaySceneBuildOnABandChange)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_CoursePlan25Platforms9Walls(benchmark::State& state) {
     platform::Engine engine;

@@ -2,12 +2,14 @@
 #include "content/SynthesizedSounds.h"
 
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <future>
 #include <map>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -393,18 +395,28 @@ ClipPtr ToClip(std::string_view name, std::vector<float> samples) {
     return platform::AudioClip::FromFloat(std::string(name), SynthesizedSounds::kSampleRate, 1, std::move(samples));
 }
 
+using MusicTask = std::packaged_task<std::shared_ptr<const platform::AudioClip>()>;
+
+// A thread making one track; `done` is set once it has let go of what it made.
+struct MusicWorker {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+};
+
 // Every effect asked for or being made, the one track held, and the workers making them. A track
 // is long, so only the latest one asked for is kept: asking for another lets go of it.
 struct Cache {
     std::mutex mutex;
     ClipMap effects;
     std::string musicName;
-    Made music;
+    ClipPtr music;
     std::vector<std::thread> workers;
+    std::vector<MusicWorker> musicWorkers;
 
     // Workers only fill clips, so at exit they are simply waited for.
     ~Cache() {
         for (std::thread& w : workers) w.join();
+        for (MusicWorker& w : musicWorkers) w.thread.join();
     }
 };
 
@@ -435,13 +447,40 @@ ClipPtr Cached(ClipMap& clips, std::string_view name, ClipPtr (*make)(std::strin
     return made.get();
 }
 
-// Holds `name` as the track unless it already is; the task that makes it, or an empty one.
-Task ClaimMusic(Cache& cache, std::string_view name) {
-    if (cache.music.valid() && cache.musicName == name) return {};
-    Task task([key = std::string(name)] { return SynthesizedSounds::MakeMusic(key); });
+// Holds `name` as the track unless it already is: a clip at once, its samples to come from the task
+// returned (an empty one when the track is already held).
+MusicTask ClaimMusic(Cache& cache, std::string_view name) {
+    if (cache.music && cache.musicName == name) return {};
+    MusicTask task([key = std::string(name)]() -> std::shared_ptr<const platform::AudioClip> {
+        return SynthesizedSounds::MakeMusic(key);
+    });
     cache.musicName = std::string(name);
-    cache.music = task.get_future().share();
+    cache.music = platform::AudioClip::Later(cache.musicName, SynthesizedSounds::kSampleRate, 2,
+                                             platform::AudioClip::Format::Int16, task.get_future().share());
     return task;
+}
+
+// Makes the track on a thread of its own (or here, where no thread can be started: a build without
+// threads). Threads done with earlier tracks are joined first, so a long run does not pile them up.
+void StartMusicWorker(Cache& cache, MusicTask made) {
+    std::erase_if(cache.musicWorkers, [](MusicWorker& w) {
+        if (!w.done->load()) return false;
+        w.thread.join();
+        return true;
+    });
+    auto task = std::make_shared<MusicTask>(std::move(made));
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    try {
+        // The task goes before `done` is set: it shares the samples, which a later track lets go.
+        std::thread thread([task, done]() mutable {
+            (*task)();
+            task.reset();
+            done->store(true);
+        });
+        cache.musicWorkers.push_back({std::move(thread), std::move(done)});
+    } catch (const std::system_error&) {
+        (*task)();
+    }
 }
 
 }  // namespace
@@ -456,15 +495,9 @@ ClipPtr SynthesizedSounds::Effect(std::string_view name) { return Cached(TheCach
 
 ClipPtr SynthesizedSounds::Music(std::string_view name) {
     Cache& cache = TheCache();
-    Task task;
-    Made made;
-    {
-        const std::lock_guard lock(cache.mutex);
-        task = ClaimMusic(cache, name);
-        made = cache.music;
-    }
-    if (task.valid()) task();
-    return made.get();
+    const std::lock_guard lock(cache.mutex);
+    if (MusicTask task = ClaimMusic(cache, name); task.valid()) StartMusicWorker(cache, std::move(task));
+    return cache.music;
 }
 
 std::vector<std::string_view> SynthesizedSounds::MusicNames() {
@@ -485,7 +518,7 @@ void SynthesizedSounds::Prepare(std::string_view musicName) {
             for (Task& task : tasks) task();
         });
     if (musicName.empty()) return;
-    if (Task task = ClaimMusic(cache, musicName); task.valid()) cache.workers.emplace_back(std::move(task));
+    if (MusicTask task = ClaimMusic(cache, musicName); task.valid()) StartMusicWorker(cache, std::move(task));
 }
 
 std::span<const std::string_view> SynthesizedSounds::EffectNames() { return kEffectNames; }

@@ -20,15 +20,16 @@ public:
     // The effect named after its sound-service slot ("button", "collectCoinItem", ...); null for an unknown name.
     static std::shared_ptr<platform::AudioClip> Effect(std::string_view name);
     // A seamless looping track for a level band's music name, in two sections with a lead; a name
-    // without its own track still gets a steady one of its own, derived from the name. Asking for
-    // another name lets go of this one.
+    // without its own track still gets a steady one of its own, derived from the name. Returned at
+    // once: its samples are made on a worker and arrive later (AudioClip::Ready). Asking for another
+    // name lets go of this one.
     static std::shared_ptr<platform::AudioClip> Music(std::string_view name);
     // A freshly made effect, bypassing the cache (for measuring); null for an unknown name.
     static std::shared_ptr<platform::AudioClip> MakeEffect(std::string_view name);
     // A freshly made music track, bypassing the cache (for measuring).
     static std::shared_ptr<platform::AudioClip> MakeMusic(std::string_view name);
     // Starts making every effect and the named track (none for "") on worker threads, so the first
-    // asks find them made; an ask for one still being made waits for it. The clips are the same as
+    // asks find them made; an ask for an effect still being made waits for it. The clips are the same as
     // made on demand.
     static void Prepare(std::string_view musicName);
     // Every effect name, in the sound service's slot order.

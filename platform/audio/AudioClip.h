@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,11 @@ public:
     // A 16-bit clip.
     static std::shared_ptr<AudioClip> FromInt16(std::string name, int sampleRate, int channels,
                                                 std::vector<int16_t> samples);
+    // A clip whose samples are still being made elsewhere (a worker): `made` delivers a clip of the
+    // same rate, channels and format, whose samples this one then reads (any other delivers silence).
+    // Reading samples or length waits for them; Ready says whether that would wait.
+    static std::shared_ptr<AudioClip> Later(std::string name, int sampleRate, int channels, Format format,
+                                            std::shared_future<std::shared_ptr<const AudioClip>> made);
     // A clip of silence lasting `seconds` (mono float), for tests and placeholders.
     static std::shared_ptr<AudioClip> Silence(std::string name, float seconds, int sampleRate = 44100);
 
@@ -28,10 +34,12 @@ public:
     int SampleRate() const { return sampleRate_; }
     int Channels() const { return channels_; }
     Format SampleFormat() const { return format_; }
+    // True once the samples are here (always, but for a clip made Later whose samples are on the way).
+    bool Ready() const;
     // Samples of a Float32 clip (empty otherwise).
-    const std::vector<float>& FloatSamples() const { return floats_; }
+    const std::vector<float>& FloatSamples() const { return Settled().floats_; }
     // Samples of an Int16 clip (empty otherwise).
-    const std::vector<int16_t>& Int16Samples() const { return ints_; }
+    const std::vector<int16_t>& Int16Samples() const { return Settled().ints_; }
     // Sample frames (one sample per channel each).
     size_t FrameCount() const;
     // Length in seconds.
@@ -45,12 +53,16 @@ public:
     AudioClip(Key, std::string name, int sampleRate, int channels, Format format);
 
 private:
+    // The clip holding the samples: this one, or the one made later once it has arrived (waiting for it).
+    const AudioClip& Settled() const;
+
     std::string name_;
     int sampleRate_;
     int channels_;
     Format format_;
     std::vector<float> floats_;
     std::vector<int16_t> ints_;
+    std::shared_future<std::shared_ptr<const AudioClip>> made_;
 };
 
 }  // namespace platform

@@ -78,8 +78,11 @@ void RecordingAudioBackend::Update(float seconds) {
     voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.remaining <= 0.0; }),
                   voices_.end());
     if (MusicPlaying()) {
-        const double length = musicClip_->Duration();
         musicPosition_ += seconds;
+        // A track still being made is not waited for: its loop or end is applied once it has come
+        // (it is made long before its first loop ends).
+        if (!musicClip_->Ready()) return;
+        const double length = musicClip_->Duration();
         if (length <= 0.0) {
             musicPosition_ = 0.0;
         } else if (musicPosition_ >= length) {

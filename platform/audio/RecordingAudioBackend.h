@@ -31,8 +31,9 @@ struct AudioEvent {
 };
 
 // Records calls in order and simulates playback time: one-shot voices end after their clip's
-// duration, music advances (and loops or ends) while it runs. The log keeps the latest
-// kMaxEvents calls, so a long headless run cannot grow it without bound.
+// duration, music advances (and loops or ends) while it runs, without waiting for samples still on
+// their way (AudioClip::Later). The log keeps the latest kMaxEvents calls, so a long headless run
+// cannot grow it without bound.
 class RecordingAudioBackend final : public IAudioBackend {
 public:
     static constexpr size_t kMaxEvents = 8192;

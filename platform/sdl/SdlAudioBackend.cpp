@@ -242,21 +242,36 @@ void SdlAudioBackend::PlayMusic(std::shared_ptr<const AudioClip> clip, bool loop
     musicLoop_ = loop;
     musicRunning_ = true;
     musicPaused_ = false;
-    musicLeft_ = musicClip_->Duration();
+    // A looping track never runs out, so its length (which may still be being made) is not needed.
+    musicLeft_ = loop ? 0.0 : musicClip_->Duration();
+    musicWaiting_ = false;
     if (!device_) return;
     mix_->HaltChannel(kMusicChannel);
+    playing_[kMusicChannel].reset();
+    // Samples still being made: Update starts the track when they arrive.
+    if (!musicClip_->Ready()) {
+        musicWaiting_ = true;
+        return;
+    }
+    StartMusicChannel();
+}
+
+void SdlAudioBackend::StartMusicChannel() {
     Mix_Chunk* chunk = ChunkFor(musicClip_);
     if (!chunk) return;
     const int volume = musicMuted_ ? 0 : MixVolume(musicVolume_);
     SetChannelGain(kMusicChannel, musicMuted_ ? 0.0f : musicVolume_);
     mix_->Volume(kMusicChannel, volume);
     // Looping a whole chunk on its own channel keeps the seam sample-exact.
-    Start(kMusicChannel, chunk, loop ? -1 : 0, volume);
+    Start(kMusicChannel, chunk, musicLoop_ ? -1 : 0, volume);
+    // Music the game paused while the samples were on their way holds at its first sample.
+    if (musicPaused_) mix_->Pause(kMusicChannel);
     playing_[kMusicChannel] = musicClip_;
 }
 
 void SdlAudioBackend::StopMusic() {
     musicRunning_ = false;
+    musicWaiting_ = false;
     musicPaused_ = false;
     musicLeft_ = 0.0;
     if (device_) mix_->HaltChannel(kMusicChannel);
@@ -294,7 +309,7 @@ void SdlAudioBackend::ApplyMusicVolume() {
 
 bool SdlAudioBackend::MusicRunning() const {
     if (!musicClip_ || !musicRunning_) return false;
-    if (device_) return musicLoop_ || mix_->Playing(kMusicChannel) != 0;
+    if (device_) return musicWaiting_ || musicLoop_ || mix_->Playing(kMusicChannel) != 0;
     return musicLoop_ || musicLeft_ > 0.0;
 }
 
@@ -322,6 +337,10 @@ void SdlAudioBackend::Update(float seconds) {
         if (musicRunning_ && !musicPaused_ && !allPaused_ && !musicLoop_ && seconds > 0.0f) musicLeft_ -= seconds;
         if (!MusicRunning()) musicRunning_ = false;
         return;
+    }
+    if (musicWaiting_ && musicClip_->Ready()) {
+        musicWaiting_ = false;
+        StartMusicChannel();
     }
     if (musicRunning_ && !MusicRunning()) musicRunning_ = false;
     for (int ch = 0; ch <= kEffectChannels; ++ch)

@@ -17,7 +17,8 @@ struct MixerLibrary;
 
 // Plays on the default sound device (44.1 kHz stereo), or silently when there is none while
 // answering the music state exactly as a device would. Clips are converted once to the device's
-// format and kept while the clip lives. The channels are summed in float and finished by an
+// format and kept while the clip lives. Music whose samples are still being made starts from its
+// beginning at the first Update after they arrive. The channels are summed in float and finished by an
 // OutputMix (music ducked under effects, peaks limited), so the device never gets a clipped sample.
 class SdlAudioBackend final : public IAudioBackend {
 public:
@@ -64,6 +65,8 @@ private:
     void FreeConverted(Converted& c);
     int EffectChannelToUse();
     void Start(int channel, Mix_Chunk* chunk, int loops, int volume);
+    // Starts the music clip on its channel (its samples are here), held when the game paused it.
+    void StartMusicChannel();
     void ApplyMusicVolume();
     void SetChannelGain(int channel, float gain);
     bool MusicRunning() const;
@@ -84,6 +87,7 @@ private:
     bool musicLoop_ = false;
     bool musicRunning_ = false;
     bool musicPaused_ = false;
+    bool musicWaiting_ = false;  // the clip's samples are still being made; Update starts it when they come
     bool musicMuted_ = false;
     float musicVolume_ = 1.0f;
     double musicLeft_ = 0.0;  // seconds of a one-time track still to play, counted while silent

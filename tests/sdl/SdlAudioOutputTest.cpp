@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -157,6 +158,52 @@ TEST(SdlAudioMusicOutput, MutedMusicWritesSilenceAndUnmutedMusicIsHeard) {
     EXPECT_EQ(mutedPeak, 0);
     EXPECT_GT(heardPeak, 3000);
 }
+
+// A track whose samples are still being made: the music's state follows the game's calls at once, the
+// device stays silent until they arrive, and then plays them without another call (unless paused).
+class SdlAudioLateMusic : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SdlAudioLateMusic, MusicWhoseSamplesArriveLaterIsHeardWhenTheyComeUnlessPaused) {
+    const bool paused = GetParam();
+    DiskDevice device;
+    auto backend = std::make_unique<SdlAudioBackend>();
+    ASSERT_TRUE(backend->HasDevice()) << SDL_GetError();
+    std::promise<std::shared_ptr<const AudioClip>> made;
+    backend->PlayMusic(AudioClip::Later("late", 44100, 2, AudioClip::Format::Int16, made.get_future().share()), true);
+    EXPECT_TRUE(backend->MusicPlaying());
+    if (paused) backend->PauseMusic();
+    device.Run(0.3, [&] { backend->Update(1.0f / 60.0f); });
+    EXPECT_EQ(backend->MusicPlaying(), !paused);
+    EXPECT_EQ(backend->MusicPaused(), paused);
+    const uintmax_t waitingBytes = FileBytes(device.File());
+    std::vector<int16_t> loud(44100 * 2);
+    for (size_t i = 0; i < loud.size(); ++i) loud[i] = (i / 50) % 2 ? 12000 : -12000;
+    made.set_value(AudioClip::FromInt16("made", 44100, 2, std::move(loud)));
+    device.Run(0.5, [&] { backend->Update(1.0f / 60.0f); });
+    EXPECT_EQ(backend->MusicPlaying(), !paused);
+    EXPECT_EQ(backend->MusicPaused(), paused);
+    backend.reset();
+
+    std::ifstream in(device.File(), std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), waitingBytes + 8192);
+    int waitingPeak = 0;
+    int heardPeak = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        int16_t s;
+        std::memcpy(&s, bytes.data() + i, 2);
+        if (i < waitingBytes) waitingPeak = std::max(waitingPeak, std::abs(static_cast<int>(s)));
+        if (i > waitingBytes + 8192) heardPeak = std::max(heardPeak, std::abs(static_cast<int>(s)));
+    }
+    EXPECT_EQ(waitingPeak, 0);
+    if (paused)
+        EXPECT_EQ(heardPeak, 0);
+    else
+        EXPECT_GT(heardPeak, 3000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pause, SdlAudioLateMusic, ::testing::Bool(),
+                         [](const auto& p) { return std::string(p.param ? "pausedMeanwhile" : "playing"); });
 
 // Every effect channel starting the loudest effects on one buffer, over music at full volume: the
 // summed channels reach the device limited, never clipped (the mixer's own sum would saturate).

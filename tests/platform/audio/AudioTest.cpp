@@ -1,6 +1,8 @@
 // The recording audio backend and the one-shot and music players that talk to it.
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/MusicPlayer.h"
 #include "platform/audio/OneShotPlayer.h"
@@ -18,6 +20,33 @@ TEST(AudioClipTest, DurationCountsFramesNotSamples) {
     EXPECT_DOUBLE_EQ(stereo->Duration(), 1.0);
     EXPECT_NEAR(AudioClip::Silence("q", 0.25f, 44100)->Duration(), 0.25, 1e-4);
 }
+
+// What a clip made Later reads once the clip it waits for arrives, by the shape of what arrives.
+struct LaterCase {
+    const char* name;
+    int sampleRate;
+    int channels;
+    bool heard;
+};
+
+class AudioClipLaterTest : public ::testing::TestWithParam<LaterCase> {};
+
+TEST_P(AudioClipLaterTest, SamplesArriveWhenMadeAndOnlyFromAClipOfItsShape) {
+    std::promise<std::shared_ptr<const AudioClip>> made;
+    auto later = AudioClip::Later("late", 8000, 2, AudioClip::Format::Int16, made.get_future().share());
+    EXPECT_FALSE(later->Ready());
+    EXPECT_EQ(later->Name(), "late");
+    made.set_value(AudioClip::FromInt16("made", GetParam().sampleRate, GetParam().channels, {1, 2, 3, 4}));
+    EXPECT_TRUE(later->Ready());
+    EXPECT_EQ(later->Int16Samples(), GetParam().heard ? std::vector<int16_t>({1, 2, 3, 4}) : std::vector<int16_t>{});
+    EXPECT_EQ(later->FrameCount(), GetParam().heard ? 2u : 0u);
+    EXPECT_TRUE(later->FloatSamples().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shape, AudioClipLaterTest,
+                         ::testing::Values(LaterCase{"same", 8000, 2, true}, LaterCase{"otherRate", 44100, 2, false},
+                                           LaterCase{"otherChannels", 8000, 1, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(RecordingAudioBackendTest, OneShotsOverlapAndEachIsLoggedWithItsClipAndVolume) {
     RecordingAudioBackend audio;
@@ -92,6 +121,18 @@ TEST(RecordingAudioBackendTest, MusicPausesResumesWhereItWasAndMuteDoesNotStopIt
     }
     EXPECT_TRUE(audio.Events()[0].flag) << "loop";
     EXPECT_FLOAT_EQ(audio.Events()[1].volume, 0.3f);
+}
+
+TEST(RecordingAudioBackendTest, MusicOnItsWayAdvancesWithoutWaitingAndLoopsOnceItHasCome) {
+    RecordingAudioBackend backend;
+    std::promise<std::shared_ptr<const AudioClip>> made;
+    backend.PlayMusic(AudioClip::Later("late", 4, 2, AudioClip::Format::Int16, made.get_future().share()), true);
+    backend.Update(1.5f);
+    EXPECT_TRUE(backend.MusicPlaying());
+    EXPECT_DOUBLE_EQ(backend.MusicPosition(), 1.5);
+    made.set_value(AudioClip::FromInt16("made", 4, 2, std::vector<int16_t>(8, 0)));  // one second long
+    backend.Update(0.25f);
+    EXPECT_DOUBLE_EQ(backend.MusicPosition(), 0.75);
 }
 
 TEST(RecordingAudioBackendTest, TheLogStaysBoundedAndKeepsTheLatestCalls) {
