@@ -47,6 +47,20 @@ struct UpgradeRow {
     platform::UiButton* button = nullptr;
 };
 
+// A caption for players from an element's name: "FireRate" reads "Fire rate".
+std::string Caption(std::string_view name) {
+    std::string caption;
+    for (const char c : name) {
+        if (c >= 'A' && c <= 'Z' && !caption.empty()) {
+            caption += ' ';
+            caption += static_cast<char>(c - 'A' + 'a');
+        } else {
+            caption += c;
+        }
+    }
+    return caption;
+}
+
 UpgradeRow AddUpgradeRow(platform::Engine& engine, GameObject* parent, const std::string& name, float y) {
     UpgradeRow row;
     const glm::vec2 centre{0.5f, 0.5f};
@@ -54,7 +68,8 @@ UpgradeRow AddUpgradeRow(platform::Engine& engine, GameObject* parent, const std
     AddDecoration(engine, parent, name + "RowBackground", centre, {0.0f, y - 5.0f}, {930.0f, 190.0f}, kRowInset,
                   UiSkin::Inset);
     const float column = -300.0f;
-    AddLabel(AddRect(engine, parent, name + "Title", centre, {column, y + 50.0f}, {300.0f, 60.0f}), name, 44.0f);
+    AddLabel(AddRect(engine, parent, name + "Title", centre, {column, y + 50.0f}, {300.0f, 60.0f}), Caption(name),
+             44.0f);
     row.levelText = AddLabel(AddRect(engine, parent, name + "LevelText", centre, {column, y - 10.0f}, {300.0f, 56.0f}),
                              "Level: 1", 40.0f);
     UiRect* track = AddRect(engine, parent, name + "LevelTrack", centre, {column, y - 70.0f}, {270.0f, 30.0f});
@@ -84,7 +99,7 @@ platform::UiButton* AddShotChoice(platform::Engine& engine, GameObject* parent, 
     marker->Owner().SetActive(false);
     UiRect* buttonRect = nullptr;
     platform::UiButton* button = AddButton(engine, parent, name + "PanelButton", {x, 470.0f}, {250.0f, 190.0f},
-                                           kSecondaryBlue, name, 38.0f, &buttonRect);
+                                           kSecondaryBlue, Caption(name), 38.0f, &buttonRect);
     *priceOut = AddLabel(
         AddRect(engine, &buttonRect->Owner(), name + "PointText", {0.5f, 0.0f}, {0.0f, -50.0f}, {260.0f, 50.0f}),
         "0 Points", 38.0f);
