@@ -110,6 +110,14 @@ platform::UiButton* AddButton(platform::Engine& engine, GameObject* parent, std:
 }
 
 // The coin balance: gold digits on a dark pill with a coin at its left end.
+UiImage* AddBand(UiRect* bar, glm::vec4 top, glm::vec4 bottom) {
+    // Wide screens would otherwise show the bar stopping mid-screen; its contents keep their anchors.
+    bar->anchorMin.x = 0.0f;
+    bar->anchorMax.x = 1.0f;
+    bar->sizeDelta.x = 0.0f;
+    return AddImage(bar, kWhite, false, UiSkin::Gradient(top, bottom));
+}
+
 UiLabel* AddBalance(platform::Engine& engine, GameObject* parent, glm::vec2 anchor, glm::vec2 position) {
     UiRect* rect = AddRect(engine, parent, "TotalCoinsText", anchor, position, {400.0f, 100.0f});
     AddSkinned(rect, kBadge, UiSkin::Pill);

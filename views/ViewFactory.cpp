@@ -204,7 +204,7 @@ HomeViewController* ViewFactory::BuildHomeViewTemplate(platform::Engine& engine)
     // Top bar: the level on the left, the balance on the right; it waits above the screen while closed.
     UiRect* top = AddRect(engine, root, "TopPanel", {0.5f, 1.0f}, {0.0f, HomeViewController::kTopPanelHiddenY},
                           {1080.0f, 200.0f});
-    AddImage(top, kWhite, false, UiSkin::Gradient(kBandSolid, kBandClear));
+    AddBand(top, kBandSolid, kBandClear);
     UiRect* levelRect =
         AddRect(engine, &top->Owner(), "CurrentLevelText", {0.0f, 0.5f}, {40.0f, 0.0f}, {460.0f, 100.0f});
     AddSkinned(levelRect, kBadge, UiSkin::Pill);
@@ -233,7 +233,7 @@ HomeViewController* ViewFactory::BuildHomeViewTemplate(platform::Engine& engine)
     // Bottom bar, in thumb reach: character shop, daily reward (with its warning sign), settings.
     UiRect* bottom = AddRect(engine, root, "BottomPanel", {0.5f, 0.0f}, {0.0f, HomeViewController::kBottomPanelHiddenY},
                              {1080.0f, 240.0f});
-    AddImage(bottom, kWhite, false, UiSkin::Gradient(kBandClear, kBandSolid));
+    AddBand(bottom, kBandClear, kBandSolid);
     platform::UiButton* character = AddButton(engine, &bottom->Owner(), "CharacterButton", {-340.0f, 0.0f},
                                               {300.0f, 160.0f}, kSecondaryBlue, "Character", 50.0f, nullptr);
     UiRect* rewardRect = nullptr;
@@ -343,7 +343,7 @@ EndGameViewController* ViewFactory::BuildEndGameViewTemplate(platform::Engine& e
     // The panels are authored at their closed rest positions; OnShow slides them to 0.
     UiRect* top = AddRect(engine, root, "TopPanel", {0.5f, 1.0f}, {0.0f, EndGameViewController::kTopPanelHiddenY},
                           {1080.0f, 180.0f});
-    AddImage(top, kWhite, false, UiSkin::Gradient(kBandSolid, kBandClear));
+    AddBand(top, kBandSolid, kBandClear);
     UiRect* levelRect =
         AddRect(engine, &top->Owner(), "CurrentLevelText", {0.0f, 0.5f}, {40.0f, 0.0f}, {500.0f, 100.0f});
     AddSkinned(levelRect, kBadge, UiSkin::Pill);
@@ -389,7 +389,7 @@ EndGameViewController* ViewFactory::BuildEndGameViewTemplate(platform::Engine& e
 
     UiRect* bottom = AddRect(engine, root, "BottonPanel", {0.5f, 0.0f},
                              {0.0f, EndGameViewController::kBottomPanelHiddenY}, {1080.0f, 220.0f});
-    AddImage(bottom, kWhite, false, UiSkin::Gradient(kBandClear, kBandSolid));
+    AddBand(bottom, kBandClear, kBandSolid);
     platform::UiButton* home = AddButton(engine, &bottom->Owner(), "HomeButton", {-330.0f, 0.0f}, barButtonSize,
                                          kSecondaryBlue, "Home", 52.0f, nullptr);
     platform::UiButton* character = AddButton(engine, &bottom->Owner(), "CharacterButton", {0.0f, 0.0f}, barButtonSize,
