@@ -64,11 +64,7 @@ CharacterViewController* ViewFactory::BuildCharacterViewTemplate(platform::Engin
     AddLabel(AddRect(engine, unlockFace, "UnlockCaption", {0.5f, 1.0f}, {0.0f, -14.0f}, {560.0f, 86.0f}), "Unlock",
              76.0f);
     UiRect* priceRect = AddRect(engine, unlockFace, "PricePanel", {0.5f, 0.0f}, {0.0f, 18.0f}, {360.0f, 86.0f});
-    AddSkinned(priceRect, kBadge, UiSkin::Pill);
-    UiLabel* price = AddLabel(priceRect, "0", 64.0f);
-    price->color = kCoinGold;
-    AddDecoration(engine, &priceRect->Owner(), "PriceCoinIcon", {0.0f, 0.5f}, {6.0f, 0.0f}, {76.0f, 76.0f}, kWhite,
-                  UiSkin::Coin);
+    UiLabel* price = AddCoinCount(engine, priceRect, kBadge, 64.0f, "PriceCoinIcon", 76.0f);
     unlockFace->SetActive(false);
 
     UiRect* closeRect = nullptr;

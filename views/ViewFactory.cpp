@@ -546,11 +546,7 @@ IngameViewController* ViewFactory::BuildIngameViewTemplate(platform::Engine& eng
     // The level's coins while the tank phase runs, gold digits with a coin at the left. They sit low, under
     // the tank where the coins are picked up: the top is the wall's health bar's at every aspect.
     UiRect* coinsRect = AddRect(engine, root, "CoinsText", {0.5f, 0.0f}, {0.0f, 130.0f}, {300.0f, 96.0f});
-    AddSkinned(coinsRect, kBarTrack, UiSkin::Pill);
-    UiLabel* coins = AddLabel(coinsRect, "0", 56.0f);
-    coins->color = kCoinGold;
-    AddDecoration(engine, &coinsRect->Owner(), "CoinsIcon", {0.0f, 0.5f}, {6.0f, 0.0f}, {78.0f, 78.0f}, kWhite,
-                  UiSkin::Coin);
+    UiLabel* coins = AddCoinCount(engine, coinsRect, kBarTrack, 56.0f, "CoinsIcon", 78.0f);
     coinsRect->Owner().SetActive(false);
 
     UiRect* magnetPanel = AddRect(engine, root, "MagnetModePanel", top, {0.0f, -170.0f}, {620.0f, 64.0f});
