@@ -101,7 +101,10 @@ std::shared_ptr<Mesh> FinishPlatform() {
 
 std::shared_ptr<Mesh> Spike() {
     B b;
-    b.BeveledBox({-1.15f, kTileTop, -1.15f}, {1.15f, kTileTop + 0.16f, 1.15f}, 0.06f, Grey(0.45f), Grey(0.35f));
+    // A warning-red plate with dark sides under the steel points, so spikes read apart from a plain tile
+    // on every ground colour.
+    const glm::vec4 warning{0.9f, 0.14f, 0.12f, 1.0f}, warningSide{0.32f, 0.05f, 0.05f, 1.0f};
+    b.BeveledBox({-1.15f, kTileTop, -1.15f}, {1.15f, kTileTop + 0.16f, 1.15f}, 0.06f, warning, warningSide);
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
             const glm::vec2 c{-0.72f + 0.72f * static_cast<float>(i), -0.72f + 0.72f * static_cast<float>(j)};

@@ -5,6 +5,7 @@
 
 #include "content/GameData.h"
 #include "content/LabelLooks.h"
+#include "content/ProceduralMeshes.h"
 #include "views/UiBuilders.h"
 
 namespace {
@@ -44,6 +45,23 @@ TEST(LabelContrast, EveryLabelReadsOnEveryGroundColour) {
             // The plate itself must stand out from the ground, or the kinds do not read apart at a glance.
             EXPECT_GE(LabelLooks::ContrastRatio(behind, ground), 1.5f) << where;
         }
+}
+
+TEST(LabelContrast, TheSpikeOutlinesItselfDarkOnEveryGroundColour) {
+    // Steel points alone vanish on a light tile; the dark sides of their plate must read on every ground.
+    auto grounds = Drovane::GameData::LoadGroundColors();
+    ASSERT_TRUE(grounds.Ok()) << grounds.Error();
+    const glm::vec4 tint{0.86f, 0.9f, 0.98f, 1.0f};  // the spike template's material
+    float darkest = 1.0f;
+    glm::vec4 outline{1.0f};
+    for (const glm::vec4& c : Drovane::ProceduralMeshes::Get("spike")->Colors())
+        if (const float l = LabelLooks::RelativeLuminance(c * tint); l < darkest) {
+            darkest = l;
+            outline = c * tint;
+        }
+    for (const glm::vec4& ground : grounds.Value())
+        EXPECT_GE(LabelLooks::ContrastRatio(outline, ground), 3.0f)
+            << "ground (" << ground.r << ", " << ground.g << ", " << ground.b << ")";
 }
 
 TEST(LabelContrast, KindsDifferInHue) {
