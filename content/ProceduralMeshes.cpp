@@ -149,7 +149,8 @@ std::shared_ptr<Mesh> Fire(int frame) {
 std::shared_ptr<Mesh> Ice(int frame) {
     B b;
     const glm::vec4 pale{0.85f, 0.96f, 1.0f, 1.0f}, blue{0.55f, 0.85f, 1.0f, 1.0f}, deep{0.35f, 0.65f, 0.95f, 1.0f};
-    b.BeveledBox({-1.15f, kTileTop, -1.15f}, {1.15f, kTileTop + 0.14f, 1.15f}, 0.05f, pale, blue);
+    // A deep navy rim outlines the frozen plate, so ice reads apart from a pale or cyan ground.
+    b.BeveledBox({-1.15f, kTileTop, -1.15f}, {1.15f, kTileTop + 0.14f, 1.15f}, 0.05f, pale, {0.1f, 0.2f, 0.45f, 1.0f});
     struct Shard {
         glm::vec2 c;
         float h, r, tiltX, tiltZ;
