@@ -101,7 +101,10 @@ std::shared_ptr<Mesh> FinishPlatform() {
 
 std::shared_ptr<Mesh> Spike() {
     B b;
-    b.BeveledBox({-1.15f, kTileTop, -1.15f}, {1.15f, kTileTop + 0.16f, 1.15f}, 0.06f, Grey(0.45f), Grey(0.35f));
+    // A warning-red plate with dark sides under the steel points, so spikes read apart from a plain tile
+    // on every ground colour.
+    const glm::vec4 warning{0.9f, 0.14f, 0.12f, 1.0f}, warningSide{0.32f, 0.05f, 0.05f, 1.0f};
+    b.BeveledBox({-1.15f, kTileTop, -1.15f}, {1.15f, kTileTop + 0.16f, 1.15f}, 0.06f, warning, warningSide);
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
             const glm::vec2 c{-0.72f + 0.72f * static_cast<float>(i), -0.72f + 0.72f * static_cast<float>(j)};
@@ -146,7 +149,8 @@ std::shared_ptr<Mesh> Fire(int frame) {
 std::shared_ptr<Mesh> Ice(int frame) {
     B b;
     const glm::vec4 pale{0.85f, 0.96f, 1.0f, 1.0f}, blue{0.55f, 0.85f, 1.0f, 1.0f}, deep{0.35f, 0.65f, 0.95f, 1.0f};
-    b.BeveledBox({-1.15f, kTileTop, -1.15f}, {1.15f, kTileTop + 0.14f, 1.15f}, 0.05f, pale, blue);
+    // A deep navy rim outlines the frozen plate, so ice reads apart from a pale or cyan ground.
+    b.BeveledBox({-1.15f, kTileTop, -1.15f}, {1.15f, kTileTop + 0.14f, 1.15f}, 0.05f, pale, {0.1f, 0.2f, 0.45f, 1.0f});
     struct Shard {
         glm::vec2 c;
         float h, r, tiltX, tiltZ;

@@ -15,6 +15,7 @@
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiWorldCanvas.h"
+#include "presentation/DebrisFade.h"
 #include "tank/BulletController.h"
 #include "tank/ItemController.h"
 #include "tank/TankController.h"
@@ -86,12 +87,18 @@ void BuildWallTemplate(platform::Engine& engine, TankPoolManager& pool) {
             GameObject* brick = engine.CreateTemplate("Brick", wall);
             brick->transform().SetLocalPosition(
                 {-6.0f + 2.0f * static_cast<float>(col), kTileTop + 0.75f + 1.5f * static_cast<float>(row), 0.0f});
-            AddRenderer(brick, "brick", brickMaterials[(row + col) % 2]);
+            MeshRenderer* drawn = AddRenderer(brick, "brick", brickMaterials[(row + col) % 2]);
             AddBox(brick, Layers::kBrick, {0.0f, 0.0f, 0.0f}, LookBounds::BrickSize());
-            bricks.push_back(brick->AddComponent<platform::Rigidbody>([](platform::Rigidbody& b) {
+            auto* body = brick->AddComponent<platform::Rigidbody>([](platform::Rigidbody& b) {
                 b.SetMass(1.0f);
                 b.SetKinematic(true);
-            }));
+            });
+            bricks.push_back(body);
+            // Loose bricks fade out of the drawing before they cross the camera or the top bar.
+            brick->AddComponent<DebrisFade>([&](DebrisFade& f) {
+                f.body = body;
+                f.visual = drawn;
+            });
             if (row == 0) bottom.push_back(brick);
         }
 

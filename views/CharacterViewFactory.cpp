@@ -35,7 +35,7 @@ CharacterViewController* ViewFactory::BuildCharacterViewTemplate(platform::Engin
     // there must reach it. Laid out for 9:16; taller screens only add room around the carousel.
     UiRect* top = AddRect(engine, root, "TopPanel", {0.5f, 1.0f}, {0.0f, CharacterViewController::kTopPanelHiddenY},
                           {1080.0f, 200.0f});
-    AddImage(top, kWhite, false, UiSkin::Gradient(kBandSolid, kBandClear));
+    AddBand(top, kBandSolid, kBandClear);
     UiRect* title = AddRect(engine, &top->Owner(), "TitleRibbon", {0.0f, 0.5f}, {40.0f, 0.0f}, {520.0f, 130.0f});
     AddSkinned(title, kTitleRibbon, UiSkin::Button);
     AddLabel(title, "Characters", 72.0f);
@@ -44,7 +44,7 @@ CharacterViewController* ViewFactory::BuildCharacterViewTemplate(platform::Engin
     // The bottom bar holds every button, where a thumb rests: select or unlock above, back below.
     UiRect* bottom = AddRect(engine, root, "BottomPanel", {0.5f, 0.0f},
                              {0.0f, CharacterViewController::kBottomPanelHiddenY}, {1080.0f, 620.0f});
-    AddImage(bottom, kWhite, false, UiSkin::Gradient(kBandClear, kBandSolid));
+    AddBand(bottom, kBandClear, kBandSolid);
     platform::GameObject* bar = &bottom->Owner();
     UiRect* nameRect = AddRect(engine, bar, "CharacterNameText", {0.5f, 0.0f}, {0.0f, 440.0f}, {640.0f, 96.0f});
     AddSkinned(nameRect, kBadge, UiSkin::Pill);
@@ -64,11 +64,7 @@ CharacterViewController* ViewFactory::BuildCharacterViewTemplate(platform::Engin
     AddLabel(AddRect(engine, unlockFace, "UnlockCaption", {0.5f, 1.0f}, {0.0f, -14.0f}, {560.0f, 86.0f}), "Unlock",
              76.0f);
     UiRect* priceRect = AddRect(engine, unlockFace, "PricePanel", {0.5f, 0.0f}, {0.0f, 18.0f}, {360.0f, 86.0f});
-    AddSkinned(priceRect, kBadge, UiSkin::Pill);
-    UiLabel* price = AddLabel(priceRect, "0", 64.0f);
-    price->color = kCoinGold;
-    AddDecoration(engine, &priceRect->Owner(), "PriceCoinIcon", {0.0f, 0.5f}, {6.0f, 0.0f}, {76.0f, 76.0f}, kWhite,
-                  UiSkin::Coin);
+    UiLabel* price = AddCoinCount(engine, priceRect, kBadge, 64.0f, "PriceCoinIcon", 76.0f);
     unlockFace->SetActive(false);
 
     UiRect* closeRect = nullptr;

@@ -1,4 +1,4 @@
-// The in-game screen: slides the level label in, counts the carried points and runs the magnet bar.
+// The in-game screen: slides the level label in, counts the carried points and coins and runs the magnet bar.
 #include "views/IngameViewController.h"
 
 #include <algorithm>
@@ -12,6 +12,8 @@
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiRect.h"
 #include "player/PlayerController.h"
+#include "services/CoinManager.h"
+#include "services/ServicesManager.h"
 #include "tank/UpgradePanelController.h"
 
 namespace Drovane {
@@ -40,26 +42,38 @@ void IngameViewController::OnShow() {
         MoveRectTransform(rect, from, glm::vec2(from.x, kLevelTextShownY), 0.5f);
     }
     if (UpgradePanelController* panel = upgradePanelController.Get()) panel->Owner().SetActive(false);
+    SetShown(coinsTextTrans, false);
+    coins_ = PoppingNumber{};  // a new level's coins start without a pop
     IngameManager* ingame = IngameManager::Instance();
     SetPrefixedNumber(levelText.Get(), "Level: ", ingame ? ingame->CurrentLevel() : 0);
     // After a revive the magnet bar keeps whatever the tank last showed on it.
     if (!ingame || !ingame->IsRevived()) DisableMagnetModePanel();
 }
 
-void IngameViewController::OnUpdate() {
-    PlayerController* player = PlayerController::Instance();
-    if (!player) return;
-    const int points = player->CurrentPoint();
-    if (pointsShown_ && points != shownPoints_) popLeft_ = kPointsPopSeconds;
-    pointsShown_ = true;
-    shownPoints_ = points;
-    SetPrefixedNumber(pointsText.Get(), "Points: ", points);
-    popLeft_ = std::max(popLeft_ - platform::Time::DeltaTime(), 0.0f);
-    if (platform::UiLabel* label = pointsText.Get())
+void IngameViewController::PoppingNumber::Write(platform::UiLabel* label, std::string_view prefix, int value,
+                                                 float dt) {
+    if (written && value != shown) popLeft = kPointsPopSeconds;
+    written = true;
+    shown = value;
+    SetPrefixedNumber(label, prefix, value);
+    popLeft = std::max(popLeft - dt, 0.0f);
+    if (label)
         if (auto* rect = label->Owner().GetComponent<platform::UiRect>()) {
-            const float s = 1.0f + (kPointsPopScale - 1.0f) * popLeft_ / kPointsPopSeconds;
+            const float s = 1.0f + (kPointsPopScale - 1.0f) * popLeft / kPointsPopSeconds;
             rect->localScale = glm::vec3(s, s, 1.0f);
         }
+}
+
+void IngameViewController::OnUpdate() {
+    const float dt = platform::Time::DeltaTime();
+    if (const platform::UiRect* coinsRect = coinsTextTrans.Get(); coinsRect && coinsRect->Owner().ActiveSelf()) {
+        const ServicesManager* services = ServicesManager::Instance();
+        if (const CoinManager* wallet = services ? services->GetCoinManager() : nullptr)
+            coins_.Write(coinsText.Get(), "", wallet->CollectedCoins(), dt);
+    }
+    PlayerController* player = PlayerController::Instance();
+    if (!player) return;
+    points_.Write(pointsText.Get(), "Points: ", player->CurrentPoint(), dt);
 }
 
 void IngameViewController::OnClose() {
@@ -77,6 +91,7 @@ void IngameViewController::UpdateMagnetModeActiveTime(float maxActiveTime, float
 }
 
 void IngameViewController::EnableUpgradePanel() {
+    SetShown(coinsTextTrans, true);
     UpgradePanelController* panel = upgradePanelController.Get();
     if (!panel) return;
     panel->Owner().SetActive(true);

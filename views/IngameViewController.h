@@ -1,5 +1,7 @@
-// The heads-up screen during play: level label, carried points and the tank's magnet-mode bar.
+// The heads-up screen during play: level label, carried points, the tank phase's coins and its magnet-mode bar.
 #pragma once
+
+#include <string_view>
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
@@ -24,17 +26,20 @@ public:
     platform::Ref<platform::UiImage> magnetModeSlider;     // fill = remaining share of magnet mode
     platform::Ref<platform::UiLabel> levelText;
     platform::Ref<platform::UiLabel> pointsText;
+    platform::Ref<platform::UiRect> coinsTextTrans;  // the level's coins; shown only in the tank phase
+    platform::Ref<platform::UiLabel> coinsText;
     platform::Ref<UpgradePanelController> upgradePanelController;  // the tank's purchase panel, a child
 
     // The level label's resting y while shown and while closed (above the screen's top edge).
     static constexpr float kLevelTextShownY = -10.0f;
     static constexpr float kLevelTextHiddenY = 150.0f;
-    // A change of points pops the points text to this scale, easing back to 1 over kPointsPopSeconds.
+    // A change of points (or of the level's coins) pops its text to this scale, easing back to 1 over
+    // kPointsPopSeconds.
     static constexpr float kPointsPopScale = 1.3f;
     static constexpr float kPointsPopSeconds = 0.25f;
 
-    // Slides the level label in, hides the upgrade panel, writes the level, and resets the magnet bar
-    // unless this is a revive.
+    // Slides the level label in, hides the upgrade panel and the coins, writes the level, and resets the
+    // magnet bar unless this is a revive.
     void OnShow() override;
     // Parks the level label above the top, hides the magnet bar, deactivates the view.
     void OnClose() override;
@@ -42,16 +47,24 @@ public:
     void UpdateMagnetModeActiveTime(float maxActiveTime, float currentActiveTime);
     // Hides the magnet bar and fills it again.
     void DisableMagnetModePanel();
-    // Shows the upgrade panel and prepares it for a purchase phase.
+    // Shows the upgrade panel and the level's coins, and prepares the panel for a purchase phase.
     void EnableUpgradePanel();
 
-    // Writes the carried points every frame while shown, popping the text when they change.
+    // Writes the carried points (and, in the tank phase, the level's coins) every frame while shown,
+    // popping a text when its number changes.
     void OnUpdate() override;
 
 private:
-    int shownPoints_ = 0;
-    bool pointsShown_ = false;  // no pop for the first number written
-    float popLeft_ = 0.0f;
+    // A counter text that pops when its number changes.
+    struct PoppingNumber {
+        int shown = 0;
+        bool written = false;  // no pop for the first number written
+        float popLeft = 0.0f;
+        // Writes prefix and value into the label and scales its rect by the pop left after this frame.
+        void Write(platform::UiLabel* label, std::string_view prefix, int value, float dt);
+    };
+    PoppingNumber points_;
+    PoppingNumber coins_;
 };
 
 }  // namespace Drovane

@@ -110,14 +110,27 @@ platform::UiButton* AddButton(platform::Engine& engine, GameObject* parent, std:
 }
 
 // The coin balance: gold digits on a dark pill with a coin at its left end.
+UiImage* AddBand(UiRect* bar, glm::vec4 top, glm::vec4 bottom) {
+    // Wide screens would otherwise show the bar stopping mid-screen; its contents keep their anchors.
+    bar->anchorMin.x = 0.0f;
+    bar->anchorMax.x = 1.0f;
+    bar->sizeDelta.x = 0.0f;
+    return AddImage(bar, kWhite, false, UiSkin::Gradient(top, bottom));
+}
+
+UiLabel* AddCoinCount(platform::Engine& engine, UiRect* rect, glm::vec4 face, float fontSize, std::string iconName,
+                      float iconSize) {
+    AddSkinned(rect, face, UiSkin::Pill);
+    UiLabel* count = AddLabel(rect, "0", fontSize);
+    count->color = kCoinGold;
+    AddDecoration(engine, &rect->Owner(), std::move(iconName), {0.0f, 0.5f}, {6.0f, 0.0f}, {iconSize, iconSize},
+                  kWhite, UiSkin::Coin);
+    return count;
+}
+
 UiLabel* AddBalance(platform::Engine& engine, GameObject* parent, glm::vec2 anchor, glm::vec2 position) {
     UiRect* rect = AddRect(engine, parent, "TotalCoinsText", anchor, position, {400.0f, 100.0f});
-    AddSkinned(rect, kBadge, UiSkin::Pill);
-    UiLabel* total = AddLabel(rect, "0", 64.0f);
-    total->color = kCoinGold;
-    AddDecoration(engine, &rect->Owner(), "TotalCoinsIcon", {0.0f, 0.5f}, {6.0f, 0.0f}, {88.0f, 88.0f}, kWhite,
-                  UiSkin::Coin);
-    return total;
+    return AddCoinCount(engine, rect, kBadge, 64.0f, "TotalCoinsIcon", 88.0f);
 }
 
 }  // namespace Drovane

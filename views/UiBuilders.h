@@ -105,6 +105,14 @@ platform::UiButton* AddButton(platform::Engine& engine, platform::GameObject* pa
                               glm::vec2 position, glm::vec2 size, glm::vec4 color, std::string_view text,
                               float fontSize, platform::UiRect** rectOut);
 
+// Spans a screen's top or bottom bar across the whole width (its height and slide stay) and backs it with
+// a vertical gradient from `top` to `bottom`.
+platform::UiImage* AddBand(platform::UiRect* bar, glm::vec4 top, glm::vec4 bottom);
+
+// Makes `rect` a coin count: a pill of `face` with gold digits ("0") and a coin icon at its left end.
+platform::UiLabel* AddCoinCount(platform::Engine& engine, platform::UiRect* rect, glm::vec4 face, float fontSize,
+                                std::string iconName, float iconSize);
+
 // The coin balance: gold digits on a dark pill with a coin at its left end.
 platform::UiLabel* AddBalance(platform::Engine& engine, platform::GameObject* parent, glm::vec2 anchor,
                               glm::vec2 position);

@@ -47,6 +47,20 @@ struct UpgradeRow {
     platform::UiButton* button = nullptr;
 };
 
+// A caption for players from an element's name: "FireRate" reads "Fire rate".
+std::string Caption(std::string_view name) {
+    std::string caption;
+    for (const char c : name) {
+        if (c >= 'A' && c <= 'Z' && !caption.empty()) {
+            caption += ' ';
+            caption += static_cast<char>(c - 'A' + 'a');
+        } else {
+            caption += c;
+        }
+    }
+    return caption;
+}
+
 UpgradeRow AddUpgradeRow(platform::Engine& engine, GameObject* parent, const std::string& name, float y) {
     UpgradeRow row;
     const glm::vec2 centre{0.5f, 0.5f};
@@ -54,7 +68,8 @@ UpgradeRow AddUpgradeRow(platform::Engine& engine, GameObject* parent, const std
     AddDecoration(engine, parent, name + "RowBackground", centre, {0.0f, y - 5.0f}, {930.0f, 190.0f}, kRowInset,
                   UiSkin::Inset);
     const float column = -300.0f;
-    AddLabel(AddRect(engine, parent, name + "Title", centre, {column, y + 50.0f}, {300.0f, 60.0f}), name, 44.0f);
+    AddLabel(AddRect(engine, parent, name + "Title", centre, {column, y + 50.0f}, {300.0f, 60.0f}), Caption(name),
+             44.0f);
     row.levelText = AddLabel(AddRect(engine, parent, name + "LevelText", centre, {column, y - 10.0f}, {300.0f, 56.0f}),
                              "Level: 1", 40.0f);
     UiRect* track = AddRect(engine, parent, name + "LevelTrack", centre, {column, y - 70.0f}, {270.0f, 30.0f});
@@ -84,7 +99,7 @@ platform::UiButton* AddShotChoice(platform::Engine& engine, GameObject* parent, 
     marker->Owner().SetActive(false);
     UiRect* buttonRect = nullptr;
     platform::UiButton* button = AddButton(engine, parent, name + "PanelButton", {x, 470.0f}, {250.0f, 190.0f},
-                                           kSecondaryBlue, name, 38.0f, &buttonRect);
+                                           kSecondaryBlue, Caption(name), 38.0f, &buttonRect);
     *priceOut = AddLabel(
         AddRect(engine, &buttonRect->Owner(), name + "PointText", {0.5f, 0.0f}, {0.0f, -50.0f}, {260.0f, 50.0f}),
         "0 Points", 38.0f);
@@ -189,7 +204,7 @@ HomeViewController* ViewFactory::BuildHomeViewTemplate(platform::Engine& engine)
     // Top bar: the level on the left, the balance on the right; it waits above the screen while closed.
     UiRect* top = AddRect(engine, root, "TopPanel", {0.5f, 1.0f}, {0.0f, HomeViewController::kTopPanelHiddenY},
                           {1080.0f, 200.0f});
-    AddImage(top, kWhite, false, UiSkin::Gradient(kBandSolid, kBandClear));
+    AddBand(top, kBandSolid, kBandClear);
     UiRect* levelRect =
         AddRect(engine, &top->Owner(), "CurrentLevelText", {0.0f, 0.5f}, {40.0f, 0.0f}, {460.0f, 100.0f});
     AddSkinned(levelRect, kBadge, UiSkin::Pill);
@@ -218,7 +233,7 @@ HomeViewController* ViewFactory::BuildHomeViewTemplate(platform::Engine& engine)
     // Bottom bar, in thumb reach: character shop, daily reward (with its warning sign), settings.
     UiRect* bottom = AddRect(engine, root, "BottomPanel", {0.5f, 0.0f}, {0.0f, HomeViewController::kBottomPanelHiddenY},
                              {1080.0f, 240.0f});
-    AddImage(bottom, kWhite, false, UiSkin::Gradient(kBandClear, kBandSolid));
+    AddBand(bottom, kBandClear, kBandSolid);
     platform::UiButton* character = AddButton(engine, &bottom->Owner(), "CharacterButton", {-340.0f, 0.0f},
                                               {300.0f, 160.0f}, kSecondaryBlue, "Character", 50.0f, nullptr);
     UiRect* rewardRect = nullptr;
@@ -328,7 +343,7 @@ EndGameViewController* ViewFactory::BuildEndGameViewTemplate(platform::Engine& e
     // The panels are authored at their closed rest positions; OnShow slides them to 0.
     UiRect* top = AddRect(engine, root, "TopPanel", {0.5f, 1.0f}, {0.0f, EndGameViewController::kTopPanelHiddenY},
                           {1080.0f, 180.0f});
-    AddImage(top, kWhite, false, UiSkin::Gradient(kBandSolid, kBandClear));
+    AddBand(top, kBandSolid, kBandClear);
     UiRect* levelRect =
         AddRect(engine, &top->Owner(), "CurrentLevelText", {0.0f, 0.5f}, {40.0f, 0.0f}, {500.0f, 100.0f});
     AddSkinned(levelRect, kBadge, UiSkin::Pill);
@@ -374,7 +389,7 @@ EndGameViewController* ViewFactory::BuildEndGameViewTemplate(platform::Engine& e
 
     UiRect* bottom = AddRect(engine, root, "BottonPanel", {0.5f, 0.0f},
                              {0.0f, EndGameViewController::kBottomPanelHiddenY}, {1080.0f, 220.0f});
-    AddImage(bottom, kWhite, false, UiSkin::Gradient(kBandClear, kBandSolid));
+    AddBand(bottom, kBandClear, kBandSolid);
     platform::UiButton* home = AddButton(engine, &bottom->Owner(), "HomeButton", {-330.0f, 0.0f}, barButtonSize,
                                          kSecondaryBlue, "Home", 52.0f, nullptr);
     platform::UiButton* character = AddButton(engine, &bottom->Owner(), "CharacterButton", {0.0f, 0.0f}, barButtonSize,
@@ -528,6 +543,12 @@ IngameViewController* ViewFactory::BuildIngameViewTemplate(platform::Engine& eng
     AddSkinned(pointsRect, kBarTrack, UiSkin::Pill);
     UiLabel* points = AddLabel(pointsRect, "Points: 0", 60.0f);
 
+    // The level's coins while the tank phase runs, gold digits with a coin at the left. They sit low, under
+    // the tank where the coins are picked up: the top is the wall's health bar's at every aspect.
+    UiRect* coinsRect = AddRect(engine, root, "CoinsText", {0.5f, 0.0f}, {0.0f, 130.0f}, {300.0f, 96.0f});
+    UiLabel* coins = AddCoinCount(engine, coinsRect, kBarTrack, 56.0f, "CoinsIcon", 78.0f);
+    coinsRect->Owner().SetActive(false);
+
     UiRect* magnetPanel = AddRect(engine, root, "MagnetModePanel", top, {0.0f, -170.0f}, {620.0f, 64.0f});
     AddSkinned(magnetPanel, kBarTrack, UiSkin::Pill);
     UiImage* fill = AddGauge(engine, magnetPanel, "MagnetModeSlider", kMagnetFill);
@@ -544,6 +565,8 @@ IngameViewController* ViewFactory::BuildIngameViewTemplate(platform::Engine& eng
         v.magnetModeSlider = platform::Ref<UiImage>(fill);
         v.levelText = platform::Ref<UiLabel>(level);
         v.pointsText = platform::Ref<UiLabel>(points);
+        v.coinsTextTrans = platform::Ref<UiRect>(coinsRect);
+        v.coinsText = platform::Ref<UiLabel>(coins);
         v.upgradePanelController = platform::Ref<UpgradePanelController>(panel);
     });
 }

@@ -5,6 +5,7 @@
 
 #include "content/GameData.h"
 #include "content/LabelLooks.h"
+#include "content/ProceduralMeshes.h"
 #include "views/UiBuilders.h"
 
 namespace {
@@ -44,6 +45,33 @@ TEST(LabelContrast, EveryLabelReadsOnEveryGroundColour) {
             // The plate itself must stand out from the ground, or the kinds do not read apart at a glance.
             EXPECT_GE(LabelLooks::ContrastRatio(behind, ground), 1.5f) << where;
         }
+}
+
+TEST(LabelContrast, EveryHazardOutlinesItselfDarkOnEveryGroundColour) {
+    // Steel points or pale crystals alone vanish on a light tile; each hazard's darkest part (a plate's sides,
+    // a rim, stripes) must read on every ground.
+    auto grounds = Drovane::GameData::LoadGroundColors();
+    ASSERT_TRUE(grounds.Ok()) << grounds.Error();
+    struct Case {
+        const char* mesh;
+        glm::vec4 tint;  // its template's material colour
+    };
+    const Case cases[] = {{"spike", {0.86f, 0.9f, 0.98f, 1.0f}}, {"fire_0", glm::vec4(1.0f)},
+                          {"fire_1", glm::vec4(1.0f)},           {"fire_2", glm::vec4(1.0f)},
+                          {"ice_0", glm::vec4(1.0f)},            {"ice_1", glm::vec4(1.0f)},
+                          {"saw_base", glm::vec4(1.0f)}};
+    for (const Case& c : cases) {
+        float darkest = 1.0f;
+        glm::vec4 outline{1.0f};
+        for (const glm::vec4& colour : Drovane::ProceduralMeshes::Get(c.mesh)->Colors())
+            if (const float l = LabelLooks::RelativeLuminance(colour * c.tint); l < darkest) {
+                darkest = l;
+                outline = colour * c.tint;
+            }
+        for (const glm::vec4& ground : grounds.Value())
+            EXPECT_GE(LabelLooks::ContrastRatio(outline, ground), 3.0f)
+                << c.mesh << " on ground (" << ground.r << ", " << ground.g << ", " << ground.b << ")";
+    }
 }
 
 TEST(LabelContrast, KindsDifferInHue) {

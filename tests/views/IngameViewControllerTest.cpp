@@ -9,6 +9,8 @@
 #include "platform/ui/UiLabel.h"
 #include "platform/ui/UiRect.h"
 #include "player/PlayerController.h"
+#include "services/CoinManager.h"
+#include "services/ServicesManager.h"
 #include "tests/views/ViewTestSupport.h"
 
 namespace {
@@ -92,6 +94,41 @@ TEST_F(IngameViewTest, AChangeOfPointsPopsTheTextAndItEasesBack) {
     EXPECT_LT(rect->localScale.x, popped) << "it shrinks back frame by frame";
     for (int i = 0; i < 20; ++i) scene.Tick();
     EXPECT_EQ(rect->localScale, glm::vec3(1.0f)) << "and rests at its size while the points hold";
+}
+
+TEST_F(IngameViewTest, TheTankPhaseShowsTheLevelsCoinsAndPopsThemOnAPickUp) {
+    platform::GameObject* services = scene.engine.CreateObject("Services");
+    auto* wallet = services->AddComponent<Drovane::CoinManager>();
+    services->AddComponent<Drovane::ServicesManager>(
+        [&](Drovane::ServicesManager& s) { s.coinManager = platform::Ref<Drovane::CoinManager>(wallet); });
+    ShowByTheGame();
+    platform::GameObject& pill = view->coinsTextTrans->Owner();
+    platform::UiRect* rect = view->coinsText->Owner().GetComponent<platform::UiRect>();
+    ASSERT_NE(rect, nullptr);
+    EXPECT_FALSE(pill.ActiveSelf()) << "the course phase carries no coins";
+
+    wallet->SetCollectedCoins(3);
+    view->EnableUpgradePanel();
+    scene.Tick();
+    EXPECT_TRUE(pill.ActiveInHierarchy());
+    EXPECT_EQ(view->coinsText->Text(), "3") << "the level's coins, not the balance";
+    EXPECT_EQ(rect->localScale.x, 1.0f) << "the first number is written without a pop";
+
+    wallet->AddCollectedCoins(1);
+    scene.Tick();
+    EXPECT_EQ(view->coinsText->Text(), "4");
+    EXPECT_GT(rect->localScale.x, 1.2f);
+    scene.Tick(20);
+    EXPECT_EQ(rect->localScale, glm::vec3(1.0f));
+
+    // The next level starts with the coins hidden, and its first number does not pop either.
+    manager->OnShowView(Drovane::INGAME_VIEW);
+    EXPECT_FALSE(pill.ActiveSelf());
+    wallet->SetCollectedCoins(0);
+    view->EnableUpgradePanel();
+    scene.Tick();
+    EXPECT_EQ(view->coinsText->Text(), "0");
+    EXPECT_EQ(rect->localScale.x, 1.0f);
 }
 
 TEST_F(IngameViewTest, MagnetBarShowsTheRemainingShareClampedToTheBar) {

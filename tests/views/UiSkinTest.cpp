@@ -121,4 +121,25 @@ TEST(UiSkinTest, EverySkinnedImageOfEveryScreenIsPaintedForItsOwnRect) {
     EXPECT_GE(skinned, 40);
 }
 
+// The screens' gradient bands (top and bottom bars, backdrops) reach both side edges on portrait and
+// landscape screens alike, so no bar stops mid-screen.
+TEST(UiSkinTest, EveryBandSpansTheWholeScreenWidth) {
+    platform::Engine engine;
+    const std::vector<const platform::UiImage*> images = OnEveryScreen<platform::UiImage>(engine);
+    for (const glm::ivec2 screen : {glm::ivec2(540, 960), glm::ivec2(1080, 2400), glm::ivec2(1600, 900),
+                                    glm::ivec2(2400, 1080)}) {
+        engine.SetScreenSize(screen.x, screen.y);
+        int bands = 0;
+        for (const platform::UiImage* image : images) {
+            if (!image->sprite || image->sprite->Name().rfind("ui_gradient_", 0) != 0) continue;
+            ++bands;
+            const platform::UiBox box = image->Owner().GetComponent<platform::UiRect>()->ScreenRect();
+            SCOPED_TRACE(image->Owner().Name() + " at " + std::to_string(screen.x) + "x" + std::to_string(screen.y));
+            EXPECT_NEAR(box.min.x, 0.0f, 0.5f);
+            EXPECT_NEAR(box.max.x, static_cast<float>(screen.x), 0.5f);
+        }
+        EXPECT_GE(bands, 5);
+    }
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // The upgrade panel inside the in-game screen: affordability, prices, gauges, blinking and the hand-over.
+#include <algorithm>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -289,6 +291,18 @@ TEST_F(UpgradePanelTest, ThePointsLineClearsTheShotChoicesInsideThePanel) {
 
 // One upgrade row as a player meets it: its button, gauge and level text, the stat it raises, its
 // price, and its gauge at level 1 and level 2.
+TEST_F(UpgradePanelTest, CaptionsReadAsWordsNotElementNames) {
+    Open(0);
+    std::vector<platform::UiLabel*> labels;
+    scene.engine.FindObjectsOfType(labels);
+    std::vector<std::string> texts;
+    for (const platform::UiLabel* label : labels) texts.emplace_back(label->Text());
+    for (const char* caption : {"Single shot", "Double shot", "Triple shot", "Fire rate", "Fire power", "Fire distance"})
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), caption), 1) << caption;
+    for (const char* name : {"SingleShot", "DoubleShot", "TripleShot", "FireRate", "FirePower", "FireDistance"})
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), name), 0) << name;
+}
+
 struct UpgradeRowCase {
     const char* name;
     platform::Ref<platform::UiButton> UpgradePanelController::*button;

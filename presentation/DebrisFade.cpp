@@ -1,0 +1,42 @@
+// Loose bricks near the camera or high on the screen fade out of the drawing; the physics never sees it.
+#include "presentation/DebrisFade.h"
+
+#include <algorithm>
+
+#include "platform/render/Camera.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+
+namespace Drovane {
+
+float DebrisFade::Visibility(float viewDepth, float heightShare) {
+    const float byDepth = std::clamp((viewDepth - kHiddenDepth) / (kShownDepth - kHiddenDepth), 0.0f, 1.0f);
+    const float byHeight =
+        std::clamp((kHiddenAtHeight - heightShare) / (kHiddenAtHeight - kFadeFromHeight), 0.0f, 1.0f);
+    return std::min(byDepth, byHeight);
+}
+
+void DebrisFade::OnUpdate() {
+    platform::MeshRenderer* renderer = visual.Get();
+    if (!renderer) return;
+    float alpha = 1.0f;
+    const platform::Rigidbody* rigidbody = body.Get();
+    const platform::Camera* camera = platform::Camera::Main();
+    const int screenHeight = platform::Engine::Current().ScreenHeight();
+    const glm::vec3 position = transform().Position();
+    if (rigidbody && rigidbody->IsKinematic()) standingHeight_ = position.y;
+    if (rigidbody && !rigidbody->IsKinematic() && camera && screenHeight > 0) {
+        const glm::vec3 screen = camera->WorldToScreenPoint(position);
+        const bool thrownUp = position.y > standingHeight_ + kThrownUpRise;
+        alpha = Visibility(screen.z, thrownUp ? screen.y / static_cast<float>(screenHeight) : 0.0f);
+    }
+    renderer->SetEnabled(alpha > 0.0f);
+    // Opaque bricks keep drawing with the wall's shared material; only a fading one needs its own copy.
+    if (alpha >= 1.0f && !renderer->HasMaterialInstance()) return;
+    platform::Material& own = renderer->Material();
+    own.color.a = alpha;
+    own.transparent = alpha < 1.0f;
+}
+
+}  // namespace Drovane
