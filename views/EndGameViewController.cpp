@@ -84,7 +84,7 @@ void EndGameViewController::OnShow() {
         SetShown(collectedCoinsCanvasGroup, true);
         FadeInCanvasGroup(collectedCoinsCanvasGroup.Get(), 0.5f, 0.75f);
         const AdManager* ads = Ads();
-        SetShown(doubleCoinButtonTrans, ads && ads->IsRewardedVideoAdReady());
+        ShowDoubleCoinButton(ads && ads->IsRewardedVideoAdReady());
         // A second copy of the turn: the sunburst spins twice as fast while there are coins to claim.
         StartRoutine(CRRotateSunbrustImage());
     } else {
@@ -127,7 +127,14 @@ void EndGameViewController::OnClickDoubleCoinButton() {
     PlayButtonSound();
     // A video watched to the end makes the advertising policy add the collected coins to themselves.
     if (AdManager* ads = Ads()) ads->ShowRewardedVideoAd();
-    SetShown(doubleCoinButtonTrans, false);
+    ShowDoubleCoinButton(false);
+}
+
+void EndGameViewController::ShowDoubleCoinButton(bool shown) {
+    SetShown(doubleCoinButtonTrans, shown);
+    if (platform::UiButton* claim = claimButton.Get())
+        if (auto* rect = claim->Owner().GetComponent<platform::UiRect>())
+            rect->anchoredPosition.x = shown ? kClaimBesideDoubleX : 0.0f;
 }
 
 void EndGameViewController::OnClickPlayButton() {

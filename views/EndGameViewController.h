@@ -47,6 +47,8 @@ public:
     static constexpr float kTopPanelHiddenY = 300.0f;
     static constexpr float kResultPanelHiddenX = -1100.0f;
     static constexpr float kBottomPanelHiddenY = -500.0f;
+    // The claim button's x beside the double-coins button; alone, it sits in the middle of the panel.
+    static constexpr float kClaimBesideDoubleX = -200.0f;
     // Degrees per second one copy of the sunburst routine turns the image.
     static constexpr float kSunburstDegreesPerSecond = 75.0f;
 
@@ -74,6 +76,8 @@ public:
 
 private:
     platform::Routine CRRotateSunbrustImage();
+    // Shows or hides the double-coins button and moves the claim button beside it or to the middle.
+    void ShowDoubleCoinButton(bool shown);
 };
 
 }  // namespace Drovane

@@ -370,7 +370,8 @@ EndGameViewController* ViewFactory::BuildEndGameViewTemplate(platform::Engine& e
     collected->color = kCoinGold;
     AddDecoration(engine, &coinsRect->Owner(), "CollectedCoinsIcon", {0.5f, 1.0f}, {-170.0f, -26.0f}, coinIconSize,
                   kWhite, UiSkin::Coin);
-    platform::UiButton* claim = AddButton(engine, &coinsRect->Owner(), "ClaimButton", {-200.0f, -60.0f}, coinButtonSize,
+    platform::UiButton* claim = AddButton(engine, &coinsRect->Owner(), "ClaimButton",
+                                          {EndGameViewController::kClaimBesideDoubleX, -60.0f}, coinButtonSize,
                                           kGoGreen, "Claim", 60.0f, nullptr);
     UiRect* doubleRect = nullptr;
     platform::UiButton* doubleCoins = AddButton(engine, &coinsRect->Owner(), "DoubleCoinButton", {200.0f, -60.0f},

@@ -54,6 +54,7 @@ protected:
     }
 
     static bool Shown(const platform::Ref<platform::UiRect>& r) { return r->Owner().ActiveSelf(); }
+    float ClaimX() const { return view->claimButton->Owner().GetComponent<platform::UiRect>()->anchoredPosition.x; }
     float SunburstTurn() const { return view->sunbrustImageTrans->Owner().transform().LocalEulerAngles().z; }
 
     ViewScene scene;
@@ -145,6 +146,7 @@ TEST_F(EndGameViewTest, ClaimBanksTheCollectedCoinsOnceAndHidesThePanel) {
     EndLevel(true, 40);
     EXPECT_TRUE(view->collectedCoinsCanvasGroup->Owner().ActiveSelf());
     EXPECT_FALSE(view->doubleCoinButtonTrans->Owner().ActiveSelf()) << "no video ready";
+    EXPECT_EQ(ClaimX(), 0.0f) << "alone, the claim button sits in the middle";
     // The panel fades in over 0.5 s (32 frames) after 0.75 s (48 frames).
     scene.Tick(47);
     EXPECT_EQ(view->collectedCoinsCanvasGroup->alpha, 0.0f);
@@ -169,8 +171,10 @@ TEST_F(EndGameViewTest, ClaimBanksTheCollectedCoinsOnceAndHidesThePanel) {
 TEST_F(EndGameViewTest, AWatchedVideoDoublesTheCollectedCoinsBeforeTheClaim) {
     EndLevel(false, 25);
     ASSERT_TRUE(view->doubleCoinButtonTrans->Owner().ActiveSelf());
+    EXPECT_EQ(ClaimX(), EndGameViewController::kClaimBesideDoubleX);
     view->doubleCoinButton->Click();
     EXPECT_FALSE(view->doubleCoinButtonTrans->Owner().ActiveSelf());
+    EXPECT_EQ(ClaimX(), 0.0f);
     ASSERT_LT(scene.TickUntil([&] { return wallet->CollectedCoins() == 50; }, 300), 300);
     scene.Tick();
     EXPECT_EQ(view->collectedCoinsText->Text(), "50");
