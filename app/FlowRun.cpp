@@ -18,7 +18,7 @@ FlowOutcome FlowRun::Run(int firstLevel, int lines, const std::function<void(con
     engine.SetScreenSize(540, 960);
     if (hook) hook->OnEngineMade(engine);
     if (board_) OnlineBoard::Connect(engine, *board_, boardTimeoutSeconds_);
-    Drovane::RegisterGameScenes(engine, data_);
+    Drovane::RegisterGameScenes(engine, data_, options_);
     if (firstLevel > 0) platform::PlayerPrefs::SetInt(Drovane::PlayerPrefsKeys::PPK_SAVED_LEVEL, firstLevel);
     engine.LoadScene(Drovane::kFirstScene);
     FlowBot bot(engine, seed_, lines, onLine);

@@ -10,6 +10,7 @@
 #include "app/AutoplayFrameHook.h"
 #include "app/AutoplayRun.h"
 #include "content/GameData.h"
+#include "content/Scenes.h"
 #include "services/LeaderboardSettings.h"
 
 namespace kombrix {
@@ -49,11 +50,15 @@ public:
         onNotice_ = std::move(onNotice);
     }
 
+    // The scenes' options, as `--classic-camera` gives them (the play camera's framing steers the bot).
+    void PlayWith(Drovane::SceneOptions options) { options_ = options; }
+
 private:
     std::shared_ptr<const Drovane::GameData> data_;
     uint64_t seed_;
     long long frameLimit_;
     std::function<bool()> stop_;
+    Drovane::SceneOptions options_;
     std::optional<Drovane::LeaderboardSettings> board_;
     double boardTimeoutSeconds_ = 15.0;
     std::string username_;

@@ -78,6 +78,7 @@ void PrintLine(const kombrix::CommandLine& cl, const kombrix::LevelResult& resul
 int RunFlow(const DataPtr& data, const kombrix::CommandLine& cl, kombrix::WindowedAutoplay* window) {
     const int lines = cl.levelFrom > 0 ? cl.levelTo - cl.levelFrom + 1 : 1;
     kombrix::FlowRun run(data, cl.seed, AutoplayFrameLimit(cl), StopAsked);
+    run.PlayWith({.classicCamera = cl.classicCamera});
     // The flow bot plays as a person does, so its completed levels reach the online board.
     run.ConnectBoard(kombrix::OnlineBoard::Resolve());
     if (!cl.username.empty())

@@ -87,8 +87,9 @@ protected:
     }
 
     FlowOutcome Run(int firstLevel, int plays, long long frameLimit = FlowRun::kDefaultFrameLimit,
-                    const std::string& username = {}) {
+                    const std::string& username = {}, Drovane::SceneOptions options = {}) {
         FlowRun run(data, kSeed, frameLimit);
+        run.PlayWith(options);
         if (!username.empty()) run.RegisterName(username, [&](const std::string& line) { notices.push_back(line); });
         return run.Run(firstLevel, plays, [&](const LevelResult& line) { lines.push_back(line); }, &probe);
     }
@@ -168,10 +169,15 @@ INSTANTIATE_TEST_SUITE_P(Runs, FlowLines,
                                            FlowCase{"OneLineAtTheStoredLevel", 7, 0, 1, {}}),
                          [](const auto& test) { return std::string(test.param.name); });
 
-// A level reached through the screens plays the course plain autoplay plays for that level and seed.
-TEST_F(FlowBotRun, ALevelPlaysAsPlainAutoplayPlaysIt) {
-    ASSERT_TRUE(Run(2, 2).finished);
-    const kombrix::AutoplayRun plain(data, kSeed);
+// A level reached through the screens plays the course plain autoplay plays for that level, seed and
+// camera (levels 2 and 3 play differently under the two framings).
+class FlowCamera : public FlowBotRun, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FlowCamera, ALevelPlaysAsPlainAutoplayPlaysIt) {
+    const bool classic = GetParam();
+    ASSERT_TRUE(Run(2, 2, FlowRun::kDefaultFrameLimit, {}, {.classicCamera = classic}).finished);
+    const kombrix::AutoplayRun plain(data, kSeed, kombrix::AutoplayRun::kDefaultFrameLimit, {},
+                                     {.classicCamera = classic});
     for (const LevelResult& line : lines) {
         const LevelResult alone = plain.PlayLevel(line.level);
         EXPECT_EQ(line.result, alone.result) << line.level;
@@ -180,6 +186,9 @@ TEST_F(FlowBotRun, ALevelPlaysAsPlainAutoplayPlaysIt) {
         EXPECT_EQ(line.frames, alone.frames) << line.level;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cameras, FlowCamera, ::testing::Bool(),
+                         [](const auto& p) { return p.param ? "Classic" : "Authored"; });
 
 // A reward already claimed today is not due: the bot goes straight to play and the line says null.
 TEST_F(FlowBotRun, NoRewardDueMeansNoRewardScreenAndNull) {
