@@ -30,8 +30,12 @@ namespace {
 using namespace Drovane;
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr float kThumbY = 300.0f;  // where the thumb rests on the 960-pixel-high screen
+// The thumb's places on the 540 x 960 screen the bot was tuned on; other windows scale them, so the bot
+// plays a level the same way at every window size.
+constexpr float kThumbY = 300.0f;  // where the thumb rests
 constexpr float kScreenMargin = 12.0f;
+constexpr float kLeftGrip = 110.0f;   // where a drag to the right starts
+constexpr float kRightGrip = 430.0f;  // where a drag to the left starts
 constexpr int kLookAheadRows = 4;
 constexpr float kDepth = 10.0f;  // the view depth the character projects the pointer at
 
@@ -76,6 +80,10 @@ platform::UiButton* PanelButtonOf(UpgradePanelController& panel, int index) {
 }
 
 }  // namespace
+
+float AutoplayBot::Wide() const { return static_cast<float>(engine_.ScreenWidth()) / 540.0f; }
+float AutoplayBot::ThumbY() const { return kThumbY * static_cast<float>(engine_.ScreenHeight()) / 960.0f; }
+float AutoplayBot::MaxSwipe() const { return kMaxSwipePixels * Wide(); }
 
 void AutoplayBot::Press(const glm::vec2& at) {
     pointer_ = at;
@@ -163,12 +171,12 @@ float AutoplayBot::ChooseTileX(float x, int points, float framesToFirst, float f
     const PlayerController* player = PlayerController::Instance();
     float unitsPerPixel = 0.012f;
     if (camera) {
-        const float a = camera->ScreenToWorldPoint({pointer_.x, kThumbY, kDepth}).x;
-        const float b = camera->ScreenToWorldPoint({pointer_.x + 1.0f, kThumbY, kDepth}).x;
+        const float a = camera->ScreenToWorldPoint({pointer_.x, ThumbY(), kDepth}).x;
+        const float b = camera->ScreenToWorldPoint({pointer_.x + 1.0f, ThumbY(), kDepth}).x;
         unitsPerPixel = std::max(std::fabs(b - a), 1e-4f);
     }
     // Sideways units a frame of dragging moves the character, with room for re-grips and settling.
-    const float perFrame = 0.6f * kMaxSwipePixels * unitsPerPixel * (player ? player->swipeSpeed : 30.0f) * kFrame;
+    const float perFrame = 0.6f * MaxSwipe() * unitsPerPixel * (player ? player->swipeSpeed : 30.0f) * kFrame;
     const size_t depth = std::min<size_t>(rows_.size(), kLookAheadRows);
     constexpr double kDead = -std::numeric_limits<double>::infinity();
 
@@ -236,22 +244,22 @@ void AutoplayBot::DragCharacterTowards(float targetX, float currentX) {
     }
     if (!down_) {
         // Put the finger down on the side the drag starts from, to leave the most room for it.
-        Press({error > 0.0f ? 110.0f : 430.0f, kThumbY});
+        Press({(error > 0.0f ? kLeftGrip : kRightGrip) * Wide(), ThumbY()});
         return;
     }
-    const float a = camera->ScreenToWorldPoint({pointer_.x, kThumbY, kDepth}).x;
-    const float b = camera->ScreenToWorldPoint({pointer_.x + 1.0f, kThumbY, kDepth}).x;
+    const float a = camera->ScreenToWorldPoint({pointer_.x, ThumbY(), kDepth}).x;
+    const float b = camera->ScreenToWorldPoint({pointer_.x + 1.0f, ThumbY(), kDepth}).x;
     const float unitsPerPixel = b - a;
     if (std::fabs(unitsPerPixel) < 1e-6f) return;
     const float perPointerUnit = player->swipeSpeed * kFrame;
     const float want = 0.6f * error;
-    const float pixels = std::clamp(want / perPointerUnit / unitsPerPixel, -kMaxSwipePixels, kMaxSwipePixels);
+    const float pixels = std::clamp(want / perPointerUnit / unitsPerPixel, -MaxSwipe(), MaxSwipe());
     const float nextX = pointer_.x + pixels;
-    if (nextX < kScreenMargin || nextX > static_cast<float>(engine_.ScreenWidth()) - kScreenMargin) {
+    if (nextX < kScreenMargin * Wide() || nextX > static_cast<float>(engine_.ScreenWidth()) - kScreenMargin * Wide()) {
         Release();  // out of screen: lift the finger and put it down again next frame
         return;
     }
-    MoveTo({nextX, kThumbY});
+    MoveTo({nextX, ThumbY()});
 }
 
 void AutoplayBot::BuyUpgrades() {
@@ -359,9 +367,9 @@ void AutoplayBot::SteerTank() {
     // The tank reads drags in canvas units; turn the wanted drag into this window's pixels.
     const float pixelsPerUnit = platform::UiScaler::Scale(engine_.ScreenWidth(), engine_.ScreenHeight());
     const float pixels = std::clamp(v / (steering * kFrame) * TankController::kPointerScale * pixelsPerUnit,
-                                    -kMaxSwipePixels, kMaxSwipePixels);
+                                    -MaxSwipe(), MaxSwipe());
     if (!down_) {
-        Press({static_cast<float>(engine_.ScreenWidth()) * 0.5f, kThumbY});
+        Press({static_cast<float>(engine_.ScreenWidth()) * 0.5f, ThumbY()});
         return;
     }
     if (releaseNext_) {
@@ -370,12 +378,12 @@ void AutoplayBot::SteerTank() {
         return;
     }
     const float nextX = pointer_.x + pixels;
-    if (nextX < kScreenMargin || nextX > static_cast<float>(engine_.ScreenWidth()) - kScreenMargin) {
+    if (nextX < kScreenMargin * Wide() || nextX > static_cast<float>(engine_.ScreenWidth()) - kScreenMargin * Wide()) {
         // The tank keeps the last drag delta after a lift, so hold still one frame before lifting.
         releaseNext_ = true;
         return;
     }
-    if (std::fabs(pixels) > 1e-3f) MoveTo({nextX, kThumbY});
+    if (std::fabs(pixels) > 1e-3f) MoveTo({nextX, ThumbY()});
 }
 
 }  // namespace kombrix

@@ -17,7 +17,7 @@ namespace kombrix {
 // walls, items, the panel's buttons) and pushes pointer events: drags to steer, taps on buttons.
 class AutoplayBot {
 public:
-    // Most window pixels a swipe covers in one frame.
+    // Most pixels a swipe covers in one frame on a 540-pixel-wide screen (wider ones scale it).
     static constexpr float kMaxSwipePixels = 36.0f;
     // Frames the bot looks at the upgrade panel before its first tap, and between taps.
     static constexpr int kPanelReadFrames = 20;
@@ -48,6 +48,9 @@ private:
     void BuyUpgrades();
     void SteerTank();
     void DragCharacterTowards(float targetX, float currentX);
+    float Wide() const;      // this screen's width over the 540 pixels the bot's distances are tuned for
+    float ThumbY() const;    // where the thumb rests on this screen
+    float MaxSwipe() const;  // most pixels a swipe covers in one frame on this screen
     void Press(const glm::vec2& at);
     void MoveTo(const glm::vec2& at);
     void Release();

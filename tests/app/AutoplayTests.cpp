@@ -85,6 +85,29 @@ TEST_F(AutoplayLevel, SameSeedReplaysTheSameLevelsAndOtherSeedsDiffer) {
     EXPECT_TRUE(anyDifference) << "a different seed should play a different course";
 }
 
+// A window of the same shape, twice as large, as the windowed bot plays in: the bot's thumb places and
+// swipe lengths scale with the screen, so it plays every level as on the 540 x 960 screen.
+class DoubleSizeScreen : public kombrix::AutoplayFrameHook {
+public:
+    void OnEngineMade(platform::Engine& engine) override { engine.SetScreenSize(1080, 1920); }
+    bool BeforeTick(platform::Engine&) override { return true; }
+    void AfterTick(platform::Engine&) override {}
+    void OnEngineDone(platform::Engine&) override {}
+};
+
+TEST_F(AutoplayLevel, ALargerScreenOfTheSameShapePlaysTheSameLevels) {
+    const AutoplayRun run(Data(), 1);
+    DoubleSizeScreen larger;
+    for (int level : {1, 3}) {
+        const LevelResult small = run.PlayLevel(level);
+        const LevelResult large = run.PlayLevel(level, &larger);
+        EXPECT_EQ(large.result, small.result) << level;
+        EXPECT_EQ(large.pointsCarried, small.pointsCarried) << level;
+        EXPECT_EQ(large.coinsCollected, small.coinsCollected) << level;
+        EXPECT_EQ(large.frames, small.frames) << level;
+    }
+}
+
 TEST_F(AutoplayLevel, FrameLimitReportsTheLevelUnfinished) {
     const AutoplayRun run(Data(), 1, 120);
     const LevelResult r = run.PlayLevel(1);
