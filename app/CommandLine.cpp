@@ -62,6 +62,9 @@ const char* UsageText() {
            "  --username NAME  flow: before play the bot registers NAME on the online leaderboard\n"
            "                   through its screen (2 to 20 characters: a letter, then letters, dots\n"
            "                   and spaces); then every completed level is sent to the board\n"
+           "  --frame-trace PATH  autoplay in the window: write each frame's time to PATH as CSV\n"
+           "                   (frame,level,wall_ms,cpu_ms,screenshot: the frame's work without the\n"
+           "                   wait for the next frame, and 1 where it took a screenshot)\n"
            "  --keep-progress  level runs play on your own progress instead of a copy (see below)\n"
            "  --seed S         seed of the game's random generator (default 1)\n"
            "  --report-flushes print one line per save of the progress file, as soon as it is on disk:\n"
@@ -175,6 +178,13 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             out.username = std::string(v);
         } else if (arg == "--shop") {
             out.shop = true;
+        } else if (arg == "--frame-trace") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = "--frame-trace takes the path of the file to write";
+                return false;
+            }
+            out.frameTracePath = std::string(v);
         } else if (arg == "--classic-camera") {
             out.classicCamera = true;
         } else if (arg == "--keep-progress") {
@@ -238,10 +248,15 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
         error = "--json needs --autoplay";
         return false;
     }
+    if (!out.frameTracePath.empty() && !out.autoplay) {
+        error = "--frame-trace needs --autoplay";
+        return false;
+    }
     if (out.headless && out.WindowAsked()) {
-        error = std::string(out.fullscreen        ? "--fullscreen"
-                            : out.windowWidth > 0 ? "--window"
-                                                  : "--snapshot") +
+        error = std::string(out.fullscreen                ? "--fullscreen"
+                            : out.windowWidth > 0         ? "--window"
+                            : out.snapshotFrame > 0       ? "--snapshot"
+                                                          : "--frame-trace") +
                 " needs the window, not --headless";
         return false;
     }

@@ -30,9 +30,10 @@ struct CommandLine {
     bool shop = false;           // the window opens in the character shop instead of at home
     std::string username;        // --flow: the name the bot registers on the leaderboard before play
     bool classicCamera = false;  // the play camera keeps its first framing, so older bot results replay
+    std::string frameTracePath;  // --frame-trace PATH: the windowed bot's per-frame timings; empty when not asked
 
     // True when a window option was given explicitly (then a missing display is an error).
-    bool WindowAsked() const { return fullscreen || windowWidth > 0 || snapshotFrame > 0; }
+    bool WindowAsked() const { return fullscreen || windowWidth > 0 || snapshotFrame > 0 || !frameTracePath.empty(); }
     // True for a level run (a level asked for, the bot, or headless) that plays on a copy of the progress.
     bool PlaysOnCopy() const { return !keepProgress && (level > 0 || levelFrom > 0 || autoplay || headless); }
 };

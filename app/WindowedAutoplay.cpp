@@ -1,7 +1,10 @@
 // The windowed autoplay hook: equips each level's engine, pumps events, paces the fixed ticks to real time.
 #include "app/WindowedAutoplay.h"
 
+#include "content/Scenes.h"
+#include "core/SavedProgress.h"
 #include "platform/notify/Notifications.h"
+#include "platform/os/PngWriter.h"
 #include "platform/sdl/WindowLoop.h"
 
 namespace kombrix {
@@ -23,6 +26,7 @@ void WindowedAutoplay::OnEngineMade(platform::Engine& engine) {
         engine.GetSubsystem<FrameSnapshot>().Arm(snapshotFrame_, snapshotPath_);
     }
     seenResumes_ = window_.Window().ResumeCount();
+    tracedScene_.clear();
     pacer_.Restart(engine.TargetFrameRate());
 }
 
@@ -43,6 +47,7 @@ bool WindowedAutoplay::BeforeTick(platform::Engine& engine) {
     }
     // The bot's levels tick a fixed 1/60 s, so a level plays as it does headless; the clock only paces.
     pacer_.Begin();
+    if (trace_) trace_->Begin(platform::PngWriter::Shared().Asked());
     return true;
 }
 
@@ -53,6 +58,15 @@ void WindowedAutoplay::AfterTick(platform::Engine& engine) {
             snapshotError_ = snapshot->Error();
             stopped_ = true;
         }
+    if (trace_) {
+        // As the play scene comes in, the saved level is the one it plays: the level is stored before
+        // it starts, and a completed one stores the next only at its end.
+        if (engine.ActiveSceneName() != tracedScene_) {
+            tracedScene_ = engine.ActiveSceneName();
+            if (tracedScene_ == Drovane::kPlayScene) tracedLevel_ = Drovane::SavedProgress::SavedLevel();
+        }
+        trace_->End(tracedLevel_, platform::PngWriter::Shared().Asked());
+    }
     pacer_.Finish(engine.TargetFrameRate());
 }
 

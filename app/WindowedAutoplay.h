@@ -7,6 +7,7 @@
 
 #include "app/AutoplayFrameHook.h"
 #include "app/FrameSnapshot.h"
+#include "app/FrameTrace.h"
 #include "app/GameWindow.h"
 #include "platform/sdl/FramePacer.h"
 
@@ -25,6 +26,8 @@ public:
     FrameSnapshot::Status SnapshotResult() const { return snapshotStatus_; }
     // Why the snapshot failed (empty unless it did).
     const std::string& SnapshotError() const { return snapshotError_; }
+    // Logs every frame's work to `trace` (may be null: no log); the trace must outlive the run.
+    void TraceFrames(FrameTrace* trace) { trace_ = trace; }
     // True once the window closed or the equipment failed; no further level should start.
     bool Stopped() const { return stopped_; }
     // Why equipping an engine failed, if it did.
@@ -39,6 +42,9 @@ private:
     GameWindow& window_;
     std::function<bool()> stop_;
     platform::FramePacer pacer_;
+    FrameTrace* trace_ = nullptr;
+    std::string tracedScene_;  // the scene the trace saw last, to catch each start of a level
+    int tracedLevel_ = 0;
     long long seenResumes_ = 0;
     long long snapshotFrame_ = 0;
     std::filesystem::path snapshotPath_;

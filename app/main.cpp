@@ -14,6 +14,7 @@
 #include "app/FlowRun.h"
 #include "app/FlushReport.h"
 #include "app/FrameSnapshot.h"
+#include "app/FrameTrace.h"
 #include "app/GameWindow.h"
 #include "app/LevelRun.h"
 #include "app/OnlineBoard.h"
@@ -201,6 +202,15 @@ int RunGame(const DataPtr& data, kombrix::CommandLine cl, kombrix::RunProgress& 
     if (!cl.autoplay) return RunWindowed(data, cl, window);
     kombrix::WindowedAutoplay hook(window, StopAsked);
     if (cl.snapshotFrame > 0) hook.ArmSnapshot(cl.snapshotFrame, cl.snapshotPath);
+    std::optional<kombrix::FrameTrace> trace;
+    if (!cl.frameTracePath.empty()) {
+        trace.emplace(cl.frameTracePath);
+        if (!trace->Ok()) {
+            std::fprintf(stderr, "kombrix: %s\n", trace->Error().c_str());
+            return 1;
+        }
+        hook.TraceFrames(&*trace);
+    }
     const int status = RunAutoplay(data, cl, &hook);
     if (status != 0 || cl.snapshotFrame == 0) return status;
     if (!ReportSnapshot(hook.SnapshotResult(), hook.SnapshotError(), cl)) return 1;

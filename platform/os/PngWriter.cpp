@@ -25,6 +25,7 @@ PngWriter& PngWriter::Shared() {
 void PngWriter::Write(std::filesystem::path path, FrameImage image) {
     {
         std::lock_guard lock(mutex_);
+        ++asked_;
         const auto same = std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) { return j.path == path; });
         if (same != queue_.end())
             same->image = std::move(image);
@@ -43,6 +44,11 @@ void PngWriter::WaitIdle() {
 int PngWriter::Pending() const {
     std::lock_guard lock(mutex_);
     return static_cast<int>(queue_.size()) + (busy_ ? 1 : 0);
+}
+
+long long PngWriter::Asked() const {
+    std::lock_guard lock(mutex_);
+    return asked_;
 }
 
 void PngWriter::Run() {

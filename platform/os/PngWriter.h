@@ -31,6 +31,8 @@ public:
     void WaitIdle();
     // Writes asked for that have not finished yet.
     int Pending() const;
+    // Writes asked for since the process started (a frame trace marks the frames that took a picture).
+    long long Asked() const;
 
 private:
     struct Job {
@@ -43,6 +45,7 @@ private:
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::deque<Job> queue_;
+    long long asked_ = 0;
     bool busy_ = false;
     bool stopping_ = false;
     std::thread worker_;

@@ -14,10 +14,15 @@ PngWriter& PngWriter::Shared() {
     return writer;
 }
 
-void PngWriter::Write(std::filesystem::path path, FrameImage image) { PngFile::WriteRgb(path, image); }
+void PngWriter::Write(std::filesystem::path path, FrameImage image) {
+    ++asked_;
+    PngFile::WriteRgb(path, image);
+}
 
 void PngWriter::WaitIdle() {}
 
 int PngWriter::Pending() const { return 0; }
+
+long long PngWriter::Asked() const { return asked_; }
 
 }  // namespace platform

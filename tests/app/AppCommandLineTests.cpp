@@ -50,6 +50,11 @@ TEST(AppCommandLine, HelpVersionAndBadArguments) {
         {"--snapshot 5:", 2, "--snapshot takes FRAME:PATH"},
         {"--headless --window 720x1280", 2, "--window needs the window, not --headless"},
         {"--headless --snapshot 5:/tmp/k.png", 2, "--snapshot needs the window, not --headless"},
+        {"--frame-trace /tmp/t.csv", 2, "--frame-trace needs --autoplay"},
+        {"--headless --autoplay --frame-trace /tmp/t.csv", 2, "--frame-trace needs the window, not --headless"},
+        {"--autoplay --frame-trace /no/such/dir/t.csv", 1, "cannot write the frame trace to /no/such/dir/t.csv",
+         kOffscreen},
+        {"--autoplay --frame-trace /tmp/t.csv", 1, "no display", kNoDisplay},
         // No display: a plain start falls back to the headless bot; asking for the window is an error.
         {"--frames 30", 0, "level 1: unfinished", kNoDisplay},
         {"--frames 30", 0, "no window (no display", kNoDisplay},

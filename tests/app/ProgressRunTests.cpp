@@ -239,4 +239,33 @@ TEST_P(AutoplaySignal, StopsTheLevelUnderWayAtTheNextFrameAndKeepsWhatItReached)
 INSTANTIATE_TEST_SUITE_P(Signals, AutoplaySignal, ::testing::Values(SIGINT, SIGTERM),
                          [](const auto& p) { return p.param == SIGINT ? "Interrupt" : "Terminate"; });
 
+// The windowed bot's frame trace: a line for every frame of the level, each with the level's number, and
+// the screenshot its end takes marked on the one frame that took it.
+TEST(FrameTraceRun, EveryFrameOfALevelIsTracedAndItsEndsScreenshotMarked) {
+    const Scratch scratch;
+    const fs::path data = LongSecondLevelData(scratch.dir / "data");
+    const fs::path trace = scratch.dir / "trace.csv";
+    const RunResult r = RunGame("--autoplay --level 1 --json --frame-trace '" + trace.string() + "'",
+                                std::string(kOffscreen) + " " + scratch.Env() + " XDG_CACHE_HOME='" +
+                                    (scratch.dir / "cache").string() + "' KOMBRIX_DATA_DIR='" + data.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.output;
+    ASSERT_EQ(r.output.find("{\"level\":1,\"result\":\"failed\""), 0u) << r.output;
+    const long long frames = std::stoll(r.output.substr(r.output.find("\"frames\":") + 9));
+
+    std::ifstream in(trace);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, "frame,level,wall_ms,cpu_ms,screenshot");
+    long long count = 0;
+    std::vector<long long> shots;
+    while (std::getline(in, line)) {
+        ++count;
+        EXPECT_EQ(line.find(std::to_string(count) + ",1,"), 0u) << line;
+        if (line.back() == '1') shots.push_back(count);
+    }
+    EXPECT_EQ(count, frames);
+    ASSERT_EQ(shots.size(), 1u) << "one picture, at the crash";
+    EXPECT_GT(shots[0], frames / 2);
+}
+
 }  // namespace
