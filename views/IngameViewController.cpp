@@ -1,4 +1,4 @@
-// The in-game screen: slides the level label in, counts the carried points and coins and runs the magnet bar.
+// The in-game screen: slides the level label in, counts the carried points and coins, mirrors the wall's health and runs the magnet bar.
 #include "views/IngameViewController.h"
 
 #include <algorithm>
@@ -14,6 +14,8 @@
 #include "player/PlayerController.h"
 #include "services/CoinManager.h"
 #include "services/ServicesManager.h"
+#include "tank/TankPoolManager.h"
+#include "tank/WallController.h"
 #include "tank/UpgradePanelController.h"
 
 namespace Drovane {
@@ -34,6 +36,22 @@ void SetShown(const platform::Ref<platform::UiRect>& element, bool shown) {
     if (platform::UiRect* rect = element.Get()) rect->Owner().SetActive(shown);
 }
 
+// The standing wall the tank meets next: walls stand in a row along +z and the tank cannot pass a standing
+// one, so it is the standing wall of least z. Empty and destroyed walls have their bar hidden.
+const WallController* NextStandingWall() {
+    const TankPoolManager* pool = TankPoolManager::Instance();
+    if (!pool) return nullptr;
+    const WallController* next = nullptr;
+    for (const platform::Ref<WallController>& ref : pool->listWallController) {
+        const WallController* wall = ref.Get();
+        if (!wall || !wall->Owner().ActiveInHierarchy() || wall->currentHealth < 1) continue;
+        const platform::GameObject* bar = wall->canvasTrans.Get();
+        if (!bar || !bar->ActiveSelf()) continue;
+        if (!next || wall->transform().Position().z < next->transform().Position().z) next = wall;
+    }
+    return next;
+}
+
 }  // namespace
 
 void IngameViewController::OnShow() {
@@ -43,6 +61,7 @@ void IngameViewController::OnShow() {
     }
     if (UpgradePanelController* panel = upgradePanelController.Get()) panel->Owner().SetActive(false);
     SetShown(coinsTextTrans, false);
+    SetShown(wallHealthPanelTrans, false);
     coins_ = PoppingNumber{};  // a new level's coins start without a pop
     IngameManager* ingame = IngameManager::Instance();
     SetPrefixedNumber(levelText.Get(), "Level: ", ingame ? ingame->CurrentLevel() : 0);
@@ -64,6 +83,24 @@ void IngameViewController::PoppingNumber::Write(platform::UiLabel* label, std::s
         }
 }
 
+void IngameViewController::ShowWallHealth() {
+    platform::UiRect* panel = wallHealthPanelTrans.Get();
+    if (!panel) return;
+    // Only while the tank drives: the coins show the tank phase, and the upgrade panel comes first.
+    const platform::UiRect* coinsRect = coinsTextTrans.Get();
+    const UpgradePanelController* upgrades = upgradePanelController.Get();
+    const bool driving =
+        coinsRect && coinsRect->Owner().ActiveSelf() && !(upgrades && upgrades->Owner().ActiveSelf());
+    const WallController* wall = driving ? NextStandingWall() : nullptr;
+    if (panel->Owner().ActiveSelf() != (wall != nullptr)) panel->Owner().SetActive(wall != nullptr);
+    if (!wall) return;
+    // The wall's own bar holds the value; this one only repeats it where every screen shape shows it.
+    const platform::UiImage* own = wall->healthSlider.Get();
+    const float fill = own ? own->FillAmount()
+                           : static_cast<float>(wall->currentHealth) / static_cast<float>(std::max(wall->maxHealth, 1));
+    if (platform::UiImage* slider = wallHealthSlider.Get()) slider->SetFillAmount(fill);
+}
+
 void IngameViewController::OnUpdate() {
     const float dt = platform::Time::DeltaTime();
     if (const platform::UiRect* coinsRect = coinsTextTrans.Get(); coinsRect && coinsRect->Owner().ActiveSelf()) {
@@ -71,6 +108,7 @@ void IngameViewController::OnUpdate() {
         if (const CoinManager* wallet = services ? services->GetCoinManager() : nullptr)
             coins_.Write(coinsText.Get(), "", wallet->CollectedCoins(), dt);
     }
+    ShowWallHealth();
     PlayerController* player = PlayerController::Instance();
     if (!player) return;
     points_.Write(pointsText.Get(), "Points: ", player->CurrentPoint(), dt);
@@ -80,6 +118,7 @@ void IngameViewController::OnClose() {
     if (platform::UiRect* rect = levelTextTrans.Get())
         rect->anchoredPosition = glm::vec2(rect->anchoredPosition.x, kLevelTextHiddenY);
     SetShown(magnetModePanelTrans, false);
+    SetShown(wallHealthPanelTrans, false);
     Owner().SetActive(false);
 }
 

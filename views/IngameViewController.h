@@ -1,4 +1,4 @@
-// The heads-up screen during play: level label, carried points, the tank phase's coins and its magnet-mode bar.
+// The heads-up screen during play: level label, carried points, and in the tank phase the coins, the wall's health and the magnet-mode bar.
 #pragma once
 
 #include <string_view>
@@ -28,6 +28,8 @@ public:
     platform::Ref<platform::UiLabel> pointsText;
     platform::Ref<platform::UiRect> coinsTextTrans;  // the level's coins; shown only in the tank phase
     platform::Ref<platform::UiLabel> coinsText;
+    platform::Ref<platform::UiRect> wallHealthPanelTrans;  // the next standing wall's health, under the top bar
+    platform::Ref<platform::UiImage> wallHealthSlider;     // fill = that wall's own health bar's fill
     platform::Ref<UpgradePanelController> upgradePanelController;  // the tank's purchase panel, a child
 
     // The level label's resting y while shown and while closed (above the screen's top edge).
@@ -50,11 +52,13 @@ public:
     // Shows the upgrade panel and the level's coins, and prepares the panel for a purchase phase.
     void EnableUpgradePanel();
 
-    // Writes the carried points (and, in the tank phase, the level's coins) every frame while shown,
-    // popping a text when its number changes.
+    // Writes the carried points (and, in the tank phase, the level's coins and the wall's health) every frame
+    // while shown, popping a text when its number changes.
     void OnUpdate() override;
 
 private:
+    // Shows the health of the nearest standing wall while the tank drives, hides the bar otherwise.
+    void ShowWallHealth();
     // A counter text that pops when its number changes.
     struct PoppingNumber {
         int shown = 0;
