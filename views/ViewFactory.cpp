@@ -546,7 +546,7 @@ IngameViewController* ViewFactory::BuildIngameViewTemplate(platform::Engine& eng
     // While the tank drives, the next wall's health spans the width just under the top bar, where no framing
     // of the road or window shape can push it off the screen or under the pills.
     UiRect* wallHealthPanel = AddRect(engine, root, "WallHealthPanel", top, {0.0f, -126.0f}, {940.0f, 40.0f});
-    AddSkinned(wallHealthPanel, kBarTrack, UiSkin::Pill);
+    AddSkinned(wallHealthPanel, kWallHealthTrack, UiSkin::Pill);
     UiImage* wallHealth = AddGauge(engine, wallHealthPanel, "WallHealthSlider", kWallHealthFill);
     wallHealthPanel->Owner().SetActive(false);
 
