@@ -116,9 +116,8 @@ TEST(LabelContrast, TheTankPhasesTopBarReadsOverTheRoadTheBricksAndEverySky) {
     for (const Behind& b : behind) {
         const glm::vec4 pill = LabelLooks::Over(Drovane::kBarTrack, b.colour);
         const glm::vec4 track = LabelLooks::Over(Drovane::kWallHealthTrack, b.colour);
-        const std::string where =
-            b.what + " (" + std::to_string(b.colour.r) + ", " + std::to_string(b.colour.g) + ", " +
-            std::to_string(b.colour.b) + ")";
+        const std::string where = b.what + " (" + std::to_string(b.colour.r) + ", " + std::to_string(b.colour.g) +
+                                  ", " + std::to_string(b.colour.b) + ")";
         EXPECT_GE(LabelLooks::ContrastRatio(Drovane::kWhite, pill), 3.0f) << "level and points over " << where;
         EXPECT_GE(LabelLooks::ContrastRatio(Drovane::kWallHealthFill, track), 3.0f) << "wall health over " << where;
     }

@@ -56,8 +56,8 @@ protected:
         canvas->AddComponent<platform::UiRect>();
         platform::GameObject* fill = scene.engine.CreateObject("Fill", canvas);
         fill->AddComponent<platform::UiRect>();
-        auto* bar = fill->AddComponent<platform::UiImage>(
-            [](platform::UiImage& i) { i.type = platform::UiImageType::Filled; });
+        auto* bar =
+            fill->AddComponent<platform::UiImage>([](platform::UiImage& i) { i.type = platform::UiImageType::Filled; });
         auto* wall = o->AddComponent<Drovane::WallController>([&](Drovane::WallController& w) {
             w.canvasTrans = canvas;
             w.healthSlider = bar;
