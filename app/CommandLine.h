@@ -30,6 +30,7 @@ struct CommandLine {
     bool shop = false;           // the window opens in the character shop instead of at home
     std::string username;        // --flow: the name the bot registers on the leaderboard before play
     bool classicCamera = false;  // the play camera keeps its first framing, so older bot results replay
+    int msaaSamples = 0;         // --msaa N: a multisampled window on a hardware GL driver (0: off)
 
     // True when a window option was given explicitly (then a missing display is an error).
     bool WindowAsked() const { return fullscreen || windowWidth > 0 || snapshotFrame > 0; }
