@@ -1,5 +1,4 @@
-// The in-game screen: slides the level label in, counts the carried points and coins, mirrors the wall's health and
-// runs the magnet bar.
+// The in-game screen: the level label's slide, the points and coins counters, the wall's health and the magnet bar.
 #include "views/IngameViewController.h"
 
 #include <algorithm>

@@ -1,5 +1,4 @@
-// The heads-up screen during play: level label, carried points, and in the tank phase the coins, the wall's health and
-// the magnet-mode bar.
+// The heads-up screen during play: level, points, and in the tank phase the coins, wall health and magnet bar.
 #pragma once
 
 #include "platform/scene/Component.h"
