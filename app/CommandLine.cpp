@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/SavedProgress.h"
+#include "platform/gl/Multisampling.h"
 #include "views/LeaderboardViewController.h"
 
 namespace kombrix {
@@ -45,6 +46,8 @@ const char* UsageText() {
            "  --fullscreen     open the window fullscreen on the desktop\n"
            "  --snapshot N:PATH  write frame N of the window to PATH as PNG, then quit\n"
            "  --shop           open the window in the character shop instead of at home\n"
+           "  --msaa N         smooth edges with N samples per pixel (0, 2, 4, 8 or 16; default 0, off);\n"
+           "                   kept only on a graphics chip: off on a software GL renderer\n"
            "  --classic-camera play with the first framing of the camera (the bot's results of older\n"
            "                   builds replay with it)\n"
            "  --headless       run without a window (fixed 1/60 s frames, 540 x 960 screen)\n"
@@ -216,6 +219,12 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
             }
             out.snapshotFrame = frame;
             out.snapshotPath = std::string(v.substr(colon + 1));
+        } else if (arg == "--msaa") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, out.msaaSamples) || !platform::Multisampling::IsAllowed(out.msaaSamples)) {
+                error = "--msaa takes 0, 2, 4, 8 or 16 samples per pixel, not '" + std::string(v) + "'";
+                return false;
+            }
         } else if (arg == "--seed") {
             if (!value(v)) return false;
             if (!ParseNumber(v, out.seed)) {
@@ -250,6 +259,10 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& out, std::string& erro
     }
     if (!out.frameTracePath.empty() && !out.autoplay) {
         error = "--frame-trace needs --autoplay";
+        return false;
+    }
+    if (out.headless && out.msaaSamples > 0) {
+        error = "--msaa needs the window, not --headless";
         return false;
     }
     if (out.headless && out.WindowAsked()) {

@@ -31,6 +31,7 @@ struct CommandLine {
     std::string username;        // --flow: the name the bot registers on the leaderboard before play
     bool classicCamera = false;  // the play camera keeps its first framing, so older bot results replay
     std::string frameTracePath;  // --frame-trace PATH: the windowed bot's per-frame timings; empty when not asked
+    int msaaSamples = 0;         // --msaa N: a multisampled window on a hardware GL driver (0: off)
 
     // True when a window option was given explicitly (then a missing display is an error).
     bool WindowAsked() const { return fullscreen || windowWidth > 0 || snapshotFrame > 0 || !frameTracePath.empty(); }

@@ -50,6 +50,7 @@ platform::WindowOptions WindowOptionsFor(const kombrix::CommandLine& cl) {
         options.height = cl.windowHeight;
     }
     options.fullscreen = cl.fullscreen;
+    options.msaaSamples = cl.msaaSamples;
     return options;
 }
 

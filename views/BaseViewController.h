@@ -54,6 +54,8 @@ public:
 
     // The eased fraction after `elapsed` of `duration` seconds: EaseOutQuart of min(elapsed / duration, 1).
     static float EasedFraction(float elapsed, float duration);
+    // Writes prefix and a decimal number from a stack buffer, so per-frame counters stay off the heap.
+    static void SetNumberText(const platform::Ref<platform::UiLabel>& label, std::string_view prefix, int value);
 
 protected:
     // Makes a click on `button` call `handler` on `view` (click handlers are not copied by a clone,
@@ -67,8 +69,6 @@ protected:
             if (V* v = self.Get()) (v->*handler)();
         });
     }
-    // Writes prefix and a decimal number from a stack buffer, so per-frame counters stay off the heap.
-    static void SetNumberText(const platform::Ref<platform::UiLabel>& label, std::string_view prefix, int value);
     // Plays the button click through the sound service, when there is one.
     static void PlayButtonSound();
     // Puts `element` at height y, keeping its x (a closed view's rest position).

@@ -3,6 +3,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/Time.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiGroup.h"
@@ -45,6 +46,8 @@ void CharacterViewController::OnDestroyed() {
 }
 
 void CharacterViewController::OnShow() {
+    // The screen opens on the balance as it stands; only a change while it shows pops it.
+    balance_.Reset();
     FadeInCanvasGroup(canvasGroup.Get(), 0.75f, 0.0f);
     for (const auto* bar : {&topPanelTrans, &bottomPanelTrans})
         if (platform::UiRect* e = bar->Get()) {
@@ -54,7 +57,8 @@ void CharacterViewController::OnShow() {
 }
 
 void CharacterViewController::OnUpdate() {
-    if (const CoinManager* wallet = Wallet()) SetNumberText(totalCoinsText, "", wallet->TotalCoins());
+    if (const CoinManager* wallet = Wallet())
+        balance_.Write(totalCoinsText, "", wallet->TotalCoins(), platform::Time::DeltaTime());
 }
 
 void CharacterViewController::OnClose() {

@@ -5,6 +5,7 @@
 #include "platform/scene/Event.h"
 #include "platform/scene/Handle.h"
 #include "views/BaseViewController.h"
+#include "views/PoppingNumber.h"
 
 namespace platform {
 class UiRect;
@@ -61,6 +62,7 @@ public:
     void OnUpdate() override;
 
 private:
+    PoppingNumber balance_;  // the coin balance, popping as a purchase counts down
     platform::EventToken frontToken_;
 };
 

@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/Utilities.h"
+#include "platform/Time.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiButton.h"
@@ -80,6 +81,8 @@ void DailyRewardViewController::ListenForCycleRestart() {
 }
 
 void DailyRewardViewController::OnShow() {
+    // The screen opens on the balance as it stands; only a change while it shows pops it.
+    balance_.Reset();
     FadeInCanvasGroup(canvasGroup.Get(), 0.75f, 0.0f);
     ListenForCycleRestart();
     if (listDailyRewardItemController.empty()) BuildItems();
@@ -132,7 +135,7 @@ void DailyRewardViewController::OnUpdate() {
         shownSeconds_ = due ? -1 : seconds;
     }
     if (const CoinManager* wallet = services->GetCoinManager())
-        if (platform::UiLabel* total = totalCoinsText.Get()) total->SetNumber(wallet->TotalCoins());
+        balance_.Write(totalCoinsText, "", wallet->TotalCoins(), platform::Time::DeltaTime());
 }
 
 void DailyRewardViewController::OnClose() {

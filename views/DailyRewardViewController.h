@@ -9,6 +9,7 @@
 #include "platform/scene/Event.h"
 #include "platform/scene/Handle.h"
 #include "views/BaseViewController.h"
+#include "views/PoppingNumber.h"
 
 namespace platform {
 class UiRect;
@@ -74,6 +75,7 @@ public:
     void OnUpdate() override;
 
 private:
+    PoppingNumber balance_;  // the coin balance, popping as a claimed reward counts in
     void BuildItems();
     void ListenForCycleRestart();
 

@@ -53,6 +53,9 @@ void EndGameViewController::OnCreated() {
 }
 
 void EndGameViewController::OnShow() {
+    // The screen opens on the balance as it stands; only a change while it shows pops it.
+    balance_.Reset();
+    collectedCoins_.Reset();
     FadeInCanvasGroup(mainCanvasGroup.Get(), 0.75f, 0.0f);
     if (platform::UiRect* top = topPanelTrans.Get()) {
         const glm::vec2 from = top->anchoredPosition;
@@ -97,8 +100,9 @@ void EndGameViewController::OnShow() {
 
 void EndGameViewController::OnUpdate() {
     if (const CoinManager* wallet = Wallet()) {
-        SetNumberText(totalCoinsText, "", wallet->TotalCoins());
-        SetNumberText(collectedCoinsText, "", wallet->CollectedCoins());
+        const float dt = platform::Time::DeltaTime();
+        balance_.Write(totalCoinsText, "", wallet->TotalCoins(), dt);
+        collectedCoins_.Write(collectedCoinsText, "", wallet->CollectedCoins(), dt);
     }
 }
 

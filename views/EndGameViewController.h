@@ -5,6 +5,7 @@
 #include "platform/scene/Handle.h"
 #include "platform/scene/Routine.h"
 #include "views/BaseViewController.h"
+#include "views/PoppingNumber.h"
 
 namespace platform {
 class UiRect;
@@ -75,6 +76,8 @@ public:
     void OnUpdate() override;
 
 private:
+    PoppingNumber balance_;         // the coin balance, popping as a claim counts in
+    PoppingNumber collectedCoins_;  // the level's coins, popping when a video doubles them
     platform::Routine CRRotateSunbrustImage();
     // Shows or hides the double-coins button and moves the claim button beside it or to the middle.
     void ShowDoubleCoinButton(bool shown);

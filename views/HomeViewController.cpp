@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "core/SavedProgress.h"
+#include "platform/Time.h"
 #include "platform/os/Share.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/UiButton.h"
@@ -62,6 +63,8 @@ void HomeViewController::OnCreated() {
 }
 
 void HomeViewController::OnShow() {
+    // The screen opens on the balance as it stands; only a change while it shows pops it.
+    balance_.Reset();
     if (platform::UiRect* top = topPanelTrans.Get()) {
         const glm::vec2 from = top->anchoredPosition;
         MoveRectTransform(top, from, glm::vec2(from.x, 0.0f), 0.5f);
@@ -91,7 +94,7 @@ void HomeViewController::OnShow() {
 void HomeViewController::OnUpdate() {
     if (ServicesManager* services = ServicesManager::Instance())
         if (const CoinManager* wallet = services->GetCoinManager())
-            SetNumberText(totalCoinsText, "", wallet->TotalCoins());
+            balance_.Write(totalCoinsText, "", wallet->TotalCoins(), platform::Time::DeltaTime());
 }
 
 void HomeViewController::OnClose() {

@@ -5,6 +5,7 @@
 #include "platform/scene/Handle.h"
 #include "platform/scene/Routine.h"
 #include "views/BaseViewController.h"
+#include "views/PoppingNumber.h"
 
 namespace platform {
 class UiRect;
@@ -93,6 +94,7 @@ public:
     void OnUpdate() override;
 
 private:
+    PoppingNumber balance_;  // the coin balance, popping when it changes under the home screen
     platform::Routine CROnClickSettingButton();
     void ShowSwitchLooks();
 };

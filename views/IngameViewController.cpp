@@ -1,9 +1,7 @@
-// The in-game screen: slides the level label in, counts the carried points and coins and runs the magnet bar.
+// The in-game screen: the level label's slide, the points and coins counters, the wall's health and the magnet bar.
 #include "views/IngameViewController.h"
 
 #include <algorithm>
-#include <charconv>
-#include <string_view>
 
 #include "core/IngameManager.h"
 #include "platform/Time.h"
@@ -14,24 +12,32 @@
 #include "player/PlayerController.h"
 #include "services/CoinManager.h"
 #include "services/ServicesManager.h"
+#include "tank/TankPoolManager.h"
 #include "tank/UpgradePanelController.h"
+#include "tank/WallController.h"
 
 namespace Drovane {
 
 namespace {
 
-// Writes prefix and a decimal number into the label from a stack buffer, so the per-frame points
-// counter stays off the heap.
-void SetPrefixedNumber(platform::UiLabel* label, std::string_view prefix, int value) {
-    if (!label) return;
-    char buffer[32];
-    prefix.copy(buffer, prefix.size());
-    char* end = std::to_chars(buffer + prefix.size(), buffer + sizeof buffer, value).ptr;
-    label->SetText(std::string_view(buffer, static_cast<size_t>(end - buffer)));
-}
-
 void SetShown(const platform::Ref<platform::UiRect>& element, bool shown) {
     if (platform::UiRect* rect = element.Get()) rect->Owner().SetActive(shown);
+}
+
+// The standing wall the tank meets next: walls stand in a row along +z and the tank cannot pass a standing
+// one, so it is the standing wall of least z. Empty and destroyed walls have their bar hidden.
+const WallController* NextStandingWall() {
+    const TankPoolManager* pool = TankPoolManager::Instance();
+    if (!pool) return nullptr;
+    const WallController* next = nullptr;
+    for (const platform::Ref<WallController>& ref : pool->listWallController) {
+        const WallController* wall = ref.Get();
+        if (!wall || !wall->Owner().ActiveInHierarchy() || wall->currentHealth < 1) continue;
+        const platform::GameObject* bar = wall->canvasTrans.Get();
+        if (!bar || !bar->ActiveSelf()) continue;
+        if (!next || wall->transform().Position().z < next->transform().Position().z) next = wall;
+    }
+    return next;
 }
 
 }  // namespace
@@ -43,25 +49,29 @@ void IngameViewController::OnShow() {
     }
     if (UpgradePanelController* panel = upgradePanelController.Get()) panel->Owner().SetActive(false);
     SetShown(coinsTextTrans, false);
-    coins_ = PoppingNumber{};  // a new level's coins start without a pop
+    SetShown(wallHealthPanelTrans, false);
+    coins_.Reset();  // a new level's coins start without a pop
     IngameManager* ingame = IngameManager::Instance();
-    SetPrefixedNumber(levelText.Get(), "Level: ", ingame ? ingame->CurrentLevel() : 0);
+    SetNumberText(levelText, "Level: ", ingame ? ingame->CurrentLevel() : 0);
     // After a revive the magnet bar keeps whatever the tank last showed on it.
     if (!ingame || !ingame->IsRevived()) DisableMagnetModePanel();
 }
 
-void IngameViewController::PoppingNumber::Write(platform::UiLabel* label, std::string_view prefix, int value,
-                                                 float dt) {
-    if (written && value != shown) popLeft = kPointsPopSeconds;
-    written = true;
-    shown = value;
-    SetPrefixedNumber(label, prefix, value);
-    popLeft = std::max(popLeft - dt, 0.0f);
-    if (label)
-        if (auto* rect = label->Owner().GetComponent<platform::UiRect>()) {
-            const float s = 1.0f + (kPointsPopScale - 1.0f) * popLeft / kPointsPopSeconds;
-            rect->localScale = glm::vec3(s, s, 1.0f);
-        }
+void IngameViewController::ShowWallHealth() {
+    platform::UiRect* panel = wallHealthPanelTrans.Get();
+    if (!panel) return;
+    // Only while the tank drives: the coins show the tank phase, and the upgrade panel comes first.
+    const platform::UiRect* coinsRect = coinsTextTrans.Get();
+    const UpgradePanelController* upgrades = upgradePanelController.Get();
+    const bool driving = coinsRect && coinsRect->Owner().ActiveSelf() && !(upgrades && upgrades->Owner().ActiveSelf());
+    const WallController* wall = driving ? NextStandingWall() : nullptr;
+    if (panel->Owner().ActiveSelf() != (wall != nullptr)) panel->Owner().SetActive(wall != nullptr);
+    if (!wall) return;
+    // The wall's own bar holds the value; this one only repeats it where every screen shape shows it.
+    const platform::UiImage* own = wall->healthSlider.Get();
+    const float fill = own ? own->FillAmount()
+                           : static_cast<float>(wall->currentHealth) / static_cast<float>(std::max(wall->maxHealth, 1));
+    if (platform::UiImage* slider = wallHealthSlider.Get()) slider->SetFillAmount(fill);
 }
 
 void IngameViewController::OnUpdate() {
@@ -69,17 +79,19 @@ void IngameViewController::OnUpdate() {
     if (const platform::UiRect* coinsRect = coinsTextTrans.Get(); coinsRect && coinsRect->Owner().ActiveSelf()) {
         const ServicesManager* services = ServicesManager::Instance();
         if (const CoinManager* wallet = services ? services->GetCoinManager() : nullptr)
-            coins_.Write(coinsText.Get(), "", wallet->CollectedCoins(), dt);
+            coins_.Write(coinsText, "", wallet->CollectedCoins(), dt);
     }
+    ShowWallHealth();
     PlayerController* player = PlayerController::Instance();
     if (!player) return;
-    points_.Write(pointsText.Get(), "Points: ", player->CurrentPoint(), dt);
+    points_.Write(pointsText, "Points: ", player->CurrentPoint(), dt);
 }
 
 void IngameViewController::OnClose() {
     if (platform::UiRect* rect = levelTextTrans.Get())
         rect->anchoredPosition = glm::vec2(rect->anchoredPosition.x, kLevelTextHiddenY);
     SetShown(magnetModePanelTrans, false);
+    SetShown(wallHealthPanelTrans, false);
     Owner().SetActive(false);
 }
 

@@ -1,11 +1,10 @@
-// The heads-up screen during play: level label, carried points, the tank phase's coins and its magnet-mode bar.
+// The heads-up screen during play: level, points, and in the tank phase the coins, wall health and magnet bar.
 #pragma once
-
-#include <string_view>
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Handle.h"
 #include "views/BaseViewController.h"
+#include "views/PoppingNumber.h"
 
 namespace platform {
 class UiRect;
@@ -28,6 +27,8 @@ public:
     platform::Ref<platform::UiLabel> pointsText;
     platform::Ref<platform::UiRect> coinsTextTrans;  // the level's coins; shown only in the tank phase
     platform::Ref<platform::UiLabel> coinsText;
+    platform::Ref<platform::UiRect> wallHealthPanelTrans;          // the next standing wall's health, under the top bar
+    platform::Ref<platform::UiImage> wallHealthSlider;             // fill = that wall's own health bar's fill
     platform::Ref<UpgradePanelController> upgradePanelController;  // the tank's purchase panel, a child
 
     // The level label's resting y while shown and while closed (above the screen's top edge).
@@ -35,8 +36,8 @@ public:
     static constexpr float kLevelTextHiddenY = 150.0f;
     // A change of points (or of the level's coins) pops its text to this scale, easing back to 1 over
     // kPointsPopSeconds.
-    static constexpr float kPointsPopScale = 1.3f;
-    static constexpr float kPointsPopSeconds = 0.25f;
+    static constexpr float kPointsPopScale = PoppingNumber::kPopScale;
+    static constexpr float kPointsPopSeconds = PoppingNumber::kPopSeconds;
 
     // Slides the level label in, hides the upgrade panel and the coins, writes the level, and resets the
     // magnet bar unless this is a revive.
@@ -50,19 +51,13 @@ public:
     // Shows the upgrade panel and the level's coins, and prepares the panel for a purchase phase.
     void EnableUpgradePanel();
 
-    // Writes the carried points (and, in the tank phase, the level's coins) every frame while shown,
-    // popping a text when its number changes.
+    // Writes the carried points (and, in the tank phase, the level's coins and the wall's health) every frame
+    // while shown, popping a text when its number changes.
     void OnUpdate() override;
 
 private:
-    // A counter text that pops when its number changes.
-    struct PoppingNumber {
-        int shown = 0;
-        bool written = false;  // no pop for the first number written
-        float popLeft = 0.0f;
-        // Writes prefix and value into the label and scales its rect by the pop left after this frame.
-        void Write(platform::UiLabel* label, std::string_view prefix, int value, float dt);
-    };
+    // Shows the health of the nearest standing wall while the tank drives, hides the bar otherwise.
+    void ShowWallHealth();
     PoppingNumber points_;
     PoppingNumber coins_;
 };

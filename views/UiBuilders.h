@@ -36,6 +36,10 @@ inline const glm::vec4 kBandSolid{0.1f, 0.12f, 0.36f, 0.85f};
 inline const glm::vec4 kBandClear{0.1f, 0.12f, 0.36f, 0.05f};
 inline const glm::vec4 kBadge{0.06f, 0.08f, 0.24f, 0.55f};
 inline const glm::vec4 kMagnetFill{1.0f, 0.36f, 0.3f, 1.0f};
+// The same green as the health bar above each wall, so the two read as one value.
+inline const glm::vec4 kWallHealthFill{0.2f, 0.9f, 0.3f, 1.0f};
+// Its track is darker than the others', so the emptied part reads apart from the fill over a white sky.
+inline const glm::vec4 kWallHealthTrack{0.04f, 0.05f, 0.18f, 0.8f};
 inline const glm::vec4 kDim{0.03f, 0.04f, 0.14f, 0.68f};
 inline const glm::vec4 kBarTrack{0.04f, 0.05f, 0.18f, 0.6f};
 inline const glm::vec4 kBarFill{1.0f, 0.8f, 0.16f, 1.0f};

@@ -544,16 +544,24 @@ IngameViewController* ViewFactory::BuildIngameViewTemplate(platform::Engine& eng
     AddSkinned(pointsRect, kBarTrack, UiSkin::Pill);
     UiLabel* points = AddLabel(pointsRect, "Points: 0", 60.0f);
 
+    // While the tank drives, the next wall's health spans the width just under the top bar, where no framing
+    // of the road or window shape can push it off the screen or under the pills.
+    UiRect* wallHealthPanel = AddRect(engine, root, "WallHealthPanel", top, {0.0f, -126.0f}, {940.0f, 40.0f});
+    AddSkinned(wallHealthPanel, kWallHealthTrack, UiSkin::Pill);
+    UiImage* wallHealth = AddGauge(engine, wallHealthPanel, "WallHealthSlider", kWallHealthFill);
+    wallHealthPanel->Owner().SetActive(false);
+
     // The level's coins while the tank phase runs, gold digits with a coin at the left. They sit low, under
-    // the tank where the coins are picked up: the top is the wall's health bar's at every aspect.
+    // the tank where the coins are picked up: the top belongs to the wall's health.
     UiRect* coinsRect = AddRect(engine, root, "CoinsText", {0.5f, 0.0f}, {0.0f, 130.0f}, {300.0f, 96.0f});
     UiLabel* coins = AddCoinCount(engine, coinsRect, kBarTrack, 56.0f, "CoinsIcon", 78.0f);
     coinsRect->Owner().SetActive(false);
 
-    UiRect* magnetPanel = AddRect(engine, root, "MagnetModePanel", top, {0.0f, -170.0f}, {620.0f, 64.0f});
+    // The magnet's countdown sits just above the coins it pulls in, its caption over it, clear of the walls.
+    UiRect* magnetPanel = AddRect(engine, root, "MagnetModePanel", {0.5f, 0.0f}, {0.0f, 250.0f}, {620.0f, 64.0f});
     AddSkinned(magnetPanel, kBarTrack, UiSkin::Pill);
     UiImage* fill = AddGauge(engine, magnetPanel, "MagnetModeSlider", kMagnetFill);
-    AddLabel(AddRect(engine, &magnetPanel->Owner(), "MagnetLabel", {0.5f, 0.0f}, {0.0f, -58.0f}, {620.0f, 56.0f}),
+    AddLabel(AddRect(engine, &magnetPanel->Owner(), "MagnetLabel", {0.5f, 1.0f}, {0.0f, 60.0f}, {620.0f, 56.0f}),
              "Magnet", 44.0f);
     magnetPanel->Owner().SetActive(false);
 
@@ -568,6 +576,8 @@ IngameViewController* ViewFactory::BuildIngameViewTemplate(platform::Engine& eng
         v.pointsText = platform::Ref<UiLabel>(points);
         v.coinsTextTrans = platform::Ref<UiRect>(coinsRect);
         v.coinsText = platform::Ref<UiLabel>(coins);
+        v.wallHealthPanelTrans = platform::Ref<UiRect>(wallHealthPanel);
+        v.wallHealthSlider = platform::Ref<UiImage>(wallHealth);
         v.upgradePanelController = platform::Ref<UpgradePanelController>(panel);
     });
 }

@@ -2,7 +2,12 @@
 #include "platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
+#include <cstdio>
+#include <string>
+
+#include "platform/gl/Multisampling.h"
 #include "platform/scene/Engine.h"
 #include "platform/sdl/SdlAudioDrivers.h"
 #include "platform/ui/UiSystem.h"
@@ -46,21 +51,34 @@ SdlWindow::SdlWindow(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, flags);
-    if (!window_) {
-        error_ = std::string("cannot open the window: ") + SDL_GetError();
-        return;
+    // Multisampling is asked for first and dropped again where it cannot be had or the renderer is software,
+    // so a driver without it still opens the plain window.
+    const int asking = options.msaaSamples > 1 ? options.msaaSamples : 0;
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, asking > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, asking);
+    bool opened = OpenWindow(options);
+    if (asking > 0) {
+        const char* renderer = nullptr;
+        if (opened) renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string name = renderer ? renderer : "";
+        if (!opened || Multisampling::SamplesFor(asking, name) == 0) {
+            if (opened)
+                std::fprintf(stderr, "kombrix: multisampling off: %s draws in software\n",
+                             name.empty() ? "the GL renderer" : name.c_str());
+            else
+                std::fprintf(stderr, "kombrix: no %dx multisampled window (%s); drawing without multisampling\n",
+                             asking, error_.c_str());
+            CloseWindow();
+            error_.clear();
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+            opened = OpenWindow(options);
+        } else {
+            // The driver may have granted fewer samples than asked for.
+            SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples_);
+        }
     }
-    context_ = SDL_GL_CreateContext(window_);
-    if (!context_) {
-        error_ = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
-        return;
-    }
-    SDL_GL_MakeCurrent(window_, context_);
+    if (!opened) return;
     // The loop paces frames itself; a swap that waits for the display as well would halve the rate
     // whenever a frame just misses a refresh.
     SDL_GL_SetSwapInterval(0);
@@ -68,10 +86,35 @@ SdlWindow::SdlWindow(const WindowOptions& options) {
     SDL_StopTextInput();
 }
 
-SdlWindow::~SdlWindow() {
-    if (textInput_) SDL_StopTextInput();
+bool SdlWindow::OpenWindow(const WindowOptions& options) {
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, flags);
+    if (!window_) {
+        error_ = std::string("cannot open the window: ") + SDL_GetError();
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error_ = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    return true;
+}
+
+void SdlWindow::CloseWindow() {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
+    context_ = nullptr;
+    window_ = nullptr;
+}
+
+SdlWindow::~SdlWindow() {
+    if (textInput_) SDL_StopTextInput();
+    CloseWindow();
     if (sdlStarted_) SDL_QuitSubSystem(kSubsystems);
 }
 

@@ -22,6 +22,7 @@ struct WindowOptions {
     int height = 960;
     bool fullscreen = false;  // desktop fullscreen (the size is then the desktop's)
     bool hidden = false;      // never shown (scripts, tests)
+    int msaaSamples = 0;      // samples of a multisampled framebuffer (0: off); kept only on a hardware renderer
     std::string title = "Kombrix";
 };
 
@@ -72,12 +73,18 @@ public:
     glm::ivec2 DrawableSize() const;
     // Window size in screen coordinates.
     glm::ivec2 WindowSize() const;
+    // Samples per pixel of the window's framebuffer (0: not multisampled).
+    int Samples() const { return samples_; }
 
     // A window position (top-left origin, screen coordinates) as a drawable pixel with the origin at
     // the bottom left; positions are pixel centres, scaled by drawable / window size.
     static glm::vec2 ToDrawable(int x, int y, const glm::ivec2& windowSize, const glm::ivec2& drawableSize);
 
 private:
+    // Creates the window and its context with the GL attributes set so far; false with error_ set.
+    bool OpenWindow(const WindowOptions& options);
+    // Destroys the context and the window, if any.
+    void CloseWindow();
     void SetPaused(bool paused);
     void PushPointer(PointerEvent::Type type, int x, int y);
     void SyncScreenSize();
@@ -95,6 +102,7 @@ private:
     bool paused_ = false;
     bool textInput_ = false;
     long long resumes_ = 0;
+    int samples_ = 0;
 };
 
 }  // namespace platform

@@ -55,6 +55,10 @@ TEST(AppCommandLine, HelpVersionAndBadArguments) {
         {"--autoplay --frame-trace /no/such/dir/t.csv", 1, "cannot write the frame trace to /no/such/dir/t.csv",
          kOffscreen},
         {"--autoplay --frame-trace /tmp/t.csv", 1, "no display", kNoDisplay},
+        {"--msaa", 2, "--msaa needs a value"},
+        {"--msaa 3", 2, "--msaa takes 0, 2, 4, 8 or 16 samples"},
+        {"--msaa four", 2, "--msaa takes 0, 2, 4, 8 or 16 samples"},
+        {"--headless --msaa 4", 2, "--msaa needs the window, not --headless"},
         // No display: a plain start falls back to the headless bot; asking for the window is an error.
         {"--frames 30", 0, "level 1: unfinished", kNoDisplay},
         {"--frames 30", 0, "no window (no display", kNoDisplay},
@@ -65,6 +69,11 @@ TEST(AppCommandLine, HelpVersionAndBadArguments) {
         // With a (offscreen) window the game runs paced until closed, or here for a few frames.
         {"--frames 20", 0, "20 frames in", kOffscreen},
         {"--window 720x1280 --frames 5", 0, "5 frames in", kOffscreen},
+        // Multisampling asked for on this software GL gives way to the plain window, saying so once.
+        {"--msaa 4 --frames 5", 0, "multisampling off", kOffscreen},
+        {"--msaa 4 --frames 5", 0, "5 frames in", kOffscreen},
+        // A sample count the driver cannot give at all still opens the plain window.
+        {"--msaa 16 --frames 5", 0, "5 frames in", kOffscreen},
         // The shop opens for a person in the window; runs of levels have no shop to open.
         {"--shop --frames 5", 0, "5 frames in", kOffscreen},
         {"--shop --level 3", 2, "--shop opens the window for a person, not with --level"},

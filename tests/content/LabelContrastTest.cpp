@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "content/GameData.h"
 #include "content/LabelLooks.h"
@@ -91,6 +92,35 @@ TEST(LabelContrast, HudTextReadsOnItsPillOverAnySky) {
     for (const glm::vec4& sky : {glm::vec4(1, 1, 1, 1), glm::vec4(0, 0, 0, 1), glm::vec4(1, 0.85f, 0.2f, 1)})
         EXPECT_GE(LabelLooks::ContrastRatio({1, 1, 1, 1}, LabelLooks::Over(Drovane::kBarTrack, sky)), 3.0f)
             << sky.r << ", " << sky.g << ", " << sky.b;
+}
+
+TEST(LabelContrast, TheTankPhasesTopBarReadsOverTheRoadTheBricksAndEverySky) {
+    // On tall windows the far road, the walls and their flying bricks reach up behind the top bar: its texts
+    // stay readable on their pills, and the wall's health fill stays apart from its emptied track, over each.
+    struct Behind {
+        std::string what;
+        glm::vec4 colour;
+    };
+    std::vector<Behind> behind = {{"white", glm::vec4(1.0f)}, {"black", {0.0f, 0.0f, 0.0f, 1.0f}}};
+    for (const glm::vec4& c : Drovane::ProceduralMeshes::Get("road")->Colors()) behind.push_back({"road", c});
+    // The wall's two brick tints over its mesh colours, lit at full strength.
+    for (const glm::vec4 tint : {glm::vec4(0.95f, 0.45f, 0.3f, 1.0f), glm::vec4(0.86f, 0.36f, 0.26f, 1.0f)})
+        for (const glm::vec4& c : Drovane::ProceduralMeshes::Get("brick")->Colors())
+            behind.push_back({"brick", c * tint});
+    auto levels = Drovane::GameData::LoadLevels();
+    ASSERT_TRUE(levels.Ok()) << levels.Error();
+    for (const Drovane::GameData::Level& level : levels.Value()) {
+        behind.push_back({"sky top", level.configuration.BackgroundTopColor()});
+        behind.push_back({"sky bottom", level.configuration.BackgroundBottomColor()});
+    }
+    for (const Behind& b : behind) {
+        const glm::vec4 pill = LabelLooks::Over(Drovane::kBarTrack, b.colour);
+        const glm::vec4 track = LabelLooks::Over(Drovane::kWallHealthTrack, b.colour);
+        const std::string where = b.what + " (" + std::to_string(b.colour.r) + ", " + std::to_string(b.colour.g) +
+                                  ", " + std::to_string(b.colour.b) + ")";
+        EXPECT_GE(LabelLooks::ContrastRatio(Drovane::kWhite, pill), 3.0f) << "level and points over " << where;
+        EXPECT_GE(LabelLooks::ContrastRatio(Drovane::kWallHealthFill, track), 3.0f) << "wall health over " << where;
+    }
 }
 
 }  // namespace
