@@ -214,26 +214,38 @@ fs::path LongSecondLevelData(const fs::path& dir) {
 class AutoplaySignal : public ::testing::TestWithParam<int> {};
 
 TEST_P(AutoplaySignal, StopsTheLevelUnderWayAtTheNextFrameAndKeepsWhatItReached) {
-    const Scratch scratch;
-    const fs::path data = LongSecondLevelData(scratch.dir / "data");
-    // Level 2 would take its whole frame limit; the signal comes as soon as level 1 has reported.
+    // Level 2 would take its whole frame limit; the signal comes as soon as level 1 has reported. Now and
+    // then (a loaded machine switches to the reader as the line is written) it lands before level 2 has
+    // begun: then nothing more is printed and level 1's store stands, and the run is tried again, since
+    // the stop of a level under way is what this test is for.
     constexpr long long kLimit = 3000000;
-    RunningGame game("--headless --autoplay --levels 1-2 --json --keep-progress --frames " + std::to_string(kLimit),
-                     scratch.Env() + " KOMBRIX_DATA_DIR='" + data.string() + "'");
-    std::string first;
-    ASSERT_TRUE(game.ReadLine(first));
-    EXPECT_EQ(first.find("{\"level\":1,\"result\":\"failed\""), 0u) << first;
-    game.Signal(GetParam());
-    const RunResult rest = game.Finish();
-    EXPECT_EQ(rest.status, 0) << rest.output;
-    const size_t at = rest.output.find("{\"level\":2,\"result\":\"unfinished\"");
-    ASSERT_EQ(at, 0u) << rest.output;
-    const size_t frames = rest.output.find("\"frames\":");
-    ASSERT_NE(frames, std::string::npos) << rest.output;
-    EXPECT_LT(std::stoll(rest.output.substr(frames + 9)), kLimit) << rest.output;
-    EXPECT_EQ(rest.output.find('\n'), rest.output.size() - 1) << "nothing after the stopped level: " << rest.output;
-    // Level 1 failed and left 1 stored; level 2 stored itself as it started, and the stop flushed it.
-    EXPECT_EQ(scratch.SavedLevel(), 2);
+    bool stoppedUnderWay = false;
+    for (int attempt = 0; attempt < 8 && !stoppedUnderWay; ++attempt) {
+        const Scratch scratch;
+        const fs::path data = LongSecondLevelData(scratch.dir / "data");
+        RunningGame game("--headless --autoplay --levels 1-2 --json --keep-progress --frames " + std::to_string(kLimit),
+                         scratch.Env() + " KOMBRIX_DATA_DIR='" + data.string() + "'");
+        std::string first;
+        ASSERT_TRUE(game.ReadLine(first));
+        EXPECT_EQ(first.find("{\"level\":1,\"result\":\"failed\""), 0u) << first;
+        game.Signal(GetParam());
+        const RunResult rest = game.Finish();
+        EXPECT_EQ(rest.status, 0) << rest.output;
+        if (rest.output.empty()) {
+            EXPECT_EQ(scratch.SavedLevel(), 1) << "stopped between the levels: level 1 failed and left 1 stored";
+            continue;
+        }
+        stoppedUnderWay = true;
+        const size_t at = rest.output.find("{\"level\":2,\"result\":\"unfinished\"");
+        ASSERT_EQ(at, 0u) << rest.output;
+        const size_t frames = rest.output.find("\"frames\":");
+        ASSERT_NE(frames, std::string::npos) << rest.output;
+        EXPECT_LT(std::stoll(rest.output.substr(frames + 9)), kLimit) << rest.output;
+        EXPECT_EQ(rest.output.find('\n'), rest.output.size() - 1) << "nothing after the stopped level: " << rest.output;
+        // Level 1 failed and left 1 stored; level 2 stored itself as it started, and the stop flushed it.
+        EXPECT_EQ(scratch.SavedLevel(), 2);
+    }
+    EXPECT_TRUE(stoppedUnderWay) << "every signal landed between the levels";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, AutoplaySignal, ::testing::Values(SIGINT, SIGTERM),
