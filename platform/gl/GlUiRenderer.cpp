@@ -86,8 +86,8 @@ glm::vec2 RadialPoint(const glm::vec2& center, const glm::vec2& half, float thet
 GlUiRenderer::GlUiRenderer() = default;
 GlUiRenderer::~GlUiRenderer() = default;
 
-bool GlUiRenderer::Init() {
-    program_ = std::make_unique<GlProgram>("ui", kVertex, kFragment);
+bool GlUiRenderer::Init(const std::filesystem::path& programDir) {
+    program_ = std::make_unique<GlProgram>("ui", kVertex, kFragment, programDir);
     if (!program_->Ok()) return false;
     uTransform_ = program_->Uniform("uTransform");
     uTexture_ = program_->Uniform("uTexture");
