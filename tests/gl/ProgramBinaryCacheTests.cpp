@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                     return f;
                 },
                 "damaged (its checksum does not match)"}),
-    [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<BadFile>& param) { return std::string(param.param.name); });
 
 TEST(ProgramBinaryFile, GivesBackWhatWasStoredAndHashesPartsApart) {
     uint32_t format = 0;
