@@ -4,7 +4,7 @@
 
 #include <dlfcn.h>
 
-#include <mutex>
+#include "platform/os/LoadedLibrary.h"
 
 namespace platform {
 
@@ -12,18 +12,7 @@ namespace {
 
 constexpr const char* kLibrary = "libcurl.so.4";
 
-struct Loaded {
-    CurlLibrary functions;
-    bool ok = false;
-    std::string why;
-};
-
-template <class F>
-bool Resolve(void* library, const char* name, F& out, std::string& why) {
-    out = reinterpret_cast<F>(dlsym(library, name));
-    if (!out && why.empty()) why = std::string(kLibrary) + " has no " + name;
-    return out != nullptr;
-}
+using Loaded = LoadedLibrary<CurlLibrary>;
 
 Loaded LoadOnce() {
     Loaded l;
@@ -35,18 +24,18 @@ Loaded LoadOnce() {
     }
     CurlLibrary& c = l.functions;
     bool ok = true;
-    ok = Resolve(library, "curl_global_init", c.global_init, l.why) && ok;
-    ok = Resolve(library, "curl_multi_init", c.multi_init, l.why) && ok;
-    ok = Resolve(library, "curl_multi_cleanup", c.multi_cleanup, l.why) && ok;
-    ok = Resolve(library, "curl_multi_add_handle", c.multi_add_handle, l.why) && ok;
-    ok = Resolve(library, "curl_multi_remove_handle", c.multi_remove_handle, l.why) && ok;
-    ok = Resolve(library, "curl_multi_perform", c.multi_perform, l.why) && ok;
-    ok = Resolve(library, "curl_multi_poll", c.multi_poll, l.why) && ok;
-    ok = Resolve(library, "curl_multi_info_read", c.multi_info_read, l.why) && ok;
-    ok = Resolve(library, "curl_easy_init", c.easy_init, l.why) && ok;
-    ok = Resolve(library, "curl_easy_cleanup", c.easy_cleanup, l.why) && ok;
-    ok = Resolve(library, "curl_easy_setopt", c.easy_setopt, l.why) && ok;
-    ok = Resolve(library, "curl_easy_getinfo", c.easy_getinfo, l.why) && ok;
+    ok = l.Take(dlsym, library, kLibrary, "curl_global_init", c.global_init) && ok;
+    ok = l.Take(dlsym, library, kLibrary, "curl_multi_init", c.multi_init) && ok;
+    ok = l.Take(dlsym, library, kLibrary, "curl_multi_cleanup", c.multi_cleanup) && ok;
+    ok = l.Take(dlsym, library, kLibrary, "curl_multi_add_handle", c.multi_add_handle) && ok;
+    ok = l.Take(dlsym, library, kLibrary, "curl_multi_remove_handle", c.multi_remove_handle) && ok;
+    ok = l.Take(dlsym, library, kLibrary, "curl_multi_perform", c.multi_perform) && ok;
+    ok = l.Take(dlsym, library, kLibrary, "curl_multi_poll", c.multi_poll) && ok;
+    ok = l.Take(dlsym, library, kLibrary, "curl_multi_info_read", c.multi_info_read) && ok;
+    ok = l.Take(dlsym, library, kLibrary, "curl_easy_init", c.easy_init) && ok;
+    ok = l.Take(dlsym, library, kLibrary, "curl_easy_cleanup", c.easy_cleanup) && ok;
+    ok = l.Take(dlsym, library, kLibrary, "curl_easy_setopt", c.easy_setopt) && ok;
+    ok = l.Take(dlsym, library, kLibrary, "curl_easy_getinfo", c.easy_getinfo) && ok;
     if (ok && c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
         l.why = "libcurl does not start";
         ok = false;
@@ -58,9 +47,7 @@ Loaded LoadOnce() {
 }  // namespace
 
 const CurlLibrary* CurlLibrary::Get(std::string& why) {
-    static std::once_flag once;
-    static Loaded loaded;
-    std::call_once(once, [] { loaded = LoadOnce(); });
+    static const Loaded loaded = LoadOnce();  // thread-safe, once per process
     why = loaded.why;
     return loaded.ok ? &loaded.functions : nullptr;
 }
