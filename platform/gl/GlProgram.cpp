@@ -105,7 +105,7 @@ GlProgram::GlProgram(const std::string& name, const char* vertexSource, const ch
         return;
     }
     program_ = program;
-    if (stored) Store(name, file, sourceHash);
+    if (stored) Store(file, sourceHash);
 }
 
 GlProgram::~GlProgram() {
@@ -141,7 +141,7 @@ bool GlProgram::Load(const std::string& name, const std::filesystem::path& file,
     return true;
 }
 
-void GlProgram::Store(const std::string& name, const std::filesystem::path& file, uint64_t sourceHash) const {
+void GlProgram::Store(const std::filesystem::path& file, uint64_t sourceHash) const {
     GLint length = 0;
     glGetProgramiv(program_, GL_PROGRAM_BINARY_LENGTH, &length);
     if (length <= 0) return;  // the driver keeps none for this program
@@ -165,8 +165,12 @@ void GlProgram::Store(const std::string& name, const std::filesystem::path& file
     if (ok) std::filesystem::rename(part, file, error);
     if (!ok || error) {
         std::filesystem::remove(part, error);
-        std::fprintf(stderr, "kombrix: cannot store the %s shader program in %s; it is compiled again next start\n",
-                     name.c_str(), file.parent_path().c_str());
+        // Once per process: a folder that cannot be written refuses every program alike.
+        static bool said = false;
+        if (!said)
+            std::fprintf(stderr, "kombrix: cannot store the shader programs in %s; they are compiled again next start\n",
+                         file.parent_path().c_str());
+        said = true;
     }
 }
 

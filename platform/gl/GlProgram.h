@@ -30,7 +30,7 @@ public:
 
 private:
     bool Load(const std::string& name, const std::filesystem::path& file, uint64_t sourceHash);
-    void Store(const std::string& name, const std::filesystem::path& file, uint64_t sourceHash) const;
+    void Store(const std::filesystem::path& file, uint64_t sourceHash) const;
 
     GLuint program_ = 0;
     bool fromStoredBinary_ = false;

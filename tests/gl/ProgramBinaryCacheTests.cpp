@@ -176,4 +176,22 @@ TEST(GlProgramBinaryCache, StoresThenLoadsAndRebuildsOverABadFile) {
     }
 }
 
+// A cache folder that cannot be made (a file stands in its way) costs one line, however many programs.
+TEST(GlProgramBinaryCache, AFolderThatCannotBeWrittenIsSaidOnceAndProgramsStillBuild) {
+    kxgl::GlTestContext gl;
+    if (!gl.Ok()) GTEST_SKIP() << "no GL context: " << gl.Error();
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    if (formats <= 0) GTEST_SKIP() << "this driver keeps no program binaries";
+    platform::store_test::ScratchDir scratch;
+    WriteAll(scratch / "cache", {1});
+    testing::internal::CaptureStderr();
+    const Built first = Build(scratch / "cache" / "programs");
+    const Built second = Build(scratch / "cache" / "programs");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(first.ok && second.ok);
+    EXPECT_FALSE(second.fromBinary);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
 }  // namespace
