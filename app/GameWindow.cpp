@@ -8,6 +8,7 @@
 #include "app/StartupTrace.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/gl/GlRenderBackend.h"
+#include "platform/os/Paths.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/sdl/SdlAudioBackend.h"
 
@@ -18,7 +19,9 @@ bool GameWindow::Equip(platform::Engine& engine, std::string& error) {
     window_.Attach(&engine);
     // Probing the sound drivers can take a tenth of a second: it runs while the renderer starts up.
     auto sound = std::make_unique<AsyncAudioBackend>(platform::CreateSdlAudioBackend);
-    auto renderer = std::make_unique<platform::GlRenderBackend>([this] { window_.SwapBuffers(); });
+    // The linked shader programs are kept in the cache folder, so later starts skip compiling them.
+    auto renderer = std::make_unique<platform::GlRenderBackend>([this] { window_.SwapBuffers(); },
+                                                                platform::Paths::CacheDir() / "programs");
     if (!renderer->Ok()) {
         error = "the OpenGL renderer cannot draw in this window";
         return false;

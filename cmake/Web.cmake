@@ -46,7 +46,7 @@ file(GLOB_RECURSE KOMBRIX_PLATFORM_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}
 # the desktop's reminders (the session bus) have none: the page installs no reminder backend; the
 # screenshot writer's worker thread becomes a write on the spot (the page has no threads).
 list(FILTER KOMBRIX_PLATFORM_SOURCES EXCLUDE REGEX
-     "/platform/sdl/|/platform/store/SqliteProgressStore\\.cpp$|/platform/os/FontLocator\\.cpp$|/platform/notify/Desktop|/platform/os/PngWriter\\.cpp$|/platform/net/CurlHttpClient\\.cpp$")
+     "/platform/sdl/|/platform/store/SqliteProgressStore\\.cpp$|/platform/os/FontLocator\\.cpp$|/platform/notify/Desktop|/platform/os/PngWriter\\.cpp$|/platform/net/CurlHttpClient\\.cpp$|/platform/net/CurlLibrary\\.cpp$")
 add_library(kombrix_platform STATIC ${KOMBRIX_PLATFORM_SOURCES})
 kombrix_stage_includes(platform platform)
 target_include_directories(kombrix_platform PUBLIC ${CMAKE_BINARY_DIR}/layers/platform)

@@ -342,7 +342,9 @@ std::shared_ptr<Texture> UiSkin::VideoBadge(glm::vec2 size) {
 }
 
 std::shared_ptr<Texture> UiSkin::Gradient(glm::vec4 top, glm::vec4 bottom) {
-    const glm::ivec2 dims{2, 128};
+    // Columns are all alike. Neither side is a power of two, as with nearly every painted sprite, so a
+    // software driver samples it with the same compiled shader as theirs instead of one of its own.
+    const glm::ivec2 dims{3, 129};
     char key[96];
     std::snprintf(key, sizeof key, "ui_gradient_%.3f_%.3f_%.3f_%.3f_%.3f_%.3f", top.r, top.g, top.b, bottom.r, bottom.g,
                   bottom.b);

@@ -155,7 +155,7 @@ struct GlRenderBackend::State {
     ~State() {
         if (lastFrameDone) glDeleteSync(lastFrameDone);
     }
-    bool Init();
+    bool Init(const std::filesystem::path& programDir);
     void DrawBackdrop(const glm::vec4& top, const glm::vec4& bottom);
     void Draw3D(Engine& engine, const RenderWorld& world, const Camera& camera);
     void Collect(const RenderWorld& world, const glm::mat4& view, const glm::mat4& cameraRotation, bool& haveBackdrop,
@@ -166,7 +166,7 @@ struct GlRenderBackend::State {
     void DrawBatches(const std::vector<Batch>& batches);
 };
 
-bool GlRenderBackend::State::Init() {
+bool GlRenderBackend::State::Init(const std::filesystem::path& programDir) {
     const bool desktop = epoxy_is_desktop_gl();
     const int version = epoxy_gl_version();
     if ((desktop && version < 33) || (!desktop && version < 30)) {
@@ -174,7 +174,8 @@ bool GlRenderBackend::State::Init() {
                      version / 10, version % 10);
         return false;
     }
-    meshProgram = std::make_unique<GlProgram>("mesh", GlShaderSources::kMeshVertex, GlShaderSources::kMeshFragment);
+    meshProgram = std::make_unique<GlProgram>("mesh", GlShaderSources::kMeshVertex, GlShaderSources::kMeshFragment,
+                                              programDir);
     if (!meshProgram->Ok()) return false;
     const GlProgram& m = *meshProgram;
     mesh = {m.Uniform("uViewProjection"), m.Uniform("uTexture"),       m.Uniform("uMode"),
@@ -188,7 +189,8 @@ bool GlRenderBackend::State::Init() {
     glUniform3fv(mesh.ambient, 1, &kAmbient[0]);
     glUniform3fv(mesh.fog, 1, &kFog[0]);
     backdropProgram =
-        std::make_unique<GlProgram>("backdrop", GlShaderSources::kBackdropVertex, GlShaderSources::kBackdropFragment);
+        std::make_unique<GlProgram>("backdrop", GlShaderSources::kBackdropVertex, GlShaderSources::kBackdropFragment,
+                                    programDir);
     if (!backdropProgram->Ok()) return false;
     backdrop = {backdropProgram->Uniform("uTop"), backdropProgram->Uniform("uBottom"),
                 backdropProgram->Uniform("uViewportHeight")};
@@ -437,12 +439,13 @@ void GlRenderBackend::State::Draw3D(Engine& engine, const RenderWorld& world, co
     DrawBatches(transparentBatches);
 }
 
-GlRenderBackend::GlRenderBackend(std::function<void()> swapBuffers) : state_(std::make_unique<State>()) {
+GlRenderBackend::GlRenderBackend(std::function<void()> swapBuffers, const std::filesystem::path& programDir)
+    : state_(std::make_unique<State>()) {
     state_->swap = std::move(swapBuffers);
-    state_->ok = state_->Init();
+    state_->ok = state_->Init(programDir);
     if (state_->ok) {
         state_->ui = std::make_unique<GlUiRenderer>();
-        if (!state_->ui->Init()) state_->ui.reset();
+        if (!state_->ui->Init(programDir)) state_->ui.reset();
     }
 }
 

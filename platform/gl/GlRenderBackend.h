@@ -1,6 +1,7 @@
 // Draws the render world and the UI with OpenGL 3.3 core (through libepoxy) into the current context.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -12,7 +13,8 @@ namespace platform {
 // drawn frame (the window owns the swap). Reads the drawable size from the engine's screen size.
 class GlRenderBackend final : public IRenderBackend {
 public:
-    explicit GlRenderBackend(std::function<void()> swapBuffers);
+    // `programDir` keeps the driver's binaries of the shader programs between starts (empty: none kept).
+    explicit GlRenderBackend(std::function<void()> swapBuffers, const std::filesystem::path& programDir = {});
     ~GlRenderBackend() override;
     GlRenderBackend(const GlRenderBackend&) = delete;
     GlRenderBackend& operator=(const GlRenderBackend&) = delete;

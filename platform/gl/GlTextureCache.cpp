@@ -1,6 +1,8 @@
 // Texture uploads: RGBA8, bottom row first (as the CPU image stores it), linear filtering, clamped edges.
 #include "platform/gl/GlTextureCache.h"
 
+#include <vector>
+
 namespace platform {
 
 namespace {
@@ -17,9 +19,9 @@ void Upload(GLuint id, int width, int height, const void* pixels) {
 
 }  // namespace
 
-GlTextureCache::GlTextureCache() {
-    const unsigned char white[4] = {255, 255, 255, 255};
-    Upload(white_.Id(), 1, 1, white);
+GlTextureCache::GlTextureCache(int whiteSide) {
+    const std::vector<unsigned char> white(static_cast<size_t>(whiteSide * whiteSide) * 4, 255);
+    Upload(white_.Id(), whiteSide, whiteSide, white.data());
 }
 
 GLuint GlTextureCache::Get(const std::shared_ptr<Texture>& texture, uint64_t frame) {

@@ -10,10 +10,13 @@
 
 namespace platform {
 
-// Textures by address, watched like the mesh cache; a missing texture answers a 1 × 1 white one.
+// Textures by address, watched like the mesh cache; a missing texture answers a white one.
+// A software driver compiles a shader variant per texture shape it samples, and a power-of-two side
+// is a shape of its own, so the white stand-in takes the shape of the textures drawn beside it.
 class GlTextureCache {
 public:
-    GlTextureCache();
+    // `whiteSide` texels square: 1 beside the 64 × 64 scene textures, 3 beside the painted UI sprites.
+    explicit GlTextureCache(int whiteSide = 1);
     // The GL texture name to sample for `texture` (the white one when none or empty).
     GLuint Get(const std::shared_ptr<Texture>& texture, uint64_t frame);
     // Drops entries whose texture died or that were not used since `olderThan`.

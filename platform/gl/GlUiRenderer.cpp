@@ -86,8 +86,8 @@ glm::vec2 RadialPoint(const glm::vec2& center, const glm::vec2& half, float thet
 GlUiRenderer::GlUiRenderer() = default;
 GlUiRenderer::~GlUiRenderer() = default;
 
-bool GlUiRenderer::Init() {
-    program_ = std::make_unique<GlProgram>("ui", kVertex, kFragment);
+bool GlUiRenderer::Init(const std::filesystem::path& programDir) {
+    program_ = std::make_unique<GlProgram>("ui", kVertex, kFragment, programDir);
     if (!program_->Ok()) return false;
     uTransform_ = program_->Uniform("uTransform");
     uTexture_ = program_->Uniform("uTexture");
@@ -109,7 +109,8 @@ bool GlUiRenderer::Init() {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, color)));
     glBindVertexArray(0);
 
-    textures_ = std::make_unique<GlTextureCache>();
+    // Painted sprites almost never have a power-of-two side (nor has the gradient): flat colour shares their variant.
+    textures_ = std::make_unique<GlTextureCache>(3);
     vertices_.reserve(vboCapacity_);
     batches_.reserve(64);
     glyphs_.reserve(64);
@@ -289,9 +290,12 @@ void GlUiRenderer::EmitLabel(const UiLabel& label, const UiBox& box, float alpha
         lineEnd = {x + width, baseline};
         baseline -= lineHeight;
     }
-    // Text reads the atlas on its own unit; its main unit holds the white texture, never a leftover binding.
+    // Text reads the atlas on its own unit and never its main one, which keeps the texture of the quads
+    // before it (the white one when it comes first, never a binding left by another pass): a software
+    // driver compiles a variant per shape of texture bound there, and a label on a plate needs only the plate's.
     const GLuint white = textures_->Get(nullptr, frame_);
-    for (const GlyphQuad& g : glyphs_) EmitQuad(white, true, plane, g.min, g.max, g.uvMin, g.uvMax, color);
+    const GLuint under = batches_.empty() ? white : batches_.back().texture;
+    for (const GlyphQuad& g : glyphs_) EmitQuad(under, true, plane, g.min, g.max, g.uvMin, g.uvMax, color);
     if (label.CaretShown()) {
         // A plain bar from descent to ascent just after the last character, in the text's colour.
         const float half = std::max(1.0f, 0.04f * size);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <string>
@@ -34,8 +35,8 @@ public:
     GlUiRenderer& operator=(const GlUiRenderer&) = delete;
 
     // Builds the program and buffers (a context must be current) and starts baking the font, which the
-    // first draw takes; false on failure (message on stderr).
-    bool Init();
+    // first draw takes; false on failure (message on stderr). `programDir` as for GlProgram.
+    bool Init(const std::filesystem::path& programDir = {});
     // World-space UI trees (labels on tiles, wall health bars), drawn in the 3D pass with depth test.
     void DrawWorld(Engine& engine, const glm::mat4& viewProjection, const glm::vec3& cameraPosition);
     // The screen UI over the finished 3D frame (window pixels, origin bottom-left).

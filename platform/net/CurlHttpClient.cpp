@@ -3,9 +3,10 @@
 
 #include <curl/curl.h>
 
+#include "platform/net/CurlLibrary.h"
+
 #include <chrono>
 #include <cstdio>
-#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -34,41 +35,50 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     return bytes;
 }
 
-bool GlobalInit() {
-    static std::once_flag once;
-    static bool ok = false;
-    std::call_once(once, [] { ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
-    return ok;
-}
-
 }  // namespace
 
 struct CurlHttpClient::Impl {
     Options options;
+    // Loaded with the first request, so a run that never goes online never maps libcurl.
+    const CurlLibrary* curl = nullptr;
+    bool started = false;
     CURLM* multi = nullptr;
     std::unordered_map<CURL*, std::unique_ptr<Transfer>> transfers;
     // Requests that could not even start; they fail on the next poll, never inside Get.
     std::vector<std::shared_ptr<HttpRequest>> refused;
 
+    // Loads libcurl and opens the multi handle on the first request; false (said once) when it cannot.
+    bool Open() {
+        if (started) return multi != nullptr;
+        started = true;
+        std::string why;
+        curl = CurlLibrary::Get(why);
+        if (curl) multi = curl->multi_init();
+        if (!multi)
+            std::fprintf(stderr, "kombrix: the HTTP client could not start%s%s; online requests will fail\n",
+                         why.empty() ? "" : ": ", why.c_str());
+        return multi != nullptr;
+    }
+
     bool Start(Transfer& t) {
-        CURL* e = curl_easy_init();
+        CURL* e = curl->easy_init();
         if (!e) return false;
         t.easy = e;
         const long timeoutMs = static_cast<long>(options.timeoutSeconds * 1000.0);
-        bool ok = curl_easy_setopt(e, CURLOPT_URL, t.request->Url().c_str()) == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs > 0 ? timeoutMs : 1L) == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+        bool ok = curl->easy_setopt(e, CURLOPT_URL, t.request->Url().c_str()) == CURLE_OK;
+        ok = ok && curl->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
+        ok = ok && curl->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK;
+        ok = ok && curl->easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
+        ok = ok && curl->easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
+        ok = ok && curl->easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs > 0 ? timeoutMs : 1L) == CURLE_OK;
+        ok = ok && curl->easy_setopt(e, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
         ok = ok &&
-             curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes)) == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WriteBody) == CURLE_OK;
-        ok = ok && curl_easy_setopt(e, CURLOPT_WRITEDATA, &t) == CURLE_OK;
-        ok = ok && curl_multi_add_handle(multi, e) == CURLM_OK;
+             curl->easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes)) == CURLE_OK;
+        ok = ok && curl->easy_setopt(e, CURLOPT_WRITEFUNCTION, &WriteBody) == CURLE_OK;
+        ok = ok && curl->easy_setopt(e, CURLOPT_WRITEDATA, &t) == CURLE_OK;
+        ok = ok && curl->multi_add_handle(multi, e) == CURLM_OK;
         if (!ok) {
-            curl_easy_cleanup(e);
+            curl->easy_cleanup(e);
             t.easy = nullptr;
         }
         return ok;
@@ -76,14 +86,14 @@ struct CurlHttpClient::Impl {
 
     void Finish(Transfer& t, CURLcode code) {
         long status = 0;
-        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        curl->easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         const bool ok = code == CURLE_OK && !t.overCap && status >= 200 && status < 300;
         t.request->Finish(ok ? HttpResult::Success : HttpResult::Failure, status, std::move(t.body));
     }
 
     void Remove(CURL* easy) {
-        curl_multi_remove_handle(multi, easy);
-        curl_easy_cleanup(easy);
+        curl->multi_remove_handle(multi, easy);
+        curl->easy_cleanup(easy);
         transfers.erase(easy);
     }
 
@@ -92,9 +102,9 @@ struct CurlHttpClient::Impl {
         refused.clear();
         if (!multi || transfers.empty()) return;
         int running = 0;
-        curl_multi_perform(multi, &running);
+        curl->multi_perform(multi, &running);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* msg = curl->multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             auto it = transfers.find(msg->easy_handle);
             if (it == transfers.end()) continue;
@@ -106,11 +116,7 @@ struct CurlHttpClient::Impl {
 
 CurlHttpClient::CurlHttpClient() : CurlHttpClient(Options{}) {}
 
-CurlHttpClient::CurlHttpClient(Options options) : impl_(std::make_unique<Impl>()) {
-    impl_->options = options;
-    if (GlobalInit()) impl_->multi = curl_multi_init();
-    if (!impl_->multi) std::fprintf(stderr, "kombrix: the HTTP client could not start; online requests will fail\n");
-}
+CurlHttpClient::CurlHttpClient(Options options) : impl_(std::make_unique<Impl>()) { impl_->options = options; }
 
 CurlHttpClient::~CurlHttpClient() {
     if (impl_->multi) {
@@ -118,7 +124,7 @@ CurlHttpClient::~CurlHttpClient() {
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::duration<double>(impl_->options.quitGraceSeconds);
         while (!impl_->transfers.empty() && std::chrono::steady_clock::now() < deadline) {
-            curl_multi_poll(impl_->multi, nullptr, 0, 50, nullptr);
+            impl_->curl->multi_poll(impl_->multi, nullptr, 0, 50, nullptr);
             impl_->Poll();
         }
         while (!impl_->transfers.empty()) {
@@ -126,7 +132,7 @@ CurlHttpClient::~CurlHttpClient() {
             t.request->Finish(HttpResult::Failure, 0, {});
             impl_->Remove(t.easy);
         }
-        curl_multi_cleanup(impl_->multi);
+        impl_->curl->multi_cleanup(impl_->multi);
     }
     for (const auto& r : impl_->refused) r->Finish(HttpResult::Failure, 0, {});
 }
@@ -136,7 +142,7 @@ std::shared_ptr<HttpRequest> CurlHttpClient::Get(const std::string& url) {
     auto t = std::make_unique<Transfer>();
     t->request = request;
     t->cap = impl_->options.maxBodyBytes;
-    if (!impl_->multi || !impl_->Start(*t)) {
+    if (!impl_->Open() || !impl_->Start(*t)) {
         impl_->refused.push_back(request);
         return request;
     }

@@ -6,24 +6,15 @@
 
 #include <mutex>
 
+#include "platform/os/LoadedLibrary.h"
+
 namespace platform {
 
 namespace {
 
 constexpr const char* kLibrary = "libSDL2_mixer-2.0.so.0";
 
-struct Loaded {
-    MixerLibrary functions;
-    bool ok = false;
-    std::string why;
-};
-
-template <class F>
-bool Resolve(void* library, const char* name, F& out, std::string& why) {
-    out = reinterpret_cast<F>(SDL_LoadFunction(library, name));
-    if (!out && why.empty()) why = std::string(kLibrary) + " has no " + name;
-    return out != nullptr;
-}
+using Loaded = LoadedLibrary<MixerLibrary>;
 
 Loaded LoadOnce() {
     Loaded l;
@@ -34,24 +25,24 @@ Loaded LoadOnce() {
     }
     MixerLibrary& m = l.functions;
     bool ok = true;
-    ok = Resolve(library, "Mix_OpenAudio", m.OpenAudio, l.why) && ok;
-    ok = Resolve(library, "Mix_CloseAudio", m.CloseAudio, l.why) && ok;
-    ok = Resolve(library, "Mix_QuerySpec", m.QuerySpec, l.why) && ok;
-    ok = Resolve(library, "Mix_AllocateChannels", m.AllocateChannels, l.why) && ok;
-    ok = Resolve(library, "Mix_ReserveChannels", m.ReserveChannels, l.why) && ok;
-    ok = Resolve(library, "Mix_GroupChannels", m.GroupChannels, l.why) && ok;
-    ok = Resolve(library, "Mix_GroupOldest", m.GroupOldest, l.why) && ok;
-    ok = Resolve(library, "Mix_QuickLoad_RAW", m.QuickLoad_RAW, l.why) && ok;
-    ok = Resolve(library, "Mix_FreeChunk", m.FreeChunk, l.why) && ok;
-    ok = Resolve(library, "Mix_PlayChannelTimed", m.PlayChannelTimed, l.why) && ok;
-    ok = Resolve(library, "Mix_HaltChannel", m.HaltChannel, l.why) && ok;
-    ok = Resolve(library, "Mix_Pause", m.Pause, l.why) && ok;
-    ok = Resolve(library, "Mix_Resume", m.Resume, l.why) && ok;
-    ok = Resolve(library, "Mix_Playing", m.Playing, l.why) && ok;
-    ok = Resolve(library, "Mix_Volume", m.Volume, l.why) && ok;
-    ok = Resolve(library, "Mix_RegisterEffect", m.RegisterEffect, l.why) && ok;
-    ok = Resolve(library, "Mix_UnregisterEffect", m.UnregisterEffect, l.why) && ok;
-    ok = Resolve(library, "Mix_SetPostMix", m.SetPostMix, l.why) && ok;
+    ok = l.Take(SDL_LoadFunction, library, kLibrary, "Mix_OpenAudio", m.OpenAudio) && ok;
+    ok = l.Take(SDL_LoadFunction, library, kLibrary, "Mix_CloseAudio", m.CloseAudio) && ok;
+    ok = l.Take(SDL_LoadFunction, library, kLibrary, "Mix_QuerySpec", m.QuerySpec) && ok;
+    ok = l.Take(SDL_LoadFunction, library, kLibrary, "Mix_AllocateChannels", m.AllocateChannels) && ok;
+    ok = l.Take(SDL_LoadFunction, library, kLibrary, "Mix_ReserveChannels", m.ReserveChannels) && ok;
+    ok = l.Take(SDL_LoadFunction, library, kLibrary, "Mix_GroupChannels", m.GroupChannels) && ok;
+    ok = l.Take(SDL_LoadFunction, library, kLibrary, "Mix_GroupOldest", m.GroupOldest) && ok;
+    ok = l.Take(SDL_LoadFunction, library, kLibrary, "Mix_QuickLoad_RAW", m.QuickLoad_RAW) && ok;
+    ok = l.Take(SDL_LoadFunction, library, kLibrary, "Mix_FreeChunk", m.FreeChunk) && ok;
+    ok = l.Take(SDL_LoadFunction, library, kLibrary, "Mix_PlayChannelTimed", m.PlayChannelTimed) && ok;
+    ok = l.Take(SDL_LoadFunction, library, kLibrary, "Mix_HaltChannel", m.HaltChannel) && ok;
+    ok = l.Take(SDL_LoadFunction, library, kLibrary, "Mix_Pause", m.Pause) && ok;
+    ok = l.Take(SDL_LoadFunction, library, kLibrary, "Mix_Resume", m.Resume) && ok;
+    ok = l.Take(SDL_LoadFunction, library, kLibrary, "Mix_Playing", m.Playing) && ok;
+    ok = l.Take(SDL_LoadFunction, library, kLibrary, "Mix_Volume", m.Volume) && ok;
+    ok = l.Take(SDL_LoadFunction, library, kLibrary, "Mix_RegisterEffect", m.RegisterEffect) && ok;
+    ok = l.Take(SDL_LoadFunction, library, kLibrary, "Mix_UnregisterEffect", m.UnregisterEffect) && ok;
+    ok = l.Take(SDL_LoadFunction, library, kLibrary, "Mix_SetPostMix", m.SetPostMix) && ok;
     l.ok = ok;
     return l;
 }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -159,6 +160,28 @@ TEST(CurlHttpClient, TheFrameLoopTicksOnWhileAStalledServerHoldsTheRequest) {
     for (int i = 0; i < 120; ++i) engine.Tick(1.0f / 60.0f);
     EXPECT_EQ(engine.FrameCount(), 120);
     EXPECT_FALSE(request->IsDone());
+}
+
+// Whether libcurl is mapped into this process (each test runs in a process of its own).
+bool CurlMapped() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("libcurl") != std::string::npos) return true;
+    return false;
+}
+
+TEST(CurlHttpClient, LibcurlIsMappedOnlyWhenTheFirstRequestIsMade) {
+    ASSERT_FALSE(CurlMapped()) << "nothing before the client may bring libcurl in";
+    kxnet::LocalHttpServer server;
+    server.Answer(Behaviour::Reply, 200, "ok");
+    CurlHttpClient client(ShortLimits());
+    client.Poll();  // a client polled by every frame but never asked: a run that stays offline
+    EXPECT_FALSE(CurlMapped());
+    const auto request = client.Get(server.Address() + "/lb/x/pipe");
+    EXPECT_TRUE(CurlMapped());
+    PollUntilDone(client, *request);
+    EXPECT_EQ(request->Result(), HttpResult::Success);
 }
 
 TEST(CurlHttpClient, RequestsInFlightAtQuitGetTheGraceToFinishAndStalledOnesThenFail) {
