@@ -22,6 +22,8 @@ void DebrisFade::OnUpdate() {
     if (!renderer) return;
     float alpha = 1.0f;
     const platform::Rigidbody* rigidbody = body.Get();
+    // A frozen brick lies out of view for good: its drawing stays as it was last set.
+    if (rigidbody && rigidbody->IsFrozen()) return;
     const platform::Camera* camera = platform::Camera::Main();
     const int screenHeight = platform::Engine::Current().ScreenHeight();
     const glm::vec3 position = transform().Position();

@@ -19,6 +19,7 @@ struct BulletObject {
     glm::vec3 halfExtents{0.0f};
     float mass = 1.0f;
     bool kinematic = false;
+    bool frozen = false;  // out of the world, see BulletScene::SetFrozen
     size_t index = 0;  // slot in BulletScene::objects_
 };
 
@@ -127,6 +128,7 @@ void BulletScene::SetGravity(const glm::vec3& gravity) {
 }
 
 void BulletScene::Wake(btRigidBody& body) {
+    if (!body.getBroadphaseHandle()) return;  // frozen: out of the world until it is let go
     body.forceActivationState(ACTIVE_TAG);
     body.setDeactivationTime(0.0f);
     if (body.isKinematicObject()) movedKinematic_.push_back(&body);
@@ -238,8 +240,9 @@ void BulletScene::PlaceBody(BulletObject* o, const OrientedBox& box) {
     btRigidBody& body = *o->body;
     const glm::vec3 half = ShapeExtents(box.halfExtents);
     if (half != o->halfExtents) {
-        world_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(),
-                                                                          &world_->dispatcher);
+        if (!o->frozen)
+            world_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(),
+                                                                              &world_->dispatcher);
         auto shape = std::make_unique<btBoxShape>(ToBt(half));
         body.setCollisionShape(shape.get());
         o->shape = std::move(shape);
@@ -255,6 +258,7 @@ void BulletScene::PlaceBody(BulletObject* o, const OrientedBox& box) {
     body.setCenterOfMassTransform(t);  // keeps the velocity, refreshes the world inertia
     // Equal poses before and after: Bullet derives no velocity from a kinematic teleport.
     body.setInterpolationWorldTransform(t);
+    if (o->frozen) return;  // stays put where it was placed; its broadphase box comes back with it
     world_->world.updateSingleAabb(&body);
     // Put back over the world, it may meet fixed boxes again.
     if (!o->kinematic) EnableSweptTest(body, o->halfExtents);
@@ -268,7 +272,8 @@ void BulletScene::SetBodyMode(BulletObject* o, float mass, bool kinematic) {
     if (modeChanges) dynamicBodies_ += kinematic ? -1 : 1;
     o->mass = mass;
     o->kinematic = kinematic;
-    if (modeChanges) world_->world.removeRigidBody(&body);
+    const bool inWorld = modeChanges && !o->frozen;
+    if (inWorld) world_->world.removeRigidBody(&body);
     if (kinematic) {
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));
@@ -285,9 +290,9 @@ void BulletScene::SetBodyMode(BulletObject* o, float mass, bool kinematic) {
     }
     body.updateInertiaTensor();
     body.setInterpolationWorldTransform(body.getWorldTransform());
-    if (modeChanges) {
+    if (inWorld) {
         world_->world.addRigidBody(&body);
-    } else if (!kinematic) {
+    } else if (!kinematic && !o->frozen) {
         body.setGravity(world_->world.getGravity());
     }
     Wake(body);
@@ -300,7 +305,7 @@ void BulletScene::TakeOut(BulletObject& o) {
     if (o.body) {
         if (!o.kinematic) --dynamicBodies_;
         std::erase(movedKinematic_, o.body);
-        world_->world.removeRigidBody(o.body);
+        if (!o.frozen) world_->world.removeRigidBody(o.body);
         return;
     }
     btBroadphaseProxy* proxy = o.object->getBroadphaseHandle();
@@ -331,18 +336,50 @@ glm::vec3 BulletScene::AngularVelocity(const BulletObject* o) const { return ToG
 bool BulletScene::Awake(const BulletObject* o) const { return o->body->isActive(); }
 
 // Every change of motion from outside wakes the body: a sleeping one would drop it at the next step.
-btRigidBody& BulletScene::Woken(BulletObject* o) {
+// A frozen body takes none (nullptr): it is to stay exactly where it was left.
+btRigidBody* BulletScene::Woken(BulletObject* o) {
+    if (o->frozen) return nullptr;
     Wake(*o->body);
-    return *o->body;
+    return o->body;
 }
-void BulletScene::SetLinearVelocity(BulletObject* o, const glm::vec3& v) { Woken(o).setLinearVelocity(ToBt(v)); }
-void BulletScene::SetAngularVelocity(BulletObject* o, const glm::vec3& w) { Woken(o).setAngularVelocity(ToBt(w)); }
-void BulletScene::ApplyImpulse(BulletObject* o, const glm::vec3& j) { Woken(o).applyCentralImpulse(ToBt(j)); }
+void BulletScene::SetLinearVelocity(BulletObject* o, const glm::vec3& v) {
+    if (btRigidBody* b = Woken(o)) b->setLinearVelocity(ToBt(v));
+}
+void BulletScene::SetAngularVelocity(BulletObject* o, const glm::vec3& w) {
+    if (btRigidBody* b = Woken(o)) b->setAngularVelocity(ToBt(w));
+}
+void BulletScene::ApplyImpulse(BulletObject* o, const glm::vec3& j) {
+    if (btRigidBody* b = Woken(o)) b->applyCentralImpulse(ToBt(j));
+}
 void BulletScene::ApplyImpulseAt(BulletObject* o, const glm::vec3& j, const glm::vec3& r) {
-    Woken(o).applyImpulse(ToBt(j), ToBt(r));
+    if (btRigidBody* b = Woken(o)) b->applyImpulse(ToBt(j), ToBt(r));
 }
-void BulletScene::ApplyAngularImpulse(BulletObject* o, const glm::vec3& j) { Woken(o).applyTorqueImpulse(ToBt(j)); }
-void BulletScene::ApplyForce(BulletObject* o, const glm::vec3& f) { Woken(o).applyCentralForce(ToBt(f)); }
+void BulletScene::ApplyAngularImpulse(BulletObject* o, const glm::vec3& j) {
+    if (btRigidBody* b = Woken(o)) b->applyTorqueImpulse(ToBt(j));
+}
+void BulletScene::ApplyForce(BulletObject* o, const glm::vec3& f) {
+    if (btRigidBody* b = Woken(o)) b->applyCentralForce(ToBt(f));
+}
+
+void BulletScene::SetFrozen(BulletObject* o, bool frozen) {
+    if (o->frozen == frozen) return;
+    btRigidBody& body = *o->body;
+    if (frozen) {
+        WakeAround(body);  // what rested on it falls
+        std::erase(movedKinematic_, &body);
+        world_->world.removeRigidBody(&body);
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.clearForces();
+        body.forceActivationState(ISLAND_SLEEPING);
+        o->frozen = true;
+        return;
+    }
+    o->frozen = false;
+    world_->world.addRigidBody(&body);  // with the world's gravity and a fresh broadphase box
+    if (!o->kinematic) EnableSweptTest(body, o->halfExtents);
+    Wake(body);
+}
 void BulletScene::RefreshBounds(BulletObject* o) { world_->world.updateSingleAabb(o->object.get()); }
 
 void BulletScene::LowerFloor(float y) {
@@ -353,14 +390,19 @@ void BulletScene::LowerFloor(float y) {
         if (o->body && !o->kinematic) EnableSweptTest(*o->body, o->halfExtents);
 }
 
+bool BulletScene::BelowEveryBox(const BulletObject* o) const {
+    const btRigidBody& body = *o->body;
+    if (o->kinematic || o->frozen) return false;
+    btVector3 min, max;
+    body.getAabb(min, max);
+    return max.y() < floor_ - kSweepClearance && body.getLinearVelocity().y() <= 0.0f;
+}
+
 void BulletScene::SweepOnlyWhereBoxesAre(BulletObject* o) {
     // Below every fixed box and falling, a body has nothing left to tunnel through; its swept test
     // (the dearest part of a fast body's step) would only ever meet other falling bodies.
     btRigidBody& body = *o->body;
-    btVector3 min, max;
-    body.getAabb(min, max);
-    const bool clear = max.y() < floor_ - kSweepClearance && body.getLinearVelocity().y() <= 0.0f;
-    if (clear)
+    if (BelowEveryBox(o))
         body.setCcdMotionThreshold(0.0f);
     else if (body.getCcdMotionThreshold() == 0.0f)
         EnableSweptTest(body, o->halfExtents);

@@ -69,6 +69,11 @@ public:
     // After a step: a dynamic body falling below every fixed box stops its swept test (nothing is left
     // to tunnel through), and takes it up again once back within reach of one.
     void SweepOnlyWhereBoxesAre(BulletObject* body);
+    // True for a dynamic body that is falling and lies wholly more than 2 units below every fixed box.
+    bool BelowEveryBox(const BulletObject* body) const;
+    // Takes a body out of the world where it is (no steps, pairs, contacts or broadphase hits; velocity,
+    // impulses and wake-ups are ignored, teleports still place it) or puts it back, at rest.
+    void SetFrozen(BulletObject* body, bool frozen);
 
     // One fixed step of `dt` seconds.
     void Step(float dt);
@@ -100,8 +105,8 @@ private:
     struct World;
     void TakeOut(BulletObject& object);
     void Wake(btRigidBody& body);
-    // The body, woken first.
-    btRigidBody& Woken(BulletObject* object);
+    // The body, woken first; nullptr for a frozen one (it takes no change of motion).
+    btRigidBody* Woken(BulletObject* object);
     // Wakes the sleeping dynamic bodies whose broadphase boxes meet the object's.
     void WakeAround(const btCollisionObject& object);
     std::unique_ptr<World> world_;

@@ -1,4 +1,5 @@
-// Resting bodies fall asleep, cost nothing until woken, and every outside change of their motion wakes them.
+// Resting bodies fall asleep, cost nothing until woken, and every outside change of their motion wakes them;
+// frozen bodies stay where they were left whatever happens around them.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -130,6 +131,99 @@ const WakeCase kWakeCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Causes, SleepingBodyWakes, ::testing::ValuesIn(kWakeCases),
                          [](const ::testing::TestParamInfo<WakeCase>& row) { return std::string(row.param.name); });
+
+// The same causes on a crate frozen in mid-air over the floor: none of them moves it, except a teleport,
+// which places it (and there it stays, frozen).
+class FrozenBodyStays : public SleepingBodyTest, public ::testing::WithParamInterface<WakeCase> {};
+
+TEST_P(FrozenBodyStays, WhereverItWasLeft) {
+    BoxCollider* floor = Box("floor", {0, -0.5f, 0}, {10, 1, 10});
+    Rigidbody* crate = Body("crate", {0, 0.5f, 0});
+    Rigidbody* kinematic = Body("pusher", {-3, 0.5f, 0}, true);
+    ASSERT_TRUE(SleepsWithin10s(crate));
+    crate->transform().SetPosition({0, 3, 0});
+    crate->SetVelocity({0, -5, 0});
+    Steps(3);
+    crate->SetFrozen(true);
+    const glm::vec3 left = crate->transform().Position();
+    ASSERT_GT(left.y, 2.0f);
+    GetParam().act(*crate, *floor, *kinematic, world);
+    Steps(50);
+    const bool teleported = std::string(GetParam().name) == "Teleported";
+    EXPECT_EQ(crate->transform().Position(), teleported ? glm::vec3(0, 5, 0) : left);
+    EXPECT_TRUE(crate->IsFrozen());
+    EXPECT_TRUE(crate->IsSleeping());
+    EXPECT_EQ(crate->Velocity(), glm::vec3(0));
+    EXPECT_EQ(crate->AngularVelocity(), glm::vec3(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, FrozenBodyStays, ::testing::ValuesIn(kWakeCases),
+                         [](const ::testing::TestParamInfo<WakeCase>& row) { return std::string(row.param.name); });
+
+// Nothing meets a frozen body or finds it; let go, it takes up again at rest from where it was left,
+// and switching it off and on keeps it frozen.
+TEST_F(SleepingBodyTest, AFrozenBodyMeetsNothingAndLetGoFallsOnFromRest) {
+    Box("floor", {0, -0.5f, 0}, {10, 1, 10});
+    Rigidbody* shelf = Body("shelf", {0, 2, 0});
+    Steps(10);
+    shelf->SetFrozen(true);
+    const float shelfY = shelf->transform().Position().y;
+    Rigidbody* crate = Body("crate", {0, 5, 0});
+    EXPECT_EQ(Overlap({0, shelfY, 0}, glm::vec3(0.4f)), Names{}) << "queries do not find it";
+    Steps(100);
+    EXPECT_NEAR(crate->transform().Position().y, 0.5f, 0.02f) << "falls through the frozen shelf onto the floor";
+    EXPECT_EQ(shelf->transform().Position().y, shelfY);
+
+    shelf->SetEnabled(false);
+    shelf->SetEnabled(true);
+    Steps(10);
+    EXPECT_TRUE(shelf->IsFrozen());
+    EXPECT_EQ(shelf->transform().Position().y, shelfY);
+
+    shelf->transform().SetPosition({4, 6, 0});
+    shelf->SetFrozen(false);
+    EXPECT_EQ(shelf->Velocity(), glm::vec3(0)) << "let go at rest";
+    Steps(1);
+    EXPECT_NEAR(shelf->Velocity().y, -9.81f * kStep, 1e-3f);
+    Steps(150);
+    EXPECT_NEAR(shelf->transform().Position().y, 0.5f, 0.02f) << "falls on from where it was placed";
+}
+
+// Below every fixed box and falling: nothing is left for the body to land on. Rows say where the body
+// starts, how it moves, and whether it counts as below every box after one step.
+TEST_F(SleepingBodyTest, BelowEveryBoxOnlyWhileWhollyUnderTheLowestOneAndFalling) {
+    Box("floor", {0, -0.5f, 0}, {10, 1, 10});  // bottom at -1
+    struct Row {
+        const char* name;
+        glm::vec3 at;
+        glm::vec3 velocity;
+        bool kinematic;
+        bool below;
+    };
+    const Row rows[] = {
+        {"on the floor", {0, 0.5f, 0}, {0, 0, 0}, false, false},
+        {"just under the floor", {20, -2.0f, 0}, {0, -1, 0}, false, false},
+        {"well under it, falling", {20, -5.0f, 0}, {0, -1, 0}, false, true},
+        {"well under it, thrown up", {20, -5.0f, 0}, {0, 30, 0}, false, false},
+        {"well under it but kinematic", {20, -5.0f, 0}, {0, 0, 0}, true, false},
+    };
+    for (const Row& r : rows) {
+        Rigidbody* body = Body(r.name, r.at, r.kinematic);
+        body->SetVelocity(r.velocity);
+        Steps(1);
+        EXPECT_EQ(body->IsBelowEveryBox(), r.below) << r.name;
+        body->SetFrozen(true);
+        EXPECT_FALSE(body->IsBelowEveryBox()) << r.name << ": frozen, it is not falling any more";
+        engine.Destroy(&body->Owner());
+    }
+    // A lower box later puts the bodies above it back within reach.
+    Rigidbody* stone = Body("stone", {30, -5.0f, 0});
+    Steps(1);
+    ASSERT_TRUE(stone->IsBelowEveryBox());
+    Box("deep floor", {0, -50, 0}, {100, 1, 100});
+    Steps(1);
+    EXPECT_FALSE(stone->IsBelowEveryBox());
+}
 
 }  // namespace
 }  // namespace platform
