@@ -154,7 +154,7 @@ BulletObject* BulletScene::AddStatic(int user, const OrientedBox& box) {
     obj.forceActivationState(ISLAND_SLEEPING);
     btVector3 min, max;
     StaticBounds(obj, min, max);
-    LowerFloor(min.y());
+    ExtendReach(min.y(), max.y());
     // Only a broadphase proxy, not a member of the world's object list: Bullet walks that list several
     // times every step, so thousands of idle boxes would cost time each step. Pairs with bodies, contacts
     // and swept tests all go through the proxy and work the same.
@@ -183,7 +183,7 @@ void BulletScene::UpdateStatic(BulletObject* o, const OrientedBox& box) {
     obj.setWorldTransform(ToBt(box));
     btVector3 min, max;
     StaticBounds(obj, min, max);
-    LowerFloor(min.y());
+    ExtendReach(min.y(), max.y());
     world_->broadphase.setAabb(obj.getBroadphaseHandle(), min, max, &world_->dispatcher);
     WakeAround(obj);  // and bodies the box now meets
 }
@@ -382,10 +382,11 @@ void BulletScene::SetFrozen(BulletObject* o, bool frozen) {
 }
 void BulletScene::RefreshBounds(BulletObject* o) { world_->world.updateSingleAabb(o->object.get()); }
 
-void BulletScene::LowerFloor(float y) {
-    if (y >= floor_) return;
-    floor_ = y;
-    // A new lowest box may lie under bodies that had stopped their swept tests.
+void BulletScene::ExtendReach(float bottom, float top) {
+    if (bottom >= floor_ && top <= ceiling_) return;
+    floor_ = std::min(floor_, bottom);
+    ceiling_ = std::max(ceiling_, top);
+    // A new lowest or highest box may lie in the way of bodies that had stopped their swept tests.
     for (auto& o : objects_)
         if (o->body && !o->kinematic) EnableSweptTest(*o->body, o->halfExtents);
 }
@@ -398,11 +399,21 @@ bool BulletScene::BelowEveryBox(const BulletObject* o) const {
     return max.y() < floor_ - kSweepClearance && body.getLinearVelocity().y() <= 0.0f;
 }
 
+bool BulletScene::AboveEveryBox(const BulletObject* o) const {
+    // Two steps of its fall to spare: the test is asked again after each step.
+    const btRigidBody& body = *o->body;
+    btVector3 min, max;
+    body.getAabb(min, max);
+    const float drop = std::max(0.0f, -body.getLinearVelocity().y()) * 2.0f * lastStep_;
+    return min.y() - drop > ceiling_ + kSweepClearance;
+}
+
 void BulletScene::SweepOnlyWhereBoxesAre(BulletObject* o) {
-    // Below every fixed box and falling, a body has nothing left to tunnel through; its swept test
-    // (the dearest part of a fast body's step) would only ever meet other falling bodies.
+    // Below every fixed box and falling, or too high above them all to reach one within the next steps,
+    // a body has nothing to tunnel through; its swept test (the dearest part of a fast body's step)
+    // would only ever meet other flying bodies.
     btRigidBody& body = *o->body;
-    if (BelowEveryBox(o))
+    if (BelowEveryBox(o) || AboveEveryBox(o))
         body.setCcdMotionThreshold(0.0f);
     else if (body.getCcdMotionThreshold() == 0.0f)
         EnableSweptTest(body, o->halfExtents);
@@ -411,6 +422,7 @@ void BulletScene::SweepOnlyWhereBoxesAre(BulletObject* o) {
 void BulletScene::Step(float dt) {
     // No substeps and no interpolation: the engine already hands us whole fixed steps.
     world_->world.stepSimulation(dt, 0);
+    lastStep_ = dt;
     // A kinematic body moves only when it is placed, so it is awake for the step after a move (to push
     // and wake what it meets) and asleep otherwise, where steps skip it.
     for (btRigidBody* body : movedKinematic_)

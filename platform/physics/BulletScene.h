@@ -66,8 +66,9 @@ public:
     void ApplyForce(BulletObject* body, const glm::vec3& force);
     // Brings a body's broadphase box up to its current pose (after a step moved it).
     void RefreshBounds(BulletObject* body);
-    // After a step: a dynamic body falling below every fixed box stops its swept test (nothing is left
-    // to tunnel through), and takes it up again once back within reach of one.
+    // After a step: a dynamic body falling below every fixed box, or so high above them all that the next
+    // two steps cannot bring it down to one, stops its swept test (nothing is left to tunnel through),
+    // and takes it up again once back within reach of one.
     void SweepOnlyWhereBoxesAre(BulletObject* body);
     // True for a dynamic body that is falling and lies wholly more than 2 units below every fixed box.
     bool BelowEveryBox(const BulletObject* body) const;
@@ -111,10 +112,14 @@ private:
     void WakeAround(const btCollisionObject& object);
     std::unique_ptr<World> world_;
     std::vector<std::unique_ptr<BulletObject>> objects_;
-    // Lowers the floor of the fixed boxes (their lowest bottom so far) to y.
-    void LowerFloor(float y);
+    // Widens the heights the fixed boxes have reached so far (lowest bottom, highest top) to take in a box.
+    void ExtendReach(float bottom, float top);
+    // True while a body is so far above every fixed box that its next two steps of fall cannot reach one.
+    bool AboveEveryBox(const BulletObject* body) const;
     static constexpr float kSweepClearance = 2.0f;
     float floor_ = 3.0e38f;
+    float ceiling_ = -3.0e38f;
+    float lastStep_ = 0.02f;
     std::vector<btRigidBody*> movedKinematic_;  // woken since the last step
     int dynamicBodies_ = 0;
     bool balancing_ = true;

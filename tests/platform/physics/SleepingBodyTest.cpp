@@ -2,6 +2,7 @@
 // frozen bodies stay where they were left whatever happens around them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -61,6 +62,28 @@ TEST_F(SleepingBodyTest, ABodyFallenBelowEveryBoxStillLandsOnAThinFloorPutUnderI
     Box("thin floor", {10, below, 0}, {10, 0.2f, 10});
     Steps(100);
     EXPECT_NEAR(stone->transform().Position().y, below + 0.1f + 0.5f, 0.05f) << "rests on the thin floor";
+}
+
+// High above every box a body stops its swept test too, and takes it up again in time to meet a thin floor
+// on its way down, however fast it comes.
+TEST_F(SleepingBodyTest, ABodyThrownFarAboveEveryBoxStillLandsOnAThinFloorComingDown) {
+    Box("thin floor", {0, 0, 0}, {60, 0.2f, 10});
+    // Five units a step on the way back, more than floor, stone and clearance together; thrown from
+    // several heights, so that its last step before coming within reach ends at every point of a step.
+    const float starts[] = {3.0f, 4.0f, 5.0f, 6.0f, 7.0f};
+    for (size_t k = 0; k < std::size(starts); ++k) {
+        const float x = 12.0f * static_cast<float>(k) - 24.0f;
+        Rigidbody* stone = Body("stone", {x, starts[k], 0});
+        stone->SetVelocity({0, 250, 0});
+        float highest = 0.0f;
+        for (int i = 0; i < 3000; ++i) {
+            engine.Tick(kStep);
+            highest = std::max(highest, stone->transform().Position().y);
+        }
+        ASSERT_GT(highest, 3000.0f);
+        EXPECT_NEAR(stone->transform().Position().y, 0.1f + 0.5f, 0.05f) << "thrown from " << starts[k];
+        engine.Destroy(&stone->Owner());
+    }
 }
 
 // Each row does one thing to a crate asleep on a floor (a kinematic body rests on the floor beside it)
