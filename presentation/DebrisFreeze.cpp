@@ -15,7 +15,7 @@ bool DebrisFreeze::OutOfView(const platform::Camera& camera, const glm::vec3& po
 void DebrisFreeze::OnUpdate() {
     platform::Rigidbody* rigidbody = body.Get();
     // Cheapest tests first: standing and frozen bricks and those still over something cost one look each.
-    if (!rigidbody || rigidbody->IsFrozen() || !rigidbody->IsBelowEveryBox()) return;
+    if (!rigidbody || rigidbody->IsKinematic() || rigidbody->IsFrozen() || !rigidbody->IsBelowEveryBox()) return;
     const platform::Camera* camera = platform::Camera::Main();
     if (camera && OutOfView(*camera, transform().Position())) rigidbody->SetFrozen(true);
 }

@@ -20,6 +20,7 @@ struct BulletObject {
     float mass = 1.0f;
     bool kinematic = false;
     bool frozen = false;  // out of the world, see BulletScene::SetFrozen
+    bool flying = false;  // out of the world and out of every fixed box's reach, flown on by Step
     size_t index = 0;  // slot in BulletScene::objects_
 };
 
@@ -237,6 +238,7 @@ BulletObject* BulletScene::AddBody(int user, const OrientedBox& box, float mass,
 }
 
 void BulletScene::PlaceBody(BulletObject* o, const OrientedBox& box) {
+    if (o->flying) Land(o);  // placed anywhere, it may be within reach again
     btRigidBody& body = *o->body;
     const glm::vec3 half = ShapeExtents(box.halfExtents);
     if (half != o->halfExtents) {
@@ -267,6 +269,7 @@ void BulletScene::PlaceBody(BulletObject* o, const OrientedBox& box) {
 }
 
 void BulletScene::SetBodyMode(BulletObject* o, float mass, bool kinematic) {
+    if (o->flying) Land(o);
     btRigidBody& body = *o->body;
     const bool modeChanges = kinematic != o->kinematic;
     if (modeChanges) dynamicBodies_ += kinematic ? -1 : 1;
@@ -305,7 +308,8 @@ void BulletScene::TakeOut(BulletObject& o) {
     if (o.body) {
         if (!o.kinematic) --dynamicBodies_;
         std::erase(movedKinematic_, o.body);
-        if (!o.frozen) world_->world.removeRigidBody(o.body);
+        if (o.flying) std::erase(flying_, &o);
+        if (!o.frozen && !o.flying) world_->world.removeRigidBody(o.body);
         return;
     }
     btBroadphaseProxy* proxy = o.object->getBroadphaseHandle();
@@ -339,6 +343,7 @@ bool BulletScene::Awake(const BulletObject* o) const { return o->body->isActive(
 // A frozen body takes none (nullptr): it is to stay exactly where it was left.
 btRigidBody* BulletScene::Woken(BulletObject* o) {
     if (o->frozen) return nullptr;
+    if (o->flying) Land(o);  // a push from outside may send it anywhere: back under the world's eye
     Wake(*o->body);
     return o->body;
 }
@@ -363,6 +368,7 @@ void BulletScene::ApplyForce(BulletObject* o, const glm::vec3& f) {
 
 void BulletScene::SetFrozen(BulletObject* o, bool frozen) {
     if (o->frozen == frozen) return;
+    if (o->flying) Land(o);
     btRigidBody& body = *o->body;
     if (frozen) {
         WakeAround(body);  // what rested on it falls
@@ -380,13 +386,48 @@ void BulletScene::SetFrozen(BulletObject* o, bool frozen) {
     if (!o->kinematic) EnableSweptTest(body, o->halfExtents);
     Wake(body);
 }
-void BulletScene::RefreshBounds(BulletObject* o) { world_->world.updateSingleAabb(o->object.get()); }
+void BulletScene::RefreshBounds(BulletObject* o) {
+    if (!o->flying) world_->world.updateSingleAabb(o->object.get());
+}
+
+void BulletScene::TakeOff(BulletObject* o) {
+    world_->world.removeRigidBody(o->body);
+    o->flying = true;
+    flying_.push_back(o);
+}
+
+void BulletScene::Land(BulletObject* o) {
+    std::erase(flying_, o);
+    o->flying = false;
+    btRigidBody& body = *o->body;
+    world_->world.addRigidBody(&body);  // with a fresh broadphase box and the world's gravity
+    EnableSweptTest(body, o->halfExtents);
+    Wake(body);
+}
+
+void BulletScene::FlyOn(float dt) {
+    // As Bullet steps a body that meets nothing: velocities first (gravity and held forces), then the pose.
+    const btVector3 gravity = world_->world.getGravity();
+    for (BulletObject* o : flying_) {
+        btRigidBody& body = *o->body;
+        body.setLinearVelocity(body.getLinearVelocity() + (gravity + body.getTotalForce() * body.getInvMass()) * dt);
+        body.setAngularVelocity(body.getAngularVelocity() +
+                                body.getInvInertiaTensorWorld() * body.getTotalTorque() * dt);
+        body.clearForces();
+        btTransform next;
+        btTransformUtil::integrateTransform(body.getWorldTransform(), body.getLinearVelocity(),
+                                            body.getAngularVelocity(), dt, next);
+        body.setCenterOfMassTransform(next);
+    }
+}
 
 void BulletScene::ExtendReach(float bottom, float top) {
     if (bottom >= floor_ && top <= ceiling_) return;
     floor_ = std::min(floor_, bottom);
     ceiling_ = std::max(ceiling_, top);
-    // A new lowest or highest box may lie in the way of bodies that had stopped their swept tests.
+    // A new lowest or highest box may lie in the way of bodies that had stopped their swept tests or fly
+    // on their own.
+    while (!flying_.empty()) Land(flying_.back());
     for (auto& o : objects_)
         if (o->body && !o->kinematic) EnableSweptTest(*o->body, o->halfExtents);
 }
@@ -408,20 +449,21 @@ bool BulletScene::AboveEveryBox(const BulletObject* o) const {
     return min.y() - drop > ceiling_ + kSweepClearance;
 }
 
-void BulletScene::SweepOnlyWhereBoxesAre(BulletObject* o) {
+void BulletScene::FlyWhereNoBoxReaches(BulletObject* o) {
     // Below every fixed box and falling, or too high above them all to reach one within the next steps,
-    // a body has nothing to tunnel through; its swept test (the dearest part of a fast body's step)
-    // would only ever meet other flying bodies.
-    btRigidBody& body = *o->body;
-    if (BelowEveryBox(o) || AboveEveryBox(o))
-        body.setCcdMotionThreshold(0.0f);
-    else if (body.getCcdMotionThreshold() == 0.0f)
-        EnableSweptTest(body, o->halfExtents);
+    // a body has nothing to meet but other flying bodies: it leaves the world (no broadphase box, pairs,
+    // contacts or swept tests, the dearest parts of a fast body's step) and flies on by itself.
+    const bool outOfReach = BelowEveryBox(o) || AboveEveryBox(o);
+    if (outOfReach && !o->flying)
+        TakeOff(o);
+    else if (!outOfReach && o->flying)
+        Land(o);
 }
 
 void BulletScene::Step(float dt) {
     // No substeps and no interpolation: the engine already hands us whole fixed steps.
     world_->world.stepSimulation(dt, 0);
+    FlyOn(dt);
     lastStep_ = dt;
     // A kinematic body moves only when it is placed, so it is awake for the step after a move (to push
     // and wake what it meets) and asleep otherwise, where steps skip it.

@@ -67,9 +67,10 @@ public:
     // Brings a body's broadphase box up to its current pose (after a step moved it).
     void RefreshBounds(BulletObject* body);
     // After a step: a dynamic body falling below every fixed box, or so high above them all that the next
-    // two steps cannot bring it down to one, stops its swept test (nothing is left to tunnel through),
-    // and takes it up again once back within reach of one.
-    void SweepOnlyWhereBoxesAre(BulletObject* body);
+    // two steps cannot bring it down to one, leaves the world and flies on by itself (gravity, held forces
+    // and its spin; no contacts, broadphase box or query hits), and comes back when it is back within
+    // reach, is placed, pushed, given a velocity or a force, switched, frozen, or a lower or higher box appears.
+    void FlyWhereNoBoxReaches(BulletObject* body);
     // True for a dynamic body that is falling and lies wholly more than 2 units below every fixed box.
     bool BelowEveryBox(const BulletObject* body) const;
     // Takes a body out of the world where it is (no steps, pairs, contacts or broadphase hits; velocity,
@@ -116,6 +117,12 @@ private:
     void ExtendReach(float bottom, float top);
     // True while a body is so far above every fixed box that its next two steps of fall cannot reach one.
     bool AboveEveryBox(const BulletObject* body) const;
+    // Out of the world to fly on its own, and back.
+    void TakeOff(BulletObject* body);
+    void Land(BulletObject* body);
+    // One step of every body flying on its own.
+    void FlyOn(float dt);
+    std::vector<BulletObject*> flying_;
     static constexpr float kSweepClearance = 2.0f;
     float floor_ = 3.0e38f;
     float ceiling_ = -3.0e38f;

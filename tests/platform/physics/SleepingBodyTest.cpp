@@ -1,10 +1,12 @@
 // Resting bodies fall asleep, cost nothing until woken, and every outside change of their motion wakes them;
-// frozen bodies stay where they were left whatever happens around them.
+// bodies out of every box's reach fly on as they would in the world; frozen bodies stay where they were left.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <string>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/scene/GameObject.h"
 #include "tests/platform/physics/PhysicsTestSupport.h"
@@ -84,6 +86,30 @@ TEST_F(SleepingBodyTest, ABodyThrownFarAboveEveryBoxStillLandsOnAThinFloorComing
         EXPECT_NEAR(stone->transform().Position().y, 0.1f + 0.5f, 0.05f) << "thrown from " << starts[k];
         engine.Destroy(&stone->Owner());
     }
+}
+
+// Out of every box's reach (under the lowest here) a body flies on by itself exactly as the world would
+// step it: gravity once a step, then the pose, its spin kept; a push brings it back and takes effect.
+TEST_F(SleepingBodyTest, ABodyOutOfEveryBoxsReachFallsSpinsAndTakesPushesAsInTheWorld) {
+    Box("floor", {0, -0.5f, 0}, {4, 1, 4});
+    Rigidbody* stone = Body("stone", {30, -10, 0});
+    stone->SetAngularVelocity({0, 0, 1});
+    const int n = 50;
+    Steps(n);
+    // Semi-implicit steps: v_k = g·k·dt, y_n = y_0 + g·dt²·n(n+1)/2.
+    const float g = -9.81f;
+    EXPECT_NEAR(stone->Velocity().y, g * kStep * n, 1e-3f);
+    EXPECT_NEAR(stone->transform().Position().y, -10.0f + g * kStep * kStep * n * (n + 1) / 2.0f, 1e-3f);
+    EXPECT_NEAR(stone->transform().Position().x, 30.0f, 1e-5f);
+    EXPECT_NEAR(glm::angle(stone->transform().Rotation()), 1.0f * kStep * n, 1e-3f);
+    EXPECT_NEAR(stone->AngularVelocity().z, 1.0f, 1e-5f);
+    EXPECT_FALSE(stone->IsSleeping());
+
+    const float before = stone->Velocity().y;
+    stone->AddImpulse({0, 100, 0});
+    EXPECT_NEAR(stone->Velocity().y, before + 100.0f, 1e-3f);
+    Steps(1);
+    EXPECT_NEAR(stone->Velocity().y, before + 100.0f + g * kStep, 1e-3f);
 }
 
 // Each row does one thing to a crate asleep on a floor (a kinematic body rests on the floor beside it)
