@@ -21,7 +21,7 @@ struct BulletObject {
     bool kinematic = false;
     bool frozen = false;  // out of the world, see BulletScene::SetFrozen
     bool flying = false;  // out of the world and out of every fixed box's reach, flown on by Step
-    size_t index = 0;  // slot in BulletScene::objects_
+    size_t index = 0;     // slot in BulletScene::objects_
 };
 
 namespace {
@@ -406,13 +406,16 @@ void BulletScene::Land(BulletObject* o) {
 }
 
 void BulletScene::FlyOn(float dt) {
-    // As Bullet steps a body that meets nothing: velocities first (gravity and held forces), then the pose.
+    // As Bullet's solver steps a body that meets nothing: velocities first (gravity, held forces and the
+    // tumbling of an uneven box), then the pose.
     const btVector3 gravity = world_->world.getGravity();
     for (BulletObject* o : flying_) {
         btRigidBody& body = *o->body;
+        btVector3 spin = body.getInvInertiaTensorWorld() * body.getTotalTorque() * dt;
+        if (body.getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY)
+            spin += body.computeGyroscopicImpulseImplicit_Body(dt);
         body.setLinearVelocity(body.getLinearVelocity() + (gravity + body.getTotalForce() * body.getInvMass()) * dt);
-        body.setAngularVelocity(body.getAngularVelocity() +
-                                body.getInvInertiaTensorWorld() * body.getTotalTorque() * dt);
+        body.setAngularVelocity(body.getAngularVelocity() + spin);
         body.clearForces();
         btTransform next;
         btTransformUtil::integrateTransform(body.getWorldTransform(), body.getLinearVelocity(),

@@ -16,7 +16,11 @@ constexpr float kMinMass = 1e-6f;
 }
 
 Rigidbody::Rigidbody(const Rigidbody& other)
-    : Behaviour<Rigidbody>(other), TransformListener(), mass_(other.mass_), kinematic_(other.kinematic_), frozen_(other.frozen_) {}
+    : Behaviour<Rigidbody>(other),
+      TransformListener(),
+      mass_(other.mass_),
+      kinematic_(other.kinematic_),
+      frozen_(other.frozen_) {}
 
 Rigidbody::~Rigidbody() = default;
 

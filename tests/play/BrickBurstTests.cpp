@@ -84,7 +84,8 @@ TEST_F(BrickBurst, BricksBlownOffTheRoadAreLeftWhereTheyFellOnceOutOfSightAndNoL
             continue;
         }
         EXPECT_LT(p.y, roadTop - 3.0f) << "frozen only well under the road";
-        EXPECT_TRUE(Drovane::DebrisFreeze::OutOfView(*camera, p)) << "brick at (" << p.x << ", " << p.y << ", " << p.z << ")";
+        EXPECT_TRUE(Drovane::DebrisFreeze::OutOfView(*camera, p))
+            << "brick at (" << p.x << ", " << p.y << ", " << p.z << ")";
         // Frozen soon after it left the road, not a long fall later.
         EXPECT_GT(p.y, -60.0f) << "brick at (" << p.x << ", " << p.y << ", " << p.z << ")";
         frozen.emplace_back(brick, p);

@@ -105,6 +105,21 @@ TEST_F(SleepingBodyTest, ABodyOutOfEveryBoxsReachFallsSpinsAndTakesPushesAsInThe
     EXPECT_NEAR(stone->AngularVelocity().z, 1.0f, 1e-5f);
     EXPECT_FALSE(stone->IsSleeping());
 
+    // An uneven box tumbling about a tilted axis turns as one still in the world does (here beside the
+    // floor, falling, but not yet out of reach).
+    auto brick = [&](const char* name, glm::vec3 at) {
+        BoxCollider* c = Box(name, at, {2.0f, 1.5f, 1.0f});
+        return c->Owner().AddComponent<Rigidbody>();
+    };
+    Rigidbody* flying = brick("flying brick", {-30, -10, 0});
+    Rigidbody* inWorld = brick("brick in the world", {30, 0.5f, 0});
+    for (Rigidbody* b : {flying, inWorld}) b->SetAngularVelocity({3, 5, 1});
+    Steps(30);
+    ASSERT_GT(inWorld->transform().Position().y, -2.5f) << "still within reach of the floor";
+    const glm::quat a = flying->transform().Rotation(), b = inWorld->transform().Rotation();
+    EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-5f);
+    EXPECT_NEAR(glm::length(flying->AngularVelocity() - inWorld->AngularVelocity()), 0.0f, 1e-3f);
+
     const float before = stone->Velocity().y;
     stone->AddImpulse({0, 100, 0});
     EXPECT_NEAR(stone->Velocity().y, before + 100.0f, 1e-3f);
