@@ -67,8 +67,8 @@ public:
     // Brings a body's broadphase box up to its current pose (after a step moved it).
     void RefreshBounds(BulletObject* body);
     // After a step: a dynamic body falling below every fixed box, or so high above them all that the next
-    // two steps cannot bring it down to one, leaves the world and flies on by itself (gravity, held forces
-    // and its spin; no contacts, broadphase box or query hits), and comes back when it is back within
+    // two steps cannot bring it down to one, leaves the world and flies on by itself (gravity, held forces,
+    // its spin and tumbling; no contacts, broadphase box or query hits), and comes back when it is within
     // reach, is placed, pushed, given a velocity or a force, switched, frozen, or a lower or higher box appears.
     void FlyWhereNoBoxReaches(BulletObject* body);
     // True for a dynamic body that is falling and lies wholly more than 2 units below every fixed box.
