@@ -16,6 +16,7 @@
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiWorldCanvas.h"
 #include "presentation/DebrisFade.h"
+#include "presentation/DebrisFreeze.h"
 #include "tank/BulletController.h"
 #include "tank/ItemController.h"
 #include "tank/TankController.h"
@@ -99,6 +100,8 @@ void BuildWallTemplate(platform::Engine& engine, TankPoolManager& pool) {
                 f.body = body;
                 f.visual = drawn;
             });
+            // Bricks blown off the road fall for good; once out of view they are left where they are.
+            brick->AddComponent<DebrisFreeze>([&](DebrisFreeze& f) { f.body = body; });
             if (row == 0) bottom.push_back(brick);
         }
 

@@ -22,11 +22,15 @@ void DebrisFade::OnUpdate() {
     if (!renderer) return;
     float alpha = 1.0f;
     const platform::Rigidbody* rigidbody = body.Get();
-    const platform::Camera* camera = platform::Camera::Main();
-    const int screenHeight = platform::Engine::Current().ScreenHeight();
+    // A frozen brick lies out of view for good: its drawing stays as it was last set.
+    if (rigidbody && rigidbody->IsFrozen()) return;
     const glm::vec3 position = transform().Position();
-    if (rigidbody && rigidbody->IsKinematic()) standingHeight_ = position.y;
-    if (rigidbody && !rigidbody->IsKinematic() && camera && screenHeight > 0) {
+    const bool loose = rigidbody && !rigidbody->IsKinematic();
+    if (rigidbody && !loose) standingHeight_ = position.y;
+    // Standing bricks (most of them) never need the camera.
+    const platform::Camera* camera = loose ? platform::Camera::Main() : nullptr;
+    const int screenHeight = platform::Engine::Current().ScreenHeight();
+    if (loose && camera && screenHeight > 0) {
         const glm::vec3 screen = camera->WorldToScreenPoint(position);
         const bool thrownUp = position.y > standingHeight_ + kThrownUpRise;
         alpha = Visibility(screen.z, thrownUp ? screen.y / static_cast<float>(screenHeight) : 0.0f);

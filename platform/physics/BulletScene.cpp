@@ -19,7 +19,9 @@ struct BulletObject {
     glm::vec3 halfExtents{0.0f};
     float mass = 1.0f;
     bool kinematic = false;
-    size_t index = 0;  // slot in BulletScene::objects_
+    bool frozen = false;  // out of the world, see BulletScene::SetFrozen
+    bool flying = false;  // out of the world and out of every fixed box's reach, flown on by Step
+    size_t index = 0;     // slot in BulletScene::objects_
 };
 
 namespace {
@@ -127,6 +129,7 @@ void BulletScene::SetGravity(const glm::vec3& gravity) {
 }
 
 void BulletScene::Wake(btRigidBody& body) {
+    if (!body.getBroadphaseHandle()) return;  // frozen: out of the world until it is let go
     body.forceActivationState(ACTIVE_TAG);
     body.setDeactivationTime(0.0f);
     if (body.isKinematicObject()) movedKinematic_.push_back(&body);
@@ -152,7 +155,7 @@ BulletObject* BulletScene::AddStatic(int user, const OrientedBox& box) {
     obj.forceActivationState(ISLAND_SLEEPING);
     btVector3 min, max;
     StaticBounds(obj, min, max);
-    LowerFloor(min.y());
+    ExtendReach(min.y(), max.y());
     // Only a broadphase proxy, not a member of the world's object list: Bullet walks that list several
     // times every step, so thousands of idle boxes would cost time each step. Pairs with bodies, contacts
     // and swept tests all go through the proxy and work the same.
@@ -181,7 +184,7 @@ void BulletScene::UpdateStatic(BulletObject* o, const OrientedBox& box) {
     obj.setWorldTransform(ToBt(box));
     btVector3 min, max;
     StaticBounds(obj, min, max);
-    LowerFloor(min.y());
+    ExtendReach(min.y(), max.y());
     world_->broadphase.setAabb(obj.getBroadphaseHandle(), min, max, &world_->dispatcher);
     WakeAround(obj);  // and bodies the box now meets
 }
@@ -235,11 +238,13 @@ BulletObject* BulletScene::AddBody(int user, const OrientedBox& box, float mass,
 }
 
 void BulletScene::PlaceBody(BulletObject* o, const OrientedBox& box) {
+    if (o->flying) Land(o);  // placed anywhere, it may be within reach again
     btRigidBody& body = *o->body;
     const glm::vec3 half = ShapeExtents(box.halfExtents);
     if (half != o->halfExtents) {
-        world_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(),
-                                                                          &world_->dispatcher);
+        if (!o->frozen)
+            world_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(),
+                                                                              &world_->dispatcher);
         auto shape = std::make_unique<btBoxShape>(ToBt(half));
         body.setCollisionShape(shape.get());
         o->shape = std::move(shape);
@@ -255,6 +260,7 @@ void BulletScene::PlaceBody(BulletObject* o, const OrientedBox& box) {
     body.setCenterOfMassTransform(t);  // keeps the velocity, refreshes the world inertia
     // Equal poses before and after: Bullet derives no velocity from a kinematic teleport.
     body.setInterpolationWorldTransform(t);
+    if (o->frozen) return;  // stays put where it was placed; its broadphase box comes back with it
     world_->world.updateSingleAabb(&body);
     // Put back over the world, it may meet fixed boxes again.
     if (!o->kinematic) EnableSweptTest(body, o->halfExtents);
@@ -263,12 +269,14 @@ void BulletScene::PlaceBody(BulletObject* o, const OrientedBox& box) {
 }
 
 void BulletScene::SetBodyMode(BulletObject* o, float mass, bool kinematic) {
+    if (o->flying) Land(o);
     btRigidBody& body = *o->body;
     const bool modeChanges = kinematic != o->kinematic;
     if (modeChanges) dynamicBodies_ += kinematic ? -1 : 1;
     o->mass = mass;
     o->kinematic = kinematic;
-    if (modeChanges) world_->world.removeRigidBody(&body);
+    const bool inWorld = modeChanges && !o->frozen;
+    if (inWorld) world_->world.removeRigidBody(&body);
     if (kinematic) {
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));
@@ -285,9 +293,9 @@ void BulletScene::SetBodyMode(BulletObject* o, float mass, bool kinematic) {
     }
     body.updateInertiaTensor();
     body.setInterpolationWorldTransform(body.getWorldTransform());
-    if (modeChanges) {
+    if (inWorld) {
         world_->world.addRigidBody(&body);
-    } else if (!kinematic) {
+    } else if (!kinematic && !o->frozen) {
         body.setGravity(world_->world.getGravity());
     }
     Wake(body);
@@ -300,7 +308,8 @@ void BulletScene::TakeOut(BulletObject& o) {
     if (o.body) {
         if (!o.kinematic) --dynamicBodies_;
         std::erase(movedKinematic_, o.body);
-        world_->world.removeRigidBody(o.body);
+        if (o.flying) std::erase(flying_, &o);
+        if (!o.frozen && !o.flying) world_->world.removeRigidBody(o.body);
         return;
     }
     btBroadphaseProxy* proxy = o.object->getBroadphaseHandle();
@@ -331,44 +340,134 @@ glm::vec3 BulletScene::AngularVelocity(const BulletObject* o) const { return ToG
 bool BulletScene::Awake(const BulletObject* o) const { return o->body->isActive(); }
 
 // Every change of motion from outside wakes the body: a sleeping one would drop it at the next step.
-btRigidBody& BulletScene::Woken(BulletObject* o) {
+// A frozen body takes none (nullptr): it is to stay exactly where it was left.
+btRigidBody* BulletScene::Woken(BulletObject* o) {
+    if (o->frozen) return nullptr;
+    if (o->flying) Land(o);  // a push from outside may send it anywhere: back under the world's eye
     Wake(*o->body);
-    return *o->body;
+    return o->body;
 }
-void BulletScene::SetLinearVelocity(BulletObject* o, const glm::vec3& v) { Woken(o).setLinearVelocity(ToBt(v)); }
-void BulletScene::SetAngularVelocity(BulletObject* o, const glm::vec3& w) { Woken(o).setAngularVelocity(ToBt(w)); }
-void BulletScene::ApplyImpulse(BulletObject* o, const glm::vec3& j) { Woken(o).applyCentralImpulse(ToBt(j)); }
+void BulletScene::SetLinearVelocity(BulletObject* o, const glm::vec3& v) {
+    if (btRigidBody* b = Woken(o)) b->setLinearVelocity(ToBt(v));
+}
+void BulletScene::SetAngularVelocity(BulletObject* o, const glm::vec3& w) {
+    if (btRigidBody* b = Woken(o)) b->setAngularVelocity(ToBt(w));
+}
+void BulletScene::ApplyImpulse(BulletObject* o, const glm::vec3& j) {
+    if (btRigidBody* b = Woken(o)) b->applyCentralImpulse(ToBt(j));
+}
 void BulletScene::ApplyImpulseAt(BulletObject* o, const glm::vec3& j, const glm::vec3& r) {
-    Woken(o).applyImpulse(ToBt(j), ToBt(r));
+    if (btRigidBody* b = Woken(o)) b->applyImpulse(ToBt(j), ToBt(r));
 }
-void BulletScene::ApplyAngularImpulse(BulletObject* o, const glm::vec3& j) { Woken(o).applyTorqueImpulse(ToBt(j)); }
-void BulletScene::ApplyForce(BulletObject* o, const glm::vec3& f) { Woken(o).applyCentralForce(ToBt(f)); }
-void BulletScene::RefreshBounds(BulletObject* o) { world_->world.updateSingleAabb(o->object.get()); }
+void BulletScene::ApplyAngularImpulse(BulletObject* o, const glm::vec3& j) {
+    if (btRigidBody* b = Woken(o)) b->applyTorqueImpulse(ToBt(j));
+}
+void BulletScene::ApplyForce(BulletObject* o, const glm::vec3& f) {
+    if (btRigidBody* b = Woken(o)) b->applyCentralForce(ToBt(f));
+}
 
-void BulletScene::LowerFloor(float y) {
-    if (y >= floor_) return;
-    floor_ = y;
-    // A new lowest box may lie under bodies that had stopped their swept tests.
+void BulletScene::SetFrozen(BulletObject* o, bool frozen) {
+    if (o->frozen == frozen) return;
+    if (o->flying) Land(o);
+    btRigidBody& body = *o->body;
+    if (frozen) {
+        WakeAround(body);  // what rested on it falls
+        std::erase(movedKinematic_, &body);
+        world_->world.removeRigidBody(&body);
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.clearForces();
+        body.forceActivationState(ISLAND_SLEEPING);
+        o->frozen = true;
+        return;
+    }
+    o->frozen = false;
+    world_->world.addRigidBody(&body);  // with the world's gravity and a fresh broadphase box
+    if (!o->kinematic) EnableSweptTest(body, o->halfExtents);
+    Wake(body);
+}
+void BulletScene::RefreshBounds(BulletObject* o) {
+    if (!o->flying) world_->world.updateSingleAabb(o->object.get());
+}
+
+void BulletScene::TakeOff(BulletObject* o) {
+    world_->world.removeRigidBody(o->body);
+    o->flying = true;
+    flying_.push_back(o);
+}
+
+void BulletScene::Land(BulletObject* o) {
+    std::erase(flying_, o);
+    o->flying = false;
+    btRigidBody& body = *o->body;
+    world_->world.addRigidBody(&body);  // with a fresh broadphase box and the world's gravity
+    EnableSweptTest(body, o->halfExtents);
+    Wake(body);
+}
+
+void BulletScene::FlyOn(float dt) {
+    // As Bullet's solver steps a body that meets nothing: velocities first (gravity, held forces and the
+    // tumbling of an uneven box), then the pose.
+    const btVector3 gravity = world_->world.getGravity();
+    for (BulletObject* o : flying_) {
+        btRigidBody& body = *o->body;
+        btVector3 spin = body.getInvInertiaTensorWorld() * body.getTotalTorque() * dt;
+        if (body.getFlags() & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY)
+            spin += body.computeGyroscopicImpulseImplicit_Body(dt);
+        body.setLinearVelocity(body.getLinearVelocity() + (gravity + body.getTotalForce() * body.getInvMass()) * dt);
+        body.setAngularVelocity(body.getAngularVelocity() + spin);
+        body.clearForces();
+        btTransform next;
+        btTransformUtil::integrateTransform(body.getWorldTransform(), body.getLinearVelocity(),
+                                            body.getAngularVelocity(), dt, next);
+        body.setCenterOfMassTransform(next);
+    }
+}
+
+void BulletScene::ExtendReach(float bottom, float top) {
+    if (bottom >= floor_ && top <= ceiling_) return;
+    floor_ = std::min(floor_, bottom);
+    ceiling_ = std::max(ceiling_, top);
+    // A new lowest or highest box may lie in the way of bodies that had stopped their swept tests or fly
+    // on their own.
+    while (!flying_.empty()) Land(flying_.back());
     for (auto& o : objects_)
         if (o->body && !o->kinematic) EnableSweptTest(*o->body, o->halfExtents);
 }
 
-void BulletScene::SweepOnlyWhereBoxesAre(BulletObject* o) {
-    // Below every fixed box and falling, a body has nothing left to tunnel through; its swept test
-    // (the dearest part of a fast body's step) would only ever meet other falling bodies.
-    btRigidBody& body = *o->body;
+bool BulletScene::BelowEveryBox(const BulletObject* o) const {
+    const btRigidBody& body = *o->body;
+    if (o->kinematic || o->frozen) return false;
     btVector3 min, max;
     body.getAabb(min, max);
-    const bool clear = max.y() < floor_ - kSweepClearance && body.getLinearVelocity().y() <= 0.0f;
-    if (clear)
-        body.setCcdMotionThreshold(0.0f);
-    else if (body.getCcdMotionThreshold() == 0.0f)
-        EnableSweptTest(body, o->halfExtents);
+    return max.y() < floor_ - kSweepClearance && body.getLinearVelocity().y() <= 0.0f;
+}
+
+bool BulletScene::AboveEveryBox(const BulletObject* o) const {
+    // Two steps of its fall to spare: the test is asked again after each step.
+    const btRigidBody& body = *o->body;
+    btVector3 min, max;
+    body.getAabb(min, max);
+    const float drop = std::max(0.0f, -body.getLinearVelocity().y()) * 2.0f * lastStep_;
+    return min.y() - drop > ceiling_ + kSweepClearance;
+}
+
+void BulletScene::FlyWhereNoBoxReaches(BulletObject* o) {
+    // Below every fixed box and falling, or too high above them all to reach one within the next steps,
+    // a body has nothing to meet but other flying bodies: it leaves the world (no broadphase box, pairs,
+    // contacts or swept tests, the dearest parts of a fast body's step) and flies on by itself.
+    const bool outOfReach = BelowEveryBox(o) || AboveEveryBox(o);
+    if (outOfReach && !o->flying)
+        TakeOff(o);
+    else if (!outOfReach && o->flying)
+        Land(o);
 }
 
 void BulletScene::Step(float dt) {
     // No substeps and no interpolation: the engine already hands us whole fixed steps.
     world_->world.stepSimulation(dt, 0);
+    FlyOn(dt);
+    lastStep_ = dt;
     // A kinematic body moves only when it is placed, so it is awake for the step after a move (to push
     // and wake what it meets) and asleep otherwise, where steps skip it.
     for (btRigidBody* body : movedKinematic_)

@@ -66,9 +66,16 @@ public:
     void ApplyForce(BulletObject* body, const glm::vec3& force);
     // Brings a body's broadphase box up to its current pose (after a step moved it).
     void RefreshBounds(BulletObject* body);
-    // After a step: a dynamic body falling below every fixed box stops its swept test (nothing is left
-    // to tunnel through), and takes it up again once back within reach of one.
-    void SweepOnlyWhereBoxesAre(BulletObject* body);
+    // After a step: a dynamic body falling below every fixed box, or so high above them all that the next
+    // two steps cannot bring it down to one, leaves the world and flies on by itself (gravity, held forces,
+    // its spin and tumbling; no contacts, broadphase box or query hits), and comes back when it is within
+    // reach, is placed, pushed, given a velocity or a force, switched, frozen, or a lower or higher box appears.
+    void FlyWhereNoBoxReaches(BulletObject* body);
+    // True for a dynamic body that is falling and lies wholly more than 2 units below every fixed box.
+    bool BelowEveryBox(const BulletObject* body) const;
+    // Takes a body out of the world where it is (no steps, pairs, contacts or broadphase hits; velocity,
+    // impulses and wake-ups are ignored, teleports still place it) or puts it back, at rest.
+    void SetFrozen(BulletObject* body, bool frozen);
 
     // One fixed step of `dt` seconds.
     void Step(float dt);
@@ -100,16 +107,26 @@ private:
     struct World;
     void TakeOut(BulletObject& object);
     void Wake(btRigidBody& body);
-    // The body, woken first.
-    btRigidBody& Woken(BulletObject* object);
+    // The body, woken first; nullptr for a frozen one (it takes no change of motion).
+    btRigidBody* Woken(BulletObject* object);
     // Wakes the sleeping dynamic bodies whose broadphase boxes meet the object's.
     void WakeAround(const btCollisionObject& object);
     std::unique_ptr<World> world_;
     std::vector<std::unique_ptr<BulletObject>> objects_;
-    // Lowers the floor of the fixed boxes (their lowest bottom so far) to y.
-    void LowerFloor(float y);
+    // Widens the heights the fixed boxes have reached so far (lowest bottom, highest top) to take in a box.
+    void ExtendReach(float bottom, float top);
+    // True while a body is so far above every fixed box that its next two steps of fall cannot reach one.
+    bool AboveEveryBox(const BulletObject* body) const;
+    // Out of the world to fly on its own, and back.
+    void TakeOff(BulletObject* body);
+    void Land(BulletObject* body);
+    // One step of every body flying on its own.
+    void FlyOn(float dt);
+    std::vector<BulletObject*> flying_;
     static constexpr float kSweepClearance = 2.0f;
     float floor_ = 3.0e38f;
+    float ceiling_ = -3.0e38f;
+    float lastStep_ = 0.02f;
     std::vector<btRigidBody*> movedKinematic_;  // woken since the last step
     int dynamicBodies_ = 0;
     bool balancing_ = true;

@@ -344,7 +344,7 @@ void PhysicsWorld::WriteBack() {
         s.writingBack = nullptr;
         (void)t.Position();  // clean again, so the next outside write notifies us
         s.scene.RefreshBounds(body.object);
-        s.scene.SweepOnlyWhereBoxesAre(body.object);
+        s.scene.FlyWhereNoBoxReaches(body.object);
     }
 }
 

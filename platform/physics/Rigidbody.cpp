@@ -16,7 +16,11 @@ constexpr float kMinMass = 1e-6f;
 }
 
 Rigidbody::Rigidbody(const Rigidbody& other)
-    : Behaviour<Rigidbody>(other), TransformListener(), mass_(other.mass_), kinematic_(other.kinematic_) {}
+    : Behaviour<Rigidbody>(other),
+      TransformListener(),
+      mass_(other.mass_),
+      kinematic_(other.kinematic_),
+      frozen_(other.frozen_) {}
 
 Rigidbody::~Rigidbody() = default;
 
@@ -49,6 +53,18 @@ glm::vec3 Rigidbody::AngularVelocity() const {
 
 void Rigidbody::SetAngularVelocity(const glm::vec3& w) {
     if (InWorld() && !kinematic_) world_->Scene().SetAngularVelocity(world_->FreshBody(slot_), w);
+}
+
+void Rigidbody::SetFrozen(bool frozen) {
+    if (frozen == frozen_) return;
+    frozen_ = frozen;
+    if (InWorld()) world_->Scene().SetFrozen(world_->FreshBody(slot_), frozen);
+}
+
+bool Rigidbody::IsBelowEveryBox() const {
+    if (!InWorld()) return false;
+    world_->Flush();  // boxes switched on or moved since the last step count already
+    return world_->Scene().BelowEveryBox(world_->FreshBody(slot_));
 }
 
 bool Rigidbody::IsSleeping() const { return InWorld() && !world_->Scene().Awake(world_->FreshBody(slot_)); }
@@ -103,6 +119,7 @@ void Rigidbody::OnCreated() { world_ = &Engine::Current().GetSubsystem<PhysicsWo
 void Rigidbody::OnEnabled() {
     if (!world_) return;
     slot_ = world_->AddBody(*this);
+    if (frozen_) world_->Scene().SetFrozen(world_->FreshBody(slot_), true);
     transform().AddListener(this);
 }
 

@@ -19,7 +19,7 @@ class BoxCollider;
 class Rigidbody : public Behaviour<Rigidbody>, private TransformListener {
 public:
     Rigidbody() = default;
-    // Copies the authored state only (mass and kinematic switch).
+    // Copies the authored state only (mass, kinematic and frozen switches).
     Rigidbody(const Rigidbody& other);
     ~Rigidbody() override;
 
@@ -37,8 +37,16 @@ public:
     // Angular velocity in radians per second about world axes.
     glm::vec3 AngularVelocity() const;
     void SetAngularVelocity(const glm::vec3& angularVelocity);
-    // True while the body sleeps (see above); false when not in the world.
+    // True while the body sleeps (see above) or is frozen; false when not in the world.
     bool IsSleeping() const;
+    // A frozen body stays exactly where it is: steps skip it, nothing meets it or finds it, velocities read
+    // zero, and velocities, impulses, forces and wake-ups are ignored; moving its transform still places
+    // it. Kept while the body is switched off and on. Letting it go puts it back at rest, where it is.
+    bool IsFrozen() const { return frozen_; }
+    void SetFrozen(bool frozen);
+    // True while the body is dynamic, falling, and wholly more than 2 units below every fixed box so far
+    // (nothing is left for it to land on; only other falling bodies could meet it).
+    bool IsBelowEveryBox() const;
     // Centre of mass in world space (the centre of its collider's box).
     glm::vec3 WorldCenterOfMass() const;
 
@@ -66,6 +74,7 @@ private:
 
     float mass_ = 1.0f;
     bool kinematic_ = false;
+    bool frozen_ = false;
     PhysicsWorld* world_ = nullptr;
     int slot_ = -1;
 };
