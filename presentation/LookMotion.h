@@ -1,0 +1,49 @@
+// Moves one drawn part of a look with the clock: a swing of its scale and colour, and a spin that multiplies its
+// parent's.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Handle.h"
+
+namespace Drovane {
+
+// Sits on a part that carries no collider and that nothing but the drawing reads. Every frame its pose and
+// colour are a pure function of game time and of where its obstacle or pickup stands, so it draws nothing
+// from the game's random generator, starts no routine and leaves every rule's step where it was.
+class LookMotion : public platform::Behaviour<LookMotion> {
+public:
+    // Seconds one swing takes.
+    float period = 1.0f;
+    // Share of a swing this part runs ahead of its siblings.
+    float phase = 0.0f;
+    // Local scale at rest, and the share of it each axis swings by (scale = rest × (1 + swing × wave)).
+    glm::vec3 restScale{1.0f};
+    glm::vec3 scaleSwing{0.0f};
+    // With a colour swing the part's colour runs from `colorLow` (wave −1) to `colorHigh` (wave +1).
+    bool swingsColor = false;
+    glm::vec4 colorLow{1.0f};
+    glm::vec4 colorHigh{1.0f};
+    // When not 0 the part turns about its local z by (spinFollow − 1) times its parent's own turn about z,
+    // so it is seen spinning spinFollow times as fast, always the way the parent turns.
+    float spinFollow = 0.0f;
+    // The drawing whose colour swings: a mesh (its own material copy) or a sprite.
+    platform::Ref<platform::MeshRenderer> mesh;
+    platform::Ref<platform::SpriteRenderer> sprite;
+
+    // The swing at `time` seconds, from −1 to 1: a sine of `period` with a second, faster one over it so a
+    // flame never repeats too plainly.
+    static float Wave(double time, float period, float phase);
+    // A share of a swing (0 … 1) that differs between neighbouring places on the course.
+    static float PlacePhase(const glm::vec3& position);
+    // The parent's turn about its local z, in degrees (−180 … 180).
+    static float TurnAboutZ(const glm::quat& rotation);
+
+    // Poses and colours the part for this frame's game time.
+    void OnUpdate() override;
+};
+
+}  // namespace Drovane
