@@ -194,6 +194,21 @@ std::shared_ptr<Mesh> Ice(int frame) {
     return b.Build(frame == 0 ? "ice_0" : "ice_1");
 }
 
+// A four-pointed sparkle facing the camera (in the xy plane, thin along z), a unit from tip to tip.
+std::shared_ptr<Mesh> IceGlint() {
+    B b;
+    Ring front, back;
+    for (int i = 0; i < 8; ++i) {
+        const float a = kPi * 0.5f + kPi * static_cast<float>(i) / 4.0f;
+        const float rr = i % 2 == 0 ? 0.5f : 0.09f;
+        front.emplace_back(rr * std::cos(a), -0.04f, rr * std::sin(a));
+        back.emplace_back(rr * std::cos(a), 0.04f, rr * std::sin(a));
+    }
+    b.Loft({front, back}, {Grey(0.9f)}, kWhite, kWhite);
+    b.TransformFrom(0, glm::rotate(glm::mat4(1.0f), -kPi * 0.5f, {1, 0, 0}));
+    return b.Build("ice_glint");
+}
+
 std::shared_ptr<Mesh> SawBase() {
     B b;
     const glm::vec4 yellow{1.0f, 0.8f, 0.15f, 1.0f};
@@ -537,6 +552,7 @@ std::shared_ptr<Mesh> Make(std::string_view name) {
     if (name == "fire_tongue") return FireTongue();
     if (name == "ice_0") return Ice(0);
     if (name == "ice_1") return Ice(1);
+    if (name == "ice_glint") return IceGlint();
     if (name == "saw_base") return SawBase();
     if (name == "saw_blade") return SawBlade();
     if (name == "square") return Mesh::Quad({3.6f, 3.6f});
@@ -578,7 +594,6 @@ const std::vector<std::string_view>& ProceduralMeshes::Names() {
                                                         "fire_0",
                                                         "fire_1",
                                                         "fire_2",
-                                                        "fire_tongue",
                                                         "ice_0",
                                                         "ice_1",
                                                         "saw_base",
@@ -607,7 +622,9 @@ const std::vector<std::string_view>& ProceduralMeshes::Names() {
                                                         "character_blob",
                                                         "character_star",
                                                         "character_crown",
-                                                        "character_ninja"};
+                                                        "character_ninja",
+                                                        "fire_tongue",
+                                                        "ice_glint"};
     return names;
 }
 

@@ -118,7 +118,8 @@ std::shared_ptr<Texture> GlowRing() {
             const float d = std::sqrt(dx * dx + dy * dy) - corner;  // below 0 inside the clear middle
             const float rise = std::clamp(d + 1.0f, 0.0f, 1.0f);
             const float fall = std::clamp(1.0f - d / reach, 0.0f, 1.0f);
-            t->SetPixel(x, y, {1.0f, 1.0f, 1.0f, rise * fall * fall});
+            // Strong along the plate's edge, then a soft tail out to the sprite's edge.
+            t->SetPixel(x, y, {1.0f, 1.0f, 1.0f, rise * fall * (0.45f + 0.55f * fall)});
         }
     return t;
 }

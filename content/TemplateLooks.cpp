@@ -79,13 +79,13 @@ void TemplateLooks::DressFire(Engine& engine, GameObject& fire) {
 }
 
 void TemplateLooks::DressIce(Engine& engine, GameObject& ice) {
-    // On the tip of the middle crystal (about two units over the plate in both frames).
+    // A sparkle just before the tip of the middle crystal (about two units over the plate in both frames).
     MeshRenderer* r =
-        AddMeshPart(engine, ice, "Glint", "fx_shard", std::make_shared<Material>(platform::ShaderKind::Unlit),
-                    {0.02f, kTileTop + 2.15f, 0.02f});
+        AddMeshPart(engine, ice, "Glint", "ice_glint", std::make_shared<Material>(platform::ShaderKind::Unlit),
+                    {0.02f, kTileTop + 2.1f, -0.1f});
     r->Owner().AddComponent<LookMotion>([](LookMotion& m) {
         m.period = 1.4f;
-        m.restScale = {0.45f, 0.9f, 0.45f};
+        m.restScale = glm::vec3(0.55f);
         m.scaleSwing = glm::vec3(1.0f);  // from nothing to twice its rest size
     });
 }
@@ -98,7 +98,7 @@ void TemplateLooks::DressSawBlade(Engine& engine, GameObject& blade) {
 
 void TemplateLooks::DressBooster(Engine& engine, GameObject& booster, GameObject& label) {
     // Near white, so it still lifts off the yellow ground.
-    AddGlow(engine, booster, {1.0f, 1.0f, 0.85f, 1.0f}, 0.9f, 0.45f, 1.0f, 0.05f);
+    AddGlow(engine, booster, {1.0f, 1.0f, 0.85f, 1.0f}, 0.9f, 0.6f, 1.0f, 0.05f);
     // The plate and its text breathe with the glow.
     label.AddComponent<LookMotion>([](LookMotion& m) {
         m.period = 0.9f;
