@@ -133,7 +133,7 @@ void BuildCourseTemplates(Engine& engine, PoolManager& pool) {
     GameObject* booster = engine.CreateTemplate("Booster");
     platform::UiLabel* boosterText = AddWorldLabel(engine, booster, LabelLooks::Booster());
     boosterText->fontSize = 54.0f;
-    TemplateLooks::DressBooster(engine, *booster, boosterText->Owner());
+    TemplateLooks::DressBooster(engine, boosterText->Owner());
     pool.boosterControllerTemplate =
         booster->AddComponent<BoosterController>([&](BoosterController& b) { b.boosterText = boosterText; });
 
@@ -141,7 +141,7 @@ void BuildCourseTemplates(Engine& engine, PoolManager& pool) {
     // The size lets "Reverse" fit the plate on a line of its own, its other word below it.
     platform::UiLabel* trapText = AddWorldLabel(engine, trap, LabelLooks::Trap());
     trapText->fontSize = 42.0f;
-    TemplateLooks::DressTrap(engine, *trap);
+    TemplateLooks::DressTrap(engine, trapText->Owner());
     pool.trapControllerTemplate =
         trap->AddComponent<TrapController>([&](TrapController& t) { t.trapTypeText = trapText; });
 

@@ -28,27 +28,30 @@ MeshRenderer* AddMeshPart(Engine& engine, GameObject& parent, const char* name, 
     });
 }
 
-// A halo lying flat round a label plate; sprites of one order and texture share one draw.
-GameObject* AddGlow(Engine& engine, GameObject& parent, const glm::vec4& color, float period, float alphaLow,
-                    float alphaHigh, float swell) {
-    GameObject* glow = engine.CreateTemplate("Glow", &parent);
-    glow->transform().SetLocalPosition({0.0f, kTileTop + 0.03f, 0.0f});
-    glow->transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
-    auto* sprite = glow->AddComponent<platform::SpriteRenderer>([&](platform::SpriteRenderer& s) {
+// A halo round a label plate, on the label's object just below the plate (the label lies flat, its local z
+// pointing down), so it swells with the plate; sprites of one order and texture share one draw.
+platform::SpriteRenderer* AddHalo(Engine& engine, GameObject& label, const glm::vec4& color) {
+    GameObject* halo = engine.CreateTemplate("Halo", &label);
+    halo->transform().SetLocalPosition({0.0f, 0.0f, 0.02f});
+    return halo->AddComponent<platform::SpriteRenderer>([&](platform::SpriteRenderer& s) {
         s.sprite = ProceduralTextures::Get("tex_glow_ring");
         s.size = glm::vec2(TemplateLooks::kPlateWidth / kGlowClearShare);
         s.color = color;
-        s.sortingOrder = -1;  // under the landing marks, and all glows in one batch
+        s.sortingOrder = -1;  // under the landing marks, and all halos in one batch
     });
-    glow->AddComponent<LookMotion>([&](LookMotion& m) {
+}
+
+// The label and its halo breathe together: the halo's alpha from `alphaLow` to `alphaHigh`, the size by `swell`.
+void Breathe(GameObject& label, platform::SpriteRenderer* halo, float period, float alphaLow, float alphaHigh,
+             float swell) {
+    label.AddComponent<LookMotion>([&](LookMotion& m) {
         m.period = period;
         m.scaleSwing = {swell, swell, 0.0f};
         m.swingsColor = true;
-        m.colorLow = {color.r, color.g, color.b, alphaLow};
-        m.colorHigh = {color.r, color.g, color.b, alphaHigh};
-        m.sprite = sprite;
+        m.colorLow = {halo->color.r, halo->color.g, halo->color.b, alphaLow};
+        m.colorHigh = {halo->color.r, halo->color.g, halo->color.b, alphaHigh};
+        m.sprite = halo;
     });
-    return glow;
 }
 
 }  // namespace
@@ -75,6 +78,7 @@ void TemplateLooks::DressFire(Engine& engine, GameObject& fire) {
             m.colorHigh = {1.0f, 1.0f, 1.0f, 1.0f};
             m.mesh = r;
         });
+        r->Material();  // its own colour from the start: clones copy it, so a lick never allocates while it plays
     }
 }
 
@@ -96,19 +100,14 @@ void TemplateLooks::DressSawBlade(Engine& engine, GameObject& blade) {
     look->Owner().AddComponent<LookMotion>([](LookMotion& m) { m.spinFollow = 4.0f; });
 }
 
-void TemplateLooks::DressBooster(Engine& engine, GameObject& booster, GameObject& label) {
-    // Near white, so it still lifts off the yellow ground.
-    AddGlow(engine, booster, {1.0f, 1.0f, 0.85f, 1.0f}, 0.9f, 0.6f, 1.0f, 0.05f);
-    // The plate and its text breathe with the glow.
-    label.AddComponent<LookMotion>([](LookMotion& m) {
-        m.period = 0.9f;
-        m.scaleSwing = {0.06f, 0.06f, 0.0f};
-    });
+void TemplateLooks::DressBooster(Engine& engine, GameObject& label) {
+    // Near white, so it still lifts off the yellow ground; the plate swells with it.
+    Breathe(label, AddHalo(engine, label, {1.0f, 1.0f, 0.85f, 1.0f}), 0.9f, 0.6f, 1.0f, 0.06f);
 }
 
-void TemplateLooks::DressTrap(Engine& engine, GameObject& trap) {
-    // Dark, so it reads as a shadow throbbing under the plate on every ground.
-    AddGlow(engine, trap, {0.25f, 0.02f, 0.4f, 1.0f}, 1.7f, 0.3f, 0.75f, 0.03f);
+void TemplateLooks::DressTrap(Engine& engine, GameObject& label) {
+    // Dark, so it reads as a shadow throbbing under the plate on every ground; the plate barely moves.
+    Breathe(label, AddHalo(engine, label, {0.25f, 0.02f, 0.4f, 1.0f}), 1.7f, 0.3f, 0.75f, 0.02f);
 }
 
 }  // namespace Drovane

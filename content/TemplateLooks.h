@@ -20,11 +20,11 @@ public:
     // The blade's drawing, a part of its own below the blade (which keeps only its hit box), seen spinning
     // several times as fast as the blade turns, always the same way.
     static void DressSawBlade(platform::Engine& engine, platform::GameObject& blade);
-    // A warm glow round the booster's plate, breathing with the plate itself.
-    static void DressBooster(platform::Engine& engine, platform::GameObject& booster, platform::GameObject& label);
+    // A bright halo round the booster's plate (`label`, the object of its text and plate), breathing with it.
+    static void DressBooster(platform::Engine& engine, platform::GameObject& label);
     // A slower, dark violet halo round a trap's plate, a shadow throbbing under it: it reads apart from a
     // booster's bright glow and from a plain point, which has neither.
-    static void DressTrap(platform::Engine& engine, platform::GameObject& trap);
+    static void DressTrap(platform::Engine& engine, platform::GameObject& label);
 };
 
 }  // namespace Drovane

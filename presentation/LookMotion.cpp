@@ -5,21 +5,44 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 
 namespace Drovane {
 
 namespace {
+
 constexpr double kTau = 6.283185307179586;
+
+// The main camera's depth, looked up once a frame for all the parts of one engine.
+struct CameraDepth {
+    long long frame = -1;
+    bool found = false;
+    float z = 0.0f;
+};
+
+const float* CameraZ(platform::Engine& engine) {
+    CameraDepth& c = engine.Instances().Value<CameraDepth>();
+    if (c.frame != engine.FrameCount()) {
+        c.frame = engine.FrameCount();
+        const platform::Camera* camera = platform::Camera::Main();
+        c.found = camera != nullptr;
+        if (camera) c.z = camera->transform().Position().z;
+    }
+    return c.found ? &c.z : nullptr;
 }
+
+}  // namespace
 
 float LookMotion::Wave(double time, float period, float phase) {
     if (!(period > 0.0f)) return 0.0f;
-    const double t = time / static_cast<double>(period) + static_cast<double>(phase);
-    const double w = 0.8 * std::sin(kTau * t) + 0.2 * std::sin(kTau * 2.7 * t + 1.3);
-    return static_cast<float>(w);
+    // Only the fraction of a swing matters: taken in double, so the wave stays smooth however long the game runs.
+    const double cycles = time / static_cast<double>(period) + static_cast<double>(phase);
+    const float t = static_cast<float>(cycles - std::floor(cycles));
+    constexpr float kTauF = static_cast<float>(kTau);
+    return 0.8f * std::sin(kTauF * t) + 0.2f * std::sin(kTauF * 3.0f * t + 1.3f);
 }
 
 float LookMotion::PlacePhase(const glm::vec3& position) {
@@ -31,12 +54,22 @@ float LookMotion::TurnAboutZ(const glm::quat& rotation) {
     return glm::degrees(2.0f * std::atan2(rotation.z, rotation.w));
 }
 
+bool LookMotion::InReach(float z, const float* cameraZ) {
+    return !cameraZ || (z >= *cameraZ && z <= *cameraZ + kReachAhead);
+}
+
+void LookMotion::OnCreated() {
+    if (scaleSwing != glm::vec3(0.0f)) transform().SetLocalScale(restScale);
+}
+
 void LookMotion::OnUpdate() {
     platform::Transform& t = transform();
     const platform::Transform* root = t.Root();
-    const float place = PlacePhase(root ? root->Position() : t.Position());
-    const float w = Wave(platform::Time::GameTime(), period, phase + place);
-    t.SetLocalScale(restScale * (glm::vec3(1.0f) + scaleSwing * w));
+    const glm::vec3 at = root ? root->Position() : t.Position();
+    platform::Engine& engine = Owner().GetEngine();
+    if (!InReach(at.z, CameraZ(engine))) return;
+    const float w = Wave(engine.GameTime(), period, phase + PlacePhase(at));
+    if (scaleSwing != glm::vec3(0.0f)) t.SetLocalScale(restScale * (glm::vec3(1.0f) + scaleSwing * w));
     if (spinFollow != 0.0f)
         if (const platform::Transform* parent = t.Parent()) {
             const float turn = (spinFollow - 1.0f) * TurnAboutZ(parent->LocalRotation());

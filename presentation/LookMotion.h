@@ -13,9 +13,14 @@ namespace Drovane {
 
 // Sits on a part that carries no collider and that nothing but the drawing reads. Every frame its pose and
 // colour are a pure function of game time and of where its obstacle or pickup stands, so it draws nothing
-// from the game's random generator, starts no routine and leaves every rule's step where it was.
+// from the game's random generator, starts no routine and leaves every rule's step where it was. Parts out of
+// the main camera's reach keep their last pose, so a long course costs no more a frame than a short one.
 class LookMotion : public platform::Behaviour<LookMotion> {
 public:
+    // World units along z ahead of the main camera within which parts move (farther ones are too small to see
+    // moving); parts behind the camera never move.
+    static constexpr float kReachAhead = 90.0f;
+
     // Seconds one swing takes.
     float period = 1.0f;
     // Share of a swing this part runs ahead of its siblings.
@@ -34,14 +39,18 @@ public:
     platform::Ref<platform::MeshRenderer> mesh;
     platform::Ref<platform::SpriteRenderer> sprite;
 
-    // The swing at `time` seconds, from −1 to 1: a sine of `period` with a second, faster one over it so a
-    // flame never repeats too plainly.
+    // The swing at `time` seconds, from −1 to 1: a sine of `period` with a third of it at three times the pace
+    // over it, so a flame licks rather than bobs.
     static float Wave(double time, float period, float phase);
     // A share of a swing (0 … 1) that differs between neighbouring places on the course.
     static float PlacePhase(const glm::vec3& position);
     // The parent's turn about its local z, in degrees (−180 … 180).
     static float TurnAboutZ(const glm::quat& rotation);
+    // Whether a part standing at world z moves this frame, with the main camera at `cameraZ` (none: always).
+    static bool InReach(float z, const float* cameraZ);
 
+    // Puts the part in its rest pose, so one never moved yet shows at its authored size.
+    void OnCreated() override;
     // Poses and colours the part for this frame's game time.
     void OnUpdate() override;
 };

@@ -95,31 +95,42 @@ INSTANTIATE_TEST_SUITE_P(Kinds, HazardLook,
 
 class LookMotions : public kxplay::PlayScene {};
 
-TEST_F(LookMotions, PartsMoveWithGameTimeAndNeighboursDoNotMoveAlike) {
+TEST_F(LookMotions, PartsMoveWithGameTimeInTheCamerasReachAndNeighboursDoNotMoveAlike) {
     Load([](Drovane::IngameManager& m) { m.listLevelConfiguration = {kxplay::PlainLevel(12)}; });
     engine.Tick(kDt);
+    // Two fires in view a row apart, and one far beyond the camera's reach.
+    PlaceObstacle(Drovane::FIRE_OBSTACLE, 30.0f);
+    PlaceObstacle(Drovane::FIRE_OBSTACLE, 40.0f);
     PlaceObstacle(Drovane::FIRE_OBSTACLE, 400.0f);
-    PlaceObstacle(Drovane::FIRE_OBSTACLE, 410.0f);
     engine.Tick(kDt);
-    auto flameScales = [&] {
+    auto flames = [&](bool far) {
         std::vector<LookMotion*> motions;
         engine.FindObjectsOfType(motions);
         std::vector<glm::vec3> scales;
         for (LookMotion* m : motions)
-            if (m->Owner().Name() == "Flame") scales.push_back(m->transform().LocalScale());
+            if (m->Owner().Name() == "Flame" && (m->transform().Position().z > 300.0f) == far)
+                scales.push_back(m->transform().LocalScale());
         return scales;
     };
-    const std::vector<glm::vec3> now = flameScales();
+    const std::vector<glm::vec3> now = flames(false), farNow = flames(true);
     ASSERT_EQ(now.size(), 6u) << "three licks on each fire";
     EXPECT_NE(now[0], now[3]) << "the same lick of two fires must not sway in step";
     // Another pass at the same game time poses nothing new; a later one does.
     std::vector<LookMotion*> motions;
     engine.FindObjectsOfType(motions);
     for (LookMotion* m : motions) m->OnUpdate();
-    EXPECT_EQ(flameScales(), now);
+    EXPECT_EQ(flames(false), now);
     Ticks(6);
-    const std::vector<glm::vec3> later = flameScales();
+    const std::vector<glm::vec3> later = flames(false);
     for (size_t i = 0; i < now.size(); ++i) EXPECT_NE(later[i], now[i]) << i;
+    // The far fire stands at rest, at the licks' authored sizes, until the camera comes near.
+    ASSERT_EQ(farNow.size(), 3u);
+    EXPECT_EQ(flames(true), farNow);
+    for (LookMotion* m : motions) {
+        if (m->Owner().Name() == "Flame" && m->transform().Position().z > 300.0f) {
+            EXPECT_EQ(m->transform().LocalScale(), m->restScale);
+        }
+    }
 }
 
 // One hazard course at a fixed frame time, the look motions on or off: what the rules did, frame by frame.

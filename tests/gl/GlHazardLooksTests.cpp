@@ -106,21 +106,23 @@ TEST_F(GlHazardLooks, TheirPartsCostAFewDrawsForAWholeCourse) {
     Save(with, "hazard_course.png");
     const int drawsWith = backend_->DrawCallsLastFrame();
     const std::vector<platform::GameObject*> parts = LookParts();
-    ASSERT_GT(parts.size(), 20u) << "a course with many hazards and pickups in view";
-    // The course as it was drawn before these looks: no flames, glints or glows, plates at rest. The blade
+    ASSERT_GT(parts.size(), 12u) << "a course with many hazards and pickups in view";
+    // The course as it was drawn before these looks: no flames, glints or halos, plates at rest. The blade
     // stays: it was drawn before, on the blade itself.
     for (platform::GameObject* p : parts) {
         const std::string& name = p->Name();
-        if (name == "Flame" || name == "Glint" || name == "Glow") p->SetActive(false);
+        if (name == "Flame" || name == "Glint") p->SetActive(false);
         if (name == "Text") {
             p->GetComponent<Drovane::LookMotion>()->SetEnabled(false);
             p->transform().SetLocalScale(glm::vec3(1.0f));
+            for (platform::Transform* child : p->transform().Children())
+                if (child->Owner().Name() == "Halo") child->Owner().SetActive(false);
         }
     }
     Redraw();
     const int drawsWithout = backend_->DrawCallsLastFrame();
     std::printf("draws per frame: %d with the look parts, %d without\n", drawsWith, drawsWithout);
-    // Flames, glints and glows share their meshes and sprite: one draw per kind of part, however many are in view.
+    // Flames, glints and halos share their meshes and sprite: one draw per kind of part, however many are in view.
     EXPECT_LE(drawsWith - drawsWithout, 3);
 }
 
