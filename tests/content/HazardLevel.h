@@ -5,7 +5,7 @@
 
 namespace kxplay {
 
-// Three or four tiles a row, no gaps, each of the four hazards at `share` a row, a booster and a trap on many rows.
+// Three or four tiles a row, no gaps, each of the four hazards at `share` a row, boosters and traps on many rows.
 inline Drovane::LevelConfiguration HazardLevel(int platforms = 40, float share = 0.2f) {
     Drovane::LevelConfiguration c = PlainLevel(platforms);
     c.minGroundAmountPerPlatform = 3;
@@ -18,14 +18,13 @@ inline Drovane::LevelConfiguration HazardLevel(int platforms = 40, float share =
         o.frequency = share;
         c.listObstacleConfiguration.push_back(o);
     }
-    Drovane::BoosterConfiguration booster;
-    booster.boosterType = Drovane::X3_POINT;
-    booster.frequency = 0.3f;
-    Drovane::TrapConfiguration trap;
-    trap.trapType = Drovane::DEVIDE_POINT_BY_2;
-    trap.frequency = 0.3f;
-    c.listBoosterConfiguration = {booster};
-    c.listTrapConfiguration = {trap};
+    // Pickups of every width of label, from "X2 Point" to "Reverse Point".
+    c.listBoosterConfiguration.clear();
+    for (Drovane::BoosterType type : {Drovane::X2_POINT, Drovane::X6_POINT})
+        c.listBoosterConfiguration.push_back({type, 0.15f});
+    c.listTrapConfiguration.clear();
+    for (Drovane::TrapType type : {Drovane::DEVIDE_POINT_BY_2, Drovane::REVERSE_POINT})
+        c.listTrapConfiguration.push_back({type, 0.15f});
     return c;
 }
 

@@ -24,17 +24,6 @@ using platform::FrameImage;
 
 class GlHazardLooks : public kxgl::GlPlayScene {
 protected:
-    FrameImage Redraw() {
-        FrameImage image;
-        backend_->RenderFrame(engine, platform::RenderWorld::Get());
-        EXPECT_TRUE(backend_->ReadFrame(image));
-        return image;
-    }
-    static void Save(const FrameImage& image, const char* name) {
-        // KOMBRIX_GL_SHOTS=dir keeps the frames for a look.
-        if (const char* dir = std::getenv("KOMBRIX_GL_SHOTS"))
-            platform::PngFile::WriteRgb(std::string(dir) + "/" + name, image);
-    }
     // Every live object carrying a look motion (the parts only the drawing reads).
     std::vector<platform::GameObject*> LookParts() {
         std::vector<Drovane::LookMotion*> motions;
