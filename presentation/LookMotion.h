@@ -33,7 +33,8 @@ public:
     glm::vec4 colorLow{1.0f};
     glm::vec4 colorHigh{1.0f};
     // When not 0 the part turns about its local z by (spinFollow − 1) times its parent's own turn about z,
-    // so it is seen spinning spinFollow times as fast, always the way the parent turns.
+    // so it is seen spinning spinFollow times as fast, always the way the parent turns. A whole number keeps
+    // the turn smooth where the parent's angle wraps round.
     float spinFollow = 0.0f;
     // The drawing whose colour swings: a mesh (its own material copy) or a sprite.
     platform::Ref<platform::MeshRenderer> mesh;
@@ -44,7 +45,7 @@ public:
     static float Wave(double time, float period, float phase);
     // A share of a swing (0 … 1) that differs between neighbouring places on the course.
     static float PlacePhase(const glm::vec3& position);
-    // The parent's turn about its local z, in degrees (−180 … 180).
+    // The turn about z of a rotation about z alone, in degrees (−360 … 360).
     static float TurnAboutZ(const glm::quat& rotation);
     // Whether a part standing at world z moves this frame, with the main camera at `cameraZ` (none: always).
     static bool InReach(float z, const float* cameraZ);
