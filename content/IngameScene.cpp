@@ -8,6 +8,7 @@
 #include "content/ProceduralTextures.h"
 #include "content/SynthesizedSounds.h"
 #include "content/TankContent.h"
+#include "content/TemplateLooks.h"
 #include "core/IngameManager.h"
 #include "core/SavedProgress.h"
 #include "course/FireObstacleController.h"
@@ -132,6 +133,7 @@ void BuildCourseTemplates(Engine& engine, PoolManager& pool) {
     GameObject* booster = engine.CreateTemplate("Booster");
     platform::UiLabel* boosterText = AddWorldLabel(engine, booster, LabelLooks::Booster());
     boosterText->fontSize = 54.0f;
+    TemplateLooks::DressBooster(engine, boosterText->Owner());
     pool.boosterControllerTemplate =
         booster->AddComponent<BoosterController>([&](BoosterController& b) { b.boosterText = boosterText; });
 
@@ -139,6 +141,7 @@ void BuildCourseTemplates(Engine& engine, PoolManager& pool) {
     // The size lets "Reverse" fit the plate on a line of its own, its other word below it.
     platform::UiLabel* trapText = AddWorldLabel(engine, trap, LabelLooks::Trap());
     trapText->fontSize = 42.0f;
+    TemplateLooks::DressTrap(engine, trapText->Owner());
     pool.trapControllerTemplate =
         trap->AddComponent<TrapController>([&](TrapController& t) { t.trapTypeText = trapText; });
 
@@ -150,8 +153,11 @@ void BuildCourseTemplates(Engine& engine, PoolManager& pool) {
         [](SpikeObstacleController& o) { o.obstacleType = ObstacleType::SPIKE_OBSTACLE; }));
 
     GameObject* fire = engine.CreateTemplate("Fire");
-    MeshRenderer* fireRenderer = AddRenderer(fire, "fire_0", Unlit({1, 1, 1, 1}));  // flames glow
+    auto flames = Unlit({1, 1, 1, 1});  // flames glow
+    flames->outlined = true;            // and their edges darken, so they keep their shape on a warm ground
+    MeshRenderer* fireRenderer = AddRenderer(fire, "fire_0", std::move(flames));
     AddGameplayCollider(fire, Layers::kObstacle, LookBounds::Fire());
+    TemplateLooks::DressFire(engine, *fire);
     pool.obstacleControllerTemplates.push_back(
         fire->AddComponent<FireObstacleController>([&](FireObstacleController& o) {
             o.obstacleType = ObstacleType::FIRE_OBSTACLE;
@@ -163,6 +169,7 @@ void BuildCourseTemplates(Engine& engine, PoolManager& pool) {
     GameObject* ice = engine.CreateTemplate("Ice");
     MeshRenderer* iceRenderer = AddRenderer(ice, "ice_0", Lit({1, 1, 1, 1}));
     AddGameplayCollider(ice, Layers::kObstacle, LookBounds::Ice());
+    TemplateLooks::DressIce(engine, *ice);
     pool.obstacleControllerTemplates.push_back(ice->AddComponent<IceObstacleController>([&](IceObstacleController& o) {
         o.obstacleType = ObstacleType::ICE_OBSTACLE;
         o.meshFilter = iceRenderer;
@@ -173,7 +180,7 @@ void BuildCourseTemplates(Engine& engine, PoolManager& pool) {
     AddRenderer(saw, "saw_base", Lit({1, 1, 1, 1}));
     GameObject* blade = engine.CreateTemplate("Blade", saw);
     blade->transform().SetLocalPosition({0.0f, kTileTop + 0.6f, 0.0f});
-    AddRenderer(blade, "saw_blade", Lit({0.92f, 0.94f, 1.0f, 1}));
+    TemplateLooks::DressSawBlade(engine, *blade);
     blade->AddComponent<BoxCollider>([](BoxCollider& c) {
         c.layer = Layers::kObstacle;
         c.SetSize(LookBounds::SawBladeSize());

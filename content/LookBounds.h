@@ -22,7 +22,8 @@ inline platform::Bounds Centered(const glm::vec3& size) { return {-0.5f * size, 
 inline platform::Bounds Tile() { return Standing({3.6f, 0.6f, 3.6f}, kTileTop - 0.6f); }
 // The finish platform, as wide as the road.
 inline platform::Bounds FinishPlatform() { return Standing({14.0f, 0.6f, 6.0f}, kTileTop - 0.6f); }
-// Obstacles standing on a tile (fire and ice keep the box of their first frame).
+// Obstacles standing on a tile: the boxes that kill. Their drawn flames, points, crystals and blade rise far
+// above these, and nothing the rules read follows the drawing.
 inline platform::Bounds Spike() { return Standing({2.4f, 0.8f, 2.4f}, kTileTop); }
 inline platform::Bounds Fire() { return Standing({2.2f, 0.9f, 2.2f}, kTileTop); }
 inline platform::Bounds Ice() { return Standing({2.4f, 1.0f, 2.4f}, kTileTop); }

@@ -105,11 +105,17 @@ std::shared_ptr<Mesh> Spike() {
     // on every ground colour.
     const glm::vec4 warning{0.9f, 0.14f, 0.12f, 1.0f}, warningSide{0.32f, 0.05f, 0.05f, 1.0f};
     b.BeveledBox({-1.15f, kTileTop, -1.15f}, {1.15f, kTileTop + 0.16f, 1.15f}, 0.06f, warning, warningSide);
+    // Tall, slender points, the middle one highest: they stand well clear of the tile, so a row of spikes reads
+    // from far down the course. Darker steel below, a bright tip above.
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
             const glm::vec2 c{-0.72f + 0.72f * static_cast<float>(i), -0.72f + 0.72f * static_cast<float>(j)};
-            const float h = (i + j) % 2 == 0 ? 0.8f : 0.62f;
-            Cone(b, c, kTileTop + 0.12f, kTileTop + h, 0.3f, 6, kWhite, 0.3f * static_cast<float>(i + j));
+            const bool middle = i == 1 && j == 1, corner = (i + j) % 2 == 0;
+            const float h = middle ? 1.95f : corner ? 1.35f : 1.05f, r = middle ? 0.34f : 0.28f;
+            const float y0 = kTileTop + 0.12f, phase = 0.3f * static_cast<float>(i + j);
+            b.Loft({B::Ellipse(c.x, y0, c.y, r, r, 6, phase),
+                    B::Ellipse(c.x, y0 + 0.45f * h, c.y, 0.55f * r, 0.55f * r, 6, phase), Tip({c.x, y0 + h, c.y}, 6)},
+                   {Grey(0.5f), kWhite}, Grey(0.5f), kWhite);
         }
     return b.Build("spike");
 }
@@ -120,13 +126,14 @@ std::shared_ptr<Mesh> Fire(int frame) {
     const glm::vec4 red{1.0f, 0.28f, 0.08f, 1.0f}, orange{1.0f, 0.55f, 0.1f, 1.0f}, yellow{1.0f, 0.9f, 0.3f, 1.0f};
     b.BeveledBox({-1.05f, kTileTop, -1.05f}, {1.05f, kTileTop + 0.12f, 1.05f}, 0.05f, ember, Grey(0.2f));
     // Flame tongues: wavy cones leaning a little, their heights differ per frame so swapping frames flickers.
+    // The tall licks above them are parts of their own (see the fire's template).
     const float heights[3][5] = {
-        {0.9f, 0.6f, 0.7f, 0.5f, 0.65f}, {1.1f, 0.75f, 0.55f, 0.7f, 0.5f}, {0.75f, 0.8f, 0.6f, 0.45f, 0.8f}};
+        {1.25f, 0.85f, 1.0f, 0.7f, 0.9f}, {1.5f, 1.05f, 0.8f, 0.95f, 0.7f}, {1.05f, 1.1f, 0.85f, 0.65f, 1.1f}};
     const glm::vec2 spots[5] = {{0.0f, 0.0f}, {-0.55f, 0.35f}, {0.55f, 0.3f}, {-0.35f, -0.5f}, {0.45f, -0.45f}};
     for (int t = 0; t < 5; ++t) {
         const float h = heights[frame][t], r = t == 0 ? 0.55f : 0.38f;
         const glm::vec2 c = spots[t];
-        const float lean = 0.12f * static_cast<float>(frame - 1) * (t % 2 == 0 ? 1.0f : -1.0f);
+        const float lean = 0.15f * static_cast<float>(frame - 1) * (t % 2 == 0 ? 1.0f : -1.0f);
         const float y0 = kTileTop + 0.1f;
         b.Loft({Around(
                     y0, 7, [&](float a) { return r * (0.85f + 0.15f * std::sin(3.0f * a)); }, 0.0f, c),
@@ -138,12 +145,17 @@ std::shared_ptr<Mesh> Fire(int frame) {
                 Tip({c.x + lean * 1.5f, y0 + h, c.y}, 7)},
                {red, orange, yellow}, red, yellow);
     }
-    return b.BuildFitted(frame == 0   ? "fire_0"
-                         : frame == 1 ? "fire_1"
-                                      : "fire_2",
-                         frame == 0   ? LookBounds::Standing({2.2f, 0.9f, 2.2f}, kTileTop)
-                         : frame == 1 ? LookBounds::Standing({2.0f, 1.1f, 2.0f}, kTileTop)
-                                      : LookBounds::Standing({2.3f, 0.8f, 2.3f}, kTileTop));
+    return b.Build(frame == 0 ? "fire_0" : frame == 1 ? "fire_1" : "fire_2");
+}
+
+// One tall lick of flame, a unit high on its base: a twisting cone, orange at the root and pale yellow at the tip.
+std::shared_ptr<Mesh> FireTongue() {
+    B b;
+    const glm::vec4 orange{1.0f, 0.5f, 0.08f, 1.0f}, yellow{1.0f, 0.86f, 0.25f, 1.0f}, pale{1.0f, 0.97f, 0.7f, 1.0f};
+    b.Loft({B::Ellipse(0.0f, 0.0f, 0.0f, 0.3f, 0.3f, 6), B::Ellipse(0.04f, 0.35f, 0.0f, 0.25f, 0.25f, 6, 0.4f),
+            B::Ellipse(-0.03f, 0.65f, 0.02f, 0.14f, 0.14f, 6, 0.8f), Tip({0.05f, 1.0f, 0.0f}, 6)},
+           {orange, yellow, pale}, orange, pale);
+    return b.Build("fire_tongue");
 }
 
 std::shared_ptr<Mesh> Ice(int frame) {
@@ -155,30 +167,46 @@ std::shared_ptr<Mesh> Ice(int frame) {
         glm::vec2 c;
         float h, r, tiltX, tiltZ;
     };
-    const Shard shards[2][5] = {{{{0.0f, 0.0f}, 1.0f, 0.36f, 0.0f, 0.0f},
-                                 {{-0.6f, 0.3f}, 0.7f, 0.26f, 0.0f, 18.0f},
-                                 {{0.6f, 0.35f}, 0.62f, 0.24f, -10.0f, -20.0f},
-                                 {{-0.4f, -0.55f}, 0.55f, 0.22f, 20.0f, 10.0f},
-                                 {{0.5f, -0.5f}, 0.72f, 0.25f, 15.0f, -15.0f}},
-                                {{{0.05f, 0.05f}, 1.05f, 0.34f, 5.0f, -4.0f},
-                                 {{-0.62f, 0.25f}, 0.75f, 0.25f, -6.0f, 22.0f},
-                                 {{0.58f, 0.4f}, 0.58f, 0.24f, -14.0f, -16.0f},
-                                 {{-0.35f, -0.6f}, 0.6f, 0.22f, 24.0f, 6.0f},
-                                 {{0.55f, -0.45f}, 0.66f, 0.25f, 10.0f, -20.0f}}};
+    // Tall crystals, the middle one about two units high, so ice stands up out of its tile.
+    const Shard shards[2][5] = {{{{0.0f, 0.0f}, 2.0f, 0.4f, 0.0f, 0.0f},
+                                 {{-0.6f, 0.3f}, 1.3f, 0.28f, 0.0f, 18.0f},
+                                 {{0.6f, 0.35f}, 1.15f, 0.26f, -10.0f, -20.0f},
+                                 {{-0.4f, -0.55f}, 1.0f, 0.24f, 20.0f, 10.0f},
+                                 {{0.5f, -0.5f}, 1.4f, 0.27f, 15.0f, -15.0f}},
+                                {{{0.05f, 0.05f}, 2.05f, 0.38f, 5.0f, -4.0f},
+                                 {{-0.62f, 0.25f}, 1.35f, 0.27f, -6.0f, 22.0f},
+                                 {{0.58f, 0.4f}, 1.1f, 0.26f, -14.0f, -16.0f},
+                                 {{-0.35f, -0.6f}, 1.05f, 0.24f, 24.0f, 6.0f},
+                                 {{0.55f, -0.45f}, 1.3f, 0.27f, 10.0f, -20.0f}}};
+    const glm::vec4 rim{0.97f, 1.0f, 1.0f, 1.0f};
     for (const Shard& s : shards[frame]) {
         const size_t from = b.VertexCount();
-        // A hexagonal crystal with a pointed top, built at the origin then tilted into place.
-        b.Loft({B::Ellipse(0, 0, 0, s.r * 0.8f, s.r * 0.8f, 6), B::Ellipse(0, 0.7f * s.h, 0, s.r, s.r, 6),
-                Tip({0, s.h, 0}, 6)},
-               {blue, pale}, deep, pale);
+        // A hexagonal crystal with a pointed top, built at the origin then tilted into place; a bright band
+        // where the point begins catches the eye like light on an edge.
+        b.Loft({B::Ellipse(0, 0, 0, s.r * 0.8f, s.r * 0.8f, 6), B::Ellipse(0, 0.62f * s.h, 0, s.r, s.r, 6),
+                B::Ellipse(0, 0.7f * s.h, 0, s.r * 0.92f, s.r * 0.92f, 6), Tip({0, s.h, 0}, 6)},
+               {blue, rim, pale}, deep, pale);
         glm::mat4 m = glm::translate(glm::mat4(1.0f), {s.c.x, kTileTop + 0.08f, s.c.y});
         m = glm::rotate(m, glm::radians(s.tiltX), {1, 0, 0});
         m = glm::rotate(m, glm::radians(s.tiltZ), {0, 0, 1});
         b.TransformFrom(from, m);
     }
-    return b.BuildFitted(frame == 0 ? "ice_0" : "ice_1", frame == 0
-                                                             ? LookBounds::Standing({2.4f, 1.0f, 2.4f}, kTileTop)
-                                                             : LookBounds::Standing({2.3f, 1.05f, 2.3f}, kTileTop));
+    return b.Build(frame == 0 ? "ice_0" : "ice_1");
+}
+
+// A four-pointed sparkle facing the camera (in the xy plane, thin along z), a unit from tip to tip.
+std::shared_ptr<Mesh> IceGlint() {
+    B b;
+    Ring front, back;
+    for (int i = 0; i < 8; ++i) {
+        const float a = kPi * 0.5f + kPi * static_cast<float>(i) / 4.0f;
+        const float rr = i % 2 == 0 ? 0.5f : 0.09f;
+        front.emplace_back(rr * std::cos(a), -0.04f, rr * std::sin(a));
+        back.emplace_back(rr * std::cos(a), 0.04f, rr * std::sin(a));
+    }
+    b.Loft({front, back}, {Grey(0.9f)}, kWhite, kWhite);
+    b.TransformFrom(0, glm::rotate(glm::mat4(1.0f), -kPi * 0.5f, {1, 0, 0}));
+    return b.Build("ice_glint");
 }
 
 std::shared_ptr<Mesh> SawBase() {
@@ -195,22 +223,29 @@ std::shared_ptr<Mesh> SawBase() {
 
 std::shared_ptr<Mesh> SawBlade() {
     B b;
-    // A toothed disc in the xy plane (it spins about z), built along y and turned over.
-    const int teeth = 14;
+    // A big toothed disc in the xy plane (it spins about z), built along y and turned over. It is drawn wider
+    // than the blade's hit box and sinks into its rail, so it towers over the tile; dark slots and a red hub
+    // make its turning plain to see.
+    const int teeth = 16;
     auto toothed = [&](float y) {
         Ring r;
         for (int i = 0; i < 2 * teeth; ++i) {
             const float a = kPi * static_cast<float>(i) / static_cast<float>(teeth);
-            const float rr = i % 2 == 0 ? 0.6f : 0.47f;
-            const float lag = i % 2 == 0 ? 0.08f : 0.0f;  // hooked teeth
+            const float rr = i % 2 == 0 ? 1.25f : 1.02f;
+            const float lag = i % 2 == 0 ? 0.09f : 0.0f;  // hooked teeth
             r.emplace_back(rr * std::cos(a + lag), y, rr * std::sin(a + lag));
         }
         return r;
     };
-    b.Loft({toothed(-0.05f), toothed(0.05f)}, {Grey(0.72f)}, Grey(0.9f), Grey(0.9f));
-    Cylinder(b, {0, 0}, -0.08f, 0.08f, 0.16f, 0.16f, 8, Grey(0.25f), Grey(0.35f));
+    b.Loft({toothed(-0.05f), toothed(0.05f)}, {Grey(0.6f)}, Grey(0.88f), Grey(0.88f));
+    for (int i = 0; i < 3; ++i) {
+        const size_t from = b.VertexCount();
+        b.Box({0.38f, -0.07f, -0.07f}, {0.9f, 0.07f, 0.07f}, kInk);
+        b.TransformFrom(from, glm::rotate(glm::mat4(1.0f), 2.0f * kPi * static_cast<float>(i) / 3.0f, {0, 1, 0}));
+    }
+    Cylinder(b, {0, 0}, -0.09f, 0.09f, 0.28f, 0.28f, 8, {0.55f, 0.08f, 0.08f, 1.0f}, {0.9f, 0.15f, 0.12f, 1.0f});
     b.TransformFrom(0, glm::rotate(glm::mat4(1.0f), kPi * 0.5f, {1, 0, 0}));
-    return b.BuildFitted("saw_blade", LookBounds::Centered({1.2f, 1.2f, 0.16f}));
+    return b.Build("saw_blade");
 }
 
 // ---- Tank phase ----
@@ -514,8 +549,10 @@ std::shared_ptr<Mesh> Make(std::string_view name) {
     if (name == "fire_0") return Fire(0);
     if (name == "fire_1") return Fire(1);
     if (name == "fire_2") return Fire(2);
+    if (name == "fire_tongue") return FireTongue();
     if (name == "ice_0") return Ice(0);
     if (name == "ice_1") return Ice(1);
+    if (name == "ice_glint") return IceGlint();
     if (name == "saw_base") return SawBase();
     if (name == "saw_blade") return SawBlade();
     if (name == "square") return Mesh::Quad({3.6f, 3.6f});
@@ -585,7 +622,9 @@ const std::vector<std::string_view>& ProceduralMeshes::Names() {
                                                         "character_blob",
                                                         "character_star",
                                                         "character_crown",
-                                                        "character_ninja"};
+                                                        "character_ninja",
+                                                        "fire_tongue",
+                                                        "ice_glint"};
     return names;
 }
 

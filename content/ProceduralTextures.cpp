@@ -106,6 +106,24 @@ std::shared_ptr<Texture> LabelPlate() {
     return t;
 }
 
+// A soft white glow round a rounded square left clear in the middle: laid under a label plate it shines out
+// past the plate's edge without dimming the plate itself. The clear middle is kGlowClearShare of the width.
+std::shared_ptr<Texture> GlowRing() {
+    auto t = std::make_shared<Texture>("tex_glow_ring", kSize, kSize);
+    const float half = 0.5f * kSize, clear = 0.5f * kGlowClearShare * kSize, corner = 6.0f, reach = half - clear;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = std::max(std::fabs(static_cast<float>(x) + 0.5f - half) - (clear - corner), 0.0f);
+            const float dy = std::max(std::fabs(static_cast<float>(y) + 0.5f - half) - (clear - corner), 0.0f);
+            const float d = std::sqrt(dx * dx + dy * dy) - corner;  // below 0 inside the clear middle
+            const float rise = std::clamp(d + 1.0f, 0.0f, 1.0f);
+            const float fall = std::clamp(1.0f - d / reach, 0.0f, 1.0f);
+            // Strong along the plate's edge, then a soft tail out to the sprite's edge.
+            t->SetPixel(x, y, {1.0f, 1.0f, 1.0f, rise * fall * (0.45f + 0.55f * fall)});
+        }
+    return t;
+}
+
 std::shared_ptr<Texture> Make(std::string_view name) {
     if (name == "tex_tank_green") return Camo(std::string(name), 0x6FAF3E, 0x4C8A2C, 0x2F5E22, 11);
     if (name == "tex_tank_desert") return Camo(std::string(name), 0xE2C48A, 0xC59A5B, 0x8C6A3E, 23);
@@ -113,6 +131,7 @@ std::shared_ptr<Texture> Make(std::string_view name) {
     if (name == "tex_tank_crimson") return Plates(std::string(name), 0xD23B3B, 0x7A1E24, 0xF27A6A);
     if (name == "tex_landing_square") return SoftSquare();
     if (name == "tex_label_plate") return LabelPlate();
+    if (name == "tex_glow_ring") return GlowRing();
     return nullptr;
 }
 
@@ -128,8 +147,9 @@ std::shared_ptr<platform::Texture> ProceduralTextures::Get(std::string_view name
 }
 
 const std::vector<std::string_view>& ProceduralTextures::Names() {
-    static const std::vector<std::string_view> names = {"tex_tank_green", "tex_tank_desert", "tex_tank_navy",
-                                                        "tex_tank_crimson", "tex_landing_square", "tex_label_plate"};
+    static const std::vector<std::string_view> names = {"tex_tank_green",   "tex_tank_desert",    "tex_tank_navy",
+                                                        "tex_tank_crimson", "tex_landing_square", "tex_label_plate",
+                                                        "tex_glow_ring"};
     return names;
 }
 

@@ -9,6 +9,9 @@
 
 namespace Drovane {
 
+// Share of the glow ring's width ("tex_glow_ring") left clear in its middle, for the plate it surrounds.
+inline constexpr float kGlowClearShare = 0.62f;
+
 // Textures by the names the data files and templates use; an unknown name gives none.
 class ProceduralTextures {
 public:

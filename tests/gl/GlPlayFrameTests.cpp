@@ -28,21 +28,7 @@ int Distance(const glm::ivec3& a, const glm::ivec3& b) {
 
 glm::vec3 Bytes(const glm::vec4& c) { return glm::round(glm::clamp(glm::vec3(c), 0.0f, 1.0f) * 255.0f); }
 
-class GlPlayFrame : public kxgl::GlPlayScene {
-protected:
-    // Draws the current state again (no tick) and reads it back.
-    FrameImage Redraw() {
-        FrameImage image;
-        backend_->RenderFrame(engine, platform::RenderWorld::Get());
-        EXPECT_TRUE(backend_->ReadFrame(image));
-        return image;
-    }
-    static void Save(const FrameImage& image, const char* name) {
-        // KOMBRIX_GL_SHOTS=dir keeps the frames for a look.
-        if (const char* dir = std::getenv("KOMBRIX_GL_SHOTS"))
-            platform::PngFile::WriteRgb(std::string(dir) + "/" + name, image);
-    }
-};
+class GlPlayFrame : public kxgl::GlPlayScene {};
 
 TEST_F(GlPlayFrame, BackdropCarriesTheLevelColoursAndTheCharacterIsDrawn) {
     Load();

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "platform/gl/GlRenderBackend.h"
+#include "platform/os/PngFile.h"
 #include "platform/render/RenderWorld.h"
 #include "tests/gl/GlTestContext.h"
 #include "tests/play/PlaySceneFixture.h"
@@ -24,6 +27,18 @@ protected:
         backend_ = owned.get();
         ASSERT_TRUE(backend_->Ok());
         platform::RenderWorld::Get().SetBackend(std::move(owned));
+    }
+    // Draws the current state again (no tick) and reads it back.
+    platform::FrameImage Redraw() {
+        platform::FrameImage image;
+        backend_->RenderFrame(engine, platform::RenderWorld::Get());
+        EXPECT_TRUE(backend_->ReadFrame(image));
+        return image;
+    }
+    static void Save(const platform::FrameImage& image, const char* name) {
+        // KOMBRIX_GL_SHOTS=dir keeps the frames for a look.
+        if (const char* dir = std::getenv("KOMBRIX_GL_SHOTS"))
+            platform::PngFile::WriteRgb(std::string(dir) + "/" + name, image);
     }
     void TearDown() override {
         // The backend's GL objects must go while the context is alive.
