@@ -128,10 +128,7 @@ void AutoplayBot::CollectRows(float fromZ) {
     rows_.clear();
     PoolManager* pool = PoolManager::Instance();
     if (!pool) return;
-    std::vector<glm::vec3> obstacles;
-    for (const auto& ref : pool->listObstacleController)
-        if (const ObstacleController* o = ref.Get(); o && o->Owner().ActiveInHierarchy())
-            obstacles.push_back(o->transform().Position());
+    const std::vector<glm::vec3> obstacles = pool->ActiveObstaclePositions();
     for (const auto& ref : pool->listGroundController) {
         const GroundController* g = ref.Get();
         if (!g || !g->Owner().ActiveInHierarchy()) continue;

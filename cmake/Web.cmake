@@ -72,7 +72,7 @@ if(NOT EXISTS ${KOMBRIX_WEB_FONT_FILE})
 endif()
 file(COPY ${KOMBRIX_WEB_FONT_FILE} DESTINATION ${KOMBRIX_PAGE_DATA}/fonts)
 
-add_executable(kombrix ${CMAKE_SOURCE_DIR}/web/WebMain.cpp)
+add_executable(kombrix ${CMAKE_SOURCE_DIR}/web/WebMain.cpp ${CMAKE_SOURCE_DIR}/web/PageProbe.cpp)
 target_include_directories(kombrix PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(kombrix PRIVATE kombrix_app)
 set_target_properties(kombrix PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${KOMBRIX_PAGE_DIR})
@@ -116,6 +116,10 @@ find_program(KOMBRIX_CHROMIUM chromium)
 if(KOMBRIX_CHROMIUM)
   add_test(NAME WebPage.InChromium COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/web/check.py ${KOMBRIX_PAGE_DIR})
   set_tests_properties(WebPage.InChromium PROPERTIES LABELS chromium)
+  # A person's game from Home through level 1 and back, by touch alone, with the sound unlocked by the first touch.
+  add_test(NAME WebFinger.FromHomeThroughLevelOneByTouchWithSound
+           COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/web/check.py ${KOMBRIX_PAGE_DIR} --only finger)
+  set_tests_properties(WebFinger.FromHomeThroughLevelOneByTouchWithSound PROPERTIES LABELS chromium)
 endif()
 # The page's HTTP client in Chromium against the check's own server (a page of its own, not shipped).
 add_executable(kombrix_web_fetch_check ${CMAKE_SOURCE_DIR}/web/FetchCheck.cpp)

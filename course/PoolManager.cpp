@@ -19,6 +19,14 @@ void PoolManager::OnCreated() {
 
 void PoolManager::OnDestroyed() { UnregisterInstance(this); }
 
+std::vector<glm::vec3> PoolManager::ActiveObstaclePositions() const {
+    std::vector<glm::vec3> positions;
+    for (const auto& ref : listObstacleController)
+        if (const ObstacleController* o = ref.Get(); o && o->Owner().ActiveInHierarchy())
+            positions.push_back(o->transform().Position());
+    return positions;
+}
+
 PlatformController* PoolManager::GetPlatformController() {
     return TakeOrClone(listPlatformController, platformControllerTemplate);
 }

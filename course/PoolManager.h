@@ -45,6 +45,8 @@ public:
     std::vector<platform::Ref<TrapController>> listTrapController;
     // All four obstacle kinds together.
     std::vector<platform::Ref<ObstacleController>> listObstacleController;
+    // Where each obstacle standing on the course now (switched on) is.
+    std::vector<glm::vec3> ActiveObstaclePositions() const;
 
     // A switched-off platform, reused or cloned; nullptr without a template.
     PlatformController* GetPlatformController();

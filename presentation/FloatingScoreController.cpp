@@ -16,7 +16,7 @@ ScoreLook FloatingScoreController::LookOf(int before, int after) {
     if (change == 0) return look;
     look.text = (change > 0 ? "+" : "") + std::to_string(change);
     // 0.8 for a change of nothing much, up to 2 for one as large as what was held (or larger).
-    const double held = std::max<double>(std::llabs(before), 1.0);
+    const double held = std::max(static_cast<double>(std::llabs(before)), 1.0);
     const double share = std::min(static_cast<double>(std::llabs(change)) / held, 1.0);
     look.scale = static_cast<float>(0.8 + 1.2 * std::sqrt(share));
     look.color = change > 0 ? glm::vec4(1.0f, 0.92f, 0.35f, 1.0f) : glm::vec4(1.0f, 0.35f, 0.4f, 1.0f);

@@ -30,6 +30,7 @@
 #include "platform/web/WebProgressStore.h"
 #include "platform/web/WebShareBackend.h"
 #include "player/PlayerController.h"
+#include "web/PageProbe.h"
 
 namespace {
 
@@ -119,6 +120,7 @@ struct Page {
     CanvasAutoplay autoplayHook{canvas};
     std::unique_ptr<kombrix::AutoplayLevel> autoplay;
     int nextLevel = 0;
+    long long frames = 0;  // frames shown so far, so a check can wait for the page to have moved on
     bool firstFrameReported = false;
 
     // One display frame; false ends the page's loop.
@@ -156,6 +158,7 @@ bool Page::Frame(double seconds) {
         if (!canvas.Paused()) engine->Tick(static_cast<float>(dt));
         return true;
     }();
+    ++frames;
     if (!firstFrameReported) {
         firstFrameReported = true;
         std::printf("kombrix: first frame at %.0f ms\n", emscripten_get_now());
@@ -172,6 +175,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE double kombrix_character_x() {
     if (!g_page || !g_page->engine) return NAN;
     const Drovane::PlayerController* player = g_page->engine->Instances().Get<Drovane::PlayerController>();
     return player ? static_cast<double>(player->transform().Position().x) : NAN;
+}
+
+// For the finger check: the person's game as a player sees it (see PageProbe), as JSON.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kombrix_probe() {
+    static std::string json;
+    json = g_page && g_page->engine ? kombrix::PageProbe::Json(*g_page->engine, g_page->canvas, g_page->frames) : "{}";
+    return json.c_str();
 }
 
 int main() {

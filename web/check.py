@@ -5,6 +5,11 @@ Checks, each on a fresh profile, in Chromium's phone emulation (touch events, pi
   autoplay   ?autoplay=1&levels=1-3 plays every level through the course and the tank with the bot,
              each level's result line reaching the console; a screenshot mid-level shows the play scene
   steer      a person's level (?fixed=1): a touch drag to the right moves the character right, one to the left, left
+  finger     a person's game from Home (?fixed=1, nothing else in the address), touched only through the
+             browser's touch events: a due daily reward claimed, play, level 1 steered through the course
+             and the tank's phase to its end screen, the coins claimed and Home again; the page's audio
+             context is suspended until the first touch and running after it, and the level's sounds reach
+             its audio graph
   reload     a level the bot completed with ?keep=1 is still the saved level after a reload
   fetch      the page's HTTP client against routes of this script's server (--fetch-page DIR: its test page):
              2xx with a body within the cap succeeds, a 500, a body over the cap, a refused connection
@@ -104,7 +109,7 @@ class Browser:
         args = ["chromium", "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--no-first-run", "--disable-quic", "--disable-extensions", "--mute-audio",
-                "--autoplay-policy=user-gesture-required", "--remote-debugging-port=0",
+                "--autoplay-policy=document-user-activation-required", "--remote-debugging-port=0",
                 "--user-data-dir=" + self.profile, "about:blank"]
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")
@@ -326,6 +331,324 @@ async def check_reload(url, out):
         await browser.close()
 
 
+# The page's audio graph watched from the page: the state of its Web Audio context, and the loudest
+# sample through the mix (an analyser tapped on OpenAL's master gain) and the one-shots started (sources
+# playing a clip without a loop), each since the mark was last reset.
+AUDIO_TAP = """(function() {
+  if (window.kombrixAudio) return true;
+  var ctx = null;
+  for (var id in AL.contexts) if (AL.contexts[id] && AL.contexts[id].audioCtx) ctx = AL.contexts[id];
+  if (!ctx) return false;
+  var analyser = ctx.audioCtx.createAnalyser();
+  ctx.gain.connect(analyser);
+  var samples = new Float32Array(analyser.fftSize);
+  var audio = window.kombrixAudio = {peak: 0, oneShots: 0, seen: new Set(),
+                                     state: function() { return ctx.audioCtx.state; }};
+  setInterval(function() {
+    analyser.getFloatTimeDomainData(samples);
+    for (var i = 0; i < samples.length; i++) audio.peak = Math.max(audio.peak, Math.abs(samples[i]));
+    for (var s in ctx.sources) {
+      var src = ctx.sources[s];
+      if (src.state === 0x1012 && !src.looping && src.bufQueue.length && !audio.seen.has(src.bufStartTime)) {
+        audio.seen.add(src.bufStartTime);
+        audio.oneShots++;
+      }
+    }
+  }, 20);
+  return true;
+})()"""
+AUDIO_READ = ("(function(a) { var r = {state: a.state(), peak: a.peak, oneShots: a.oneShots}; a.peak = 0; a.oneShots = 0;"
+              " return r; })(window.kombrixAudio)")
+# Frames the finger check lets a level's screens take before it calls the page stuck (about 5 minutes
+# of the game's own time at the fixed 1/60 s a frame); the check counts the page's frames, not seconds.
+FINGER_FRAME_BOUND = 18000
+
+
+class Finger:
+    """One finger on the page's canvas, acting only through the browser's touch events; it reads the game
+    through the page's probe (`_kombrix_probe`) and waits on the page's own frame count, never on time."""
+
+    def __init__(self, browser):
+        self.browser = browser
+        self.down = False
+        self.at = (0.0, 0.0)
+        self.origin = (0.0, 0.0)
+        self.frame = 0
+        self.touches = 0
+
+    async def start(self):
+        rect = "(function(r) { return [r.left, r.top]; })(Module.canvas.getBoundingClientRect())"
+        self.origin = tuple(await self.browser.evaluate(rect))
+
+    async def probe(self):
+        state = json.loads(await self.browser.evaluate("UTF8ToString(Module._kombrix_probe())"))
+        self.frame = state.get("frame", self.frame)
+        return state
+
+    async def next_frame(self):
+        """Waits until the page has drawn at least one frame since the last probe, and probes again."""
+        last = self.frame
+        while True:
+            state = await self.probe()
+            if state["frame"] > last:
+                return state
+            await asyncio.sleep(0.004)
+
+    async def touch(self, kind, x, y):
+        self.touches += 1
+        self.at = (x, y)
+        await self.browser.touch(kind, self.origin[0] + x, self.origin[1] + y)
+
+    async def press(self, x, y):
+        await self.touch("touchStart", x, y)
+        self.down = True
+
+    async def move(self, x, y):
+        await self.touch("touchMove", x, y)
+
+    async def lift(self):
+        if self.down:
+            await self.touch("touchEnd", *self.at)
+            self.down = False
+
+    async def tap(self, x, y):
+        """Down on one frame, up on a later one, as a finger taps."""
+        await self.press(x, y)
+        await self.next_frame()
+        await self.lift()
+
+
+def next_row(level):
+    """The tiles of the row the character lands on next (those strictly ahead of it, nearest first)."""
+    z = level["player"]["z"]
+    ahead = [t for t in level.get("tiles", []) if t["z"] > z + 0.01]
+    if not ahead:
+        return []
+    first = min(t["z"] for t in ahead)
+    return [t for t in ahead if abs(t["z"] - first) < 1.0]
+
+
+def tile_worth(tile):
+    """A player's rough liking of a tile: multipliers and points first, a trap last, an obstacle never."""
+    return {"booster": 100 + tile["value"], "points": tile["value"], "plain": 0, "trap": -100}.get(tile["kind"])
+
+
+class FingerPolicy:
+    """What a simple player does on each screen: claims a due daily reward, plays, steers the character
+    for the best tile of the next row, buys the tank a shot and what else the points pay for, steers the
+    tank at the items ahead, claims the level's coins and goes home."""
+
+    def __init__(self, finger, width):
+        self.finger = finger
+        self.width = width
+        self.screens = []           # each screen in the order it came on top
+        self.result = None          # the end screen's caption
+        self.px_per_unit = 40.0     # drag pixels per unit the character moves, learned while steering
+        self.steered = {"character": 0, "tank": 0}
+        self.followed = 0           # drags the character was seen to follow
+        self.tank_reach = 0.0       # farthest the tank went from the middle of the road
+        self.tank_driven = 0        # frames seen with the tank under way
+        self.rest = {}              # button name -> its centre in the last probe, to tap it only at rest
+        self.patience = 0           # frames still to wait after a tap
+        self.bought = []
+        self.reward_seen = False
+        self.last_char = None
+        self.start_z = None         # where the character stood at the level's starting tap
+        self.regrip = False         # the tank's finger reached the edge: still for a frame, then lifted
+
+    async def step(self, state):
+        screen = state["screen"]
+        if not self.screens or self.screens[-1] != screen:
+            self.screens.append(screen)
+            self.rest, self.patience = {}, 0
+        level = state.get("level") or {}
+        if screen == "in-game" and "close" not in state["buttons"]:
+            return await self.play(level)
+        if self.finger.down:
+            await self.finger.lift()
+            return
+        if self.patience > 0:
+            self.patience -= 1
+            return
+        want = self.want(screen, state)
+        buttons = state.get("buttons", {})
+        # Only a button that stood still since the last look is tapped (no tap on one still sliding in).
+        still = {n: c for n, c in buttons.items() if self.rest.get(n) == c}
+        self.rest = dict(buttons)
+        if want in still:
+            await self.finger.tap(*still[want])
+            if screen == "in-game":
+                self.bought.append(want)
+            self.patience = 30
+
+    def want(self, screen, state):
+        buttons = state.get("buttons", {})
+        if screen == "home":
+            if state.get("rewardDue") and not self.reward_seen:
+                return "reward"
+            return "play" if self.result is None else None
+        if screen == "daily reward":
+            self.reward_seen = True
+            return "claim" if "claim" in buttons else "close"
+        if screen == "in-game":
+            # The tank's panel: a shot first, then the upgrade bought least so far while the points pay for one.
+            if "single" not in self.bought:
+                return "single" if "single" in buttons else "close"
+            return next((n for n in sorted(("power", "rate", "distance"), key=self.bought.count) if n in buttons),
+                        "close")
+        if screen == "revive":
+            return "close"
+        if screen == "end":
+            self.result = state.get("result") or self.result
+            return "claim" if "claim" in buttons else "home"
+        return None
+
+    async def play(self, level):
+        player = level.get("player", {})
+        tank = level.get("tank", {})
+        if tank.get("moving"):
+            return await self.steer_tank(tank, level.get("items", []))
+        if not player.get("steerable"):
+            if self.finger.down:
+                return await self.finger.lift()
+            # The level waits for a first tap to set off; tapped again while the character has not moved.
+            if level.get("state") == "playing" and player and self.start_z in (None, player["z"]):
+                if self.patience > 0:
+                    self.patience -= 1
+                    return
+                self.start_z = player["z"]
+                await self.finger.tap(self.width / 2, 500)
+                self.patience = 60
+            return
+        self.start_z = float("nan")  # under way: no more starting taps
+        row = [t for t in next_row(level) if tile_worth(t) is not None]
+        if not row:
+            return await self.finger.lift()
+        x = player["x"]
+        best = max(row, key=lambda t: (tile_worth(t), -abs(t["x"] - x)))
+        await self.steer_character(x, best["x"])
+
+    async def steer_character(self, x, target):
+        finger = self.finger
+        if self.last_char is not None and finger.down and abs(self.last_char[1]) > 4:
+            moved = x - self.last_char[0]
+            if abs(moved) > 0.02 and moved * self.last_char[1] > 0:
+                self.followed += 1
+                self.px_per_unit = 0.7 * self.px_per_unit + 0.3 * abs(self.last_char[1] / moved)
+        error = target - x
+        if abs(error) < 0.12:
+            self.last_char = None
+            return await finger.lift()  # on target: the camera catching up must not drag it on
+        if not finger.down:
+            self.last_char = None
+            return await finger.press(0.25 * self.width if error > 0 else 0.75 * self.width, 560)
+        dx = max(-40.0, min(40.0, 0.7 * error * self.px_per_unit))
+        nx = finger.at[0] + dx
+        if nx < 12 or nx > self.width - 12:
+            self.last_char = None
+            return await finger.lift()  # out of room: lift and grip again
+        self.last_char = (x, dx)
+        self.steered["character"] += 1
+        await finger.move(nx, 560)
+
+    async def steer_tank(self, tank, items):
+        finger = self.finger
+        self.tank_reach = max(self.tank_reach, abs(tank["x"]))
+        self.tank_driven += 1
+        ahead = [i for i in items if i["z"] > tank["z"] + 1.0]
+        target = 0.0
+        if ahead:
+            nearest = min(i["z"] for i in ahead)
+            # The nearest item of the nearest row (the leftmost of a tie), as a player picks one.
+            row = [i["x"] for i in ahead if i["z"] < nearest + 1.5]
+            target = max(-5.0, min(5.0, min(row, key=lambda x: (abs(x - tank["x"]), x))))
+        heading = max(-0.5, min(0.5, 0.25 * (target - tank["x"])))
+        dx = max(-30.0, min(30.0, 150.0 * (heading - tank["fx"])))
+        if not finger.down:
+            return await finger.press(self.width / 2, 560)
+        if self.regrip:
+            # The tank keeps the last drag after a lift, so the finger held still a frame before this.
+            self.regrip = False
+            return await finger.lift()
+        nx = finger.at[0] + dx
+        if nx < 12 or nx > self.width - 12:
+            self.regrip = True
+            return
+        if abs(dx) > 0.5:
+            self.steered["tank"] += 1
+            await finger.move(nx, 560)
+
+
+async def check_finger(url, out):
+    """From Home to a level's end and back, through touches alone, with the sound coming on at the first one."""
+    browser = Browser()
+    try:
+        await browser.start()
+        # Fixed 1/60 s ticks: the level plays the same however slowly the software rasteriser draws.
+        await browser.open(url + "?fixed=1")
+        finger = Finger(browser)
+        await finger.start()
+        faults = []
+        if not await browser.evaluate(AUDIO_TAP):
+            faults.append("the page opened no audio context")
+        await finger.next_frame()
+        await finger.next_frame()
+        before = await browser.evaluate(AUDIO_READ)
+        if before["state"] != "suspended" or before["peak"] > 0:
+            faults.append("before any touch the audio is %s with a peak of %.3f" % (before["state"], before["peak"]))
+        policy = FingerPolicy(finger, (await browser.evaluate("Module.canvas.getBoundingClientRect().width")))
+        after_touch = None
+        level_audio = {"peak": 0.0, "oneShots": 0}
+        state = await finger.probe()
+        start_frame = state["frame"]
+        while not (policy.result and state["screen"] == "home"):
+            if state["frame"] - start_frame > FINGER_FRAME_BOUND:
+                faults.append("stuck on the %s screen (screens: %s)" % (state["screen"], " > ".join(policy.screens)))
+                break
+            await policy.step(state)
+            if after_touch is None and finger.touches >= 2:
+                # The context resumes asynchronously: a few of the page's frames later at most.
+                for _ in range(60):
+                    after_touch = await browser.evaluate(AUDIO_READ)
+                    if after_touch["state"] != "suspended":
+                        break
+                    await finger.next_frame()
+            if state["screen"] == "in-game":
+                heard = await browser.evaluate(AUDIO_READ)
+                level_audio["peak"] = max(level_audio["peak"], heard["peak"])
+                level_audio["oneShots"] += heard["oneShots"]
+            state = await finger.next_frame()
+        policy.screens.append(state["screen"])
+        await browser.screenshot(os.path.join(out, "finger-home.png"))
+        if after_touch is None or after_touch["state"] != "running":
+            faults.append("after the first touch the audio is %s" % (after_touch or {}).get("state"))
+        if level_audio["peak"] < 0.01 or level_audio["oneShots"] == 0:
+            faults.append("the level's sounds did not reach the audio graph (peak %.3f, %d one-shots)"
+                          % (level_audio["peak"], level_audio["oneShots"]))
+        if policy.followed == 0:
+            faults.append("the character never followed a drag (%d sent)" % policy.steered["character"])
+        if policy.tank_driven == 0:
+            faults.append("the level never reached its tank phase")
+        elif policy.steered["tank"] == 0 or policy.tank_reach < 1.0:
+            faults.append("the tank was not steered (%d drags, %.2f off the middle at most)"
+                          % (policy.steered["tank"], policy.tank_reach))
+        for needed in ("home", "in-game", "end"):
+            if needed not in policy.screens:
+                faults.append("never saw the %s screen" % needed)
+        saved = await browser.evaluate("Module._kombrix_saved_level()")
+        if policy.result == "completed" and saved != 2:
+            faults.append("level 1 completed but the saved level is %s" % saved)
+        faults += browser.errors
+        summary = ("%s; level 1 %s, %d touches (%d character drags, %d followed, %d tank drags); audio %s before the first "
+                   "touch, %s after; level peak %.2f, %d one-shots; tank %.1f off the middle" %
+                   (" > ".join(policy.screens), policy.result, finger.touches, policy.steered["character"], policy.followed,
+                    policy.steered["tank"], before["state"], (after_touch or {}).get("state"), level_audio["peak"],
+                    level_audio["oneShots"], policy.tank_reach))
+        return not faults and policy.result is not None, summary, faults
+    finally:
+        await browser.close()
+
+
 async def check_fetch(fetch_page):
     server, port = serve(fetch_page, FetchHandler)
     browser = Browser(scale=1)
@@ -429,6 +752,7 @@ async def main():
     server, port = serve(args.page)
     url = "http://127.0.0.1:%d/kombrix.html" % port
     checks = {"autoplay": check_autoplay, "steer": check_steer, "reload": check_reload, "share": check_share,
+              "finger": check_finger,
               "fetch": lambda _url, _out: check_fetch(args.fetch_page)}
     passed = failed = 0
     for name in [n for n in args.only.split(",") if n]:

@@ -100,7 +100,6 @@ private:
     std::vector<int> freeInvokes_;
     long long frame_ = 0;
     double gameTime_ = 0.0;
-    bool inResume_ = false;
 };
 
 }  // namespace platform

@@ -137,6 +137,13 @@ glm::vec2 WebCanvas::ToDrawable(double x, double y, const glm::dvec2& cssSize, c
     return {static_cast<float>((x + 0.5) * sx), static_cast<float>(static_cast<double>(drawable.y) - (y + 0.5) * sy)};
 }
 
+glm::dvec2 WebCanvas::ToCss(glm::vec2 at) const {
+    const double sx = css_.x > 0.0 ? static_cast<double>(drawable_.x) / css_.x : 1.0;
+    const double sy = css_.y > 0.0 ? static_cast<double>(drawable_.y) / css_.y : 1.0;
+    return {static_cast<double>(at.x) / sx - 0.5,
+            (static_cast<double>(drawable_.y) - static_cast<double>(at.y)) / sy - 0.5};
+}
+
 void WebCanvas::OnPointer(PointerEvent::Type type, double x, double y) {
     if (type == PointerEvent::Type::Press) mouseDown_ = true;
     if (type == PointerEvent::Type::Release) {

@@ -48,6 +48,8 @@ public:
     // A CSS position on the canvas (top-left origin) as a drawing-buffer pixel with the origin at the
     // bottom left; positions are pixel centres, scaled by buffer / CSS size.
     static glm::vec2 ToDrawable(double x, double y, const glm::dvec2& cssSize, const glm::ivec2& drawable);
+    // The CSS position on this canvas (top-left origin) that ToDrawable takes to the drawing-buffer pixel `at`.
+    glm::dvec2 ToCss(glm::vec2 at) const;
 
     // Calls `frame` with the seconds since the previous call once per display frame, forever (the
     // browser owns the loop); `frame` answering false ends it. Call last in main.
