@@ -17,6 +17,7 @@
 #include "platform/gl/GlShaderSources.h"
 #include "platform/gl/GlTextureCache.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/RenderWorld.h"
@@ -158,8 +159,8 @@ struct GlRenderBackend::State {
     bool Init();
     void DrawBackdrop(const glm::vec4& top, const glm::vec4& bottom);
     void Draw3D(Engine& engine, const RenderWorld& world, const Camera& camera);
-    void Collect(const RenderWorld& world, const glm::mat4& view, const glm::mat4& cameraRotation, bool& haveBackdrop,
-                 glm::vec4& top, glm::vec4& bottom);
+    void Collect(const RenderWorld& world, const glm::mat4& view, const Frustum& frustum,
+                 const glm::mat4& cameraRotation, bool& haveBackdrop, glm::vec4& top, glm::vec4& bottom);
     void CollectShadows();
     void AppendBatches(std::vector<Item>& items, std::vector<Batch>& out);
     void UploadInstances();
@@ -196,8 +197,9 @@ bool GlRenderBackend::State::Init() {
     return true;
 }
 
-void GlRenderBackend::State::Collect(const RenderWorld& world, const glm::mat4& view, const glm::mat4& cameraRotation,
-                                     bool& haveBackdrop, glm::vec4& top, glm::vec4& bottom) {
+void GlRenderBackend::State::Collect(const RenderWorld& world, const glm::mat4& view, const Frustum& frustum,
+                                     const glm::mat4& cameraRotation, bool& haveBackdrop, glm::vec4& top,
+                                     glm::vec4& bottom) {
     opaque.clear();
     transparent.clear();
     sprites.clear();
@@ -229,11 +231,9 @@ void GlRenderBackend::State::Collect(const RenderWorld& world, const glm::mat4& 
         const Bounds bounds = r->mesh->LocalBounds().Transformed(model);
         const float depth = (view * glm::vec4(bounds.Center(), 1.0f)).z;
         Item item{gpu, textures.Get(material->mainTexture, frame), mode, 0, depth, {model, material->color}};
-        if (blended) {
-            transparent.push_back(item);
-        } else {
-            opaque.push_back(item);
-        }
+        // Rows already passed and the course beyond the far plane cost the driver their every vertex,
+        // though GL would clip all of them; they still count as ground and casters for the shadows.
+        if (frustum.MayShow(bounds)) (blended ? transparent : opaque).push_back(item);
         if (r->castsBlobShadow)
             casters.push_back({bounds, r});
         else if (!blended)
@@ -406,7 +406,7 @@ void GlRenderBackend::State::Draw3D(Engine& engine, const RenderWorld& world, co
     bool haveBackdrop = false;
     glm::vec4 top = camera.backgroundColor;
     glm::vec4 bottom = camera.backgroundColor;
-    Collect(world, view, cameraRotation, haveBackdrop, top, bottom);
+    Collect(world, view, Frustum::FromViewProjection(viewProjection), cameraRotation, haveBackdrop, top, bottom);
     UploadInstances();
 
     glUseProgram(meshProgram->Id());
