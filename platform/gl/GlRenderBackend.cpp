@@ -107,8 +107,8 @@ struct GlRenderBackend::State {
     bool ok = false;
     std::unique_ptr<GlProgram> meshProgram;
     struct {
-        GLint viewProjection, texture, mode, sunDirection, sunColor, ambient, cameraPosition, fog, fogTop, fogBottom,
-            viewportHeight;
+        GLint viewProjection, texture, mode, textured, sunDirection, sunColor, ambient, cameraPosition, fog, fogTop,
+            fogBottom, viewportHeight;
     } mesh{};
     // The gradient has a program of its own: through the mesh program every backdrop pixel paid for
     // the lighting and fog it never shows.
@@ -178,10 +178,10 @@ bool GlRenderBackend::State::Init() {
     meshProgram = std::make_unique<GlProgram>("mesh", GlShaderSources::kMeshVertex, GlShaderSources::kMeshFragment);
     if (!meshProgram->Ok()) return false;
     const GlProgram& m = *meshProgram;
-    mesh = {m.Uniform("uViewProjection"), m.Uniform("uTexture"),       m.Uniform("uMode"),
-            m.Uniform("uSunDirection"),   m.Uniform("uSunColor"),      m.Uniform("uAmbient"),
-            m.Uniform("uCameraPosition"), m.Uniform("uFog"),           m.Uniform("uFogTop"),
-            m.Uniform("uFogBottom"),      m.Uniform("uViewportHeight")};
+    mesh = {m.Uniform("uViewProjection"), m.Uniform("uTexture"),   m.Uniform("uMode"),
+            m.Uniform("uTextured"),       m.Uniform("uSunDirection"), m.Uniform("uSunColor"),
+            m.Uniform("uAmbient"),        m.Uniform("uCameraPosition"), m.Uniform("uFog"),
+            m.Uniform("uFogTop"),         m.Uniform("uFogBottom"), m.Uniform("uViewportHeight")};
     glUseProgram(m.Id());
     glUniform1i(mesh.texture, 0);
     glUniform3fv(mesh.sunDirection, 1, &kSunDirection[0]);
@@ -364,13 +364,19 @@ void GlRenderBackend::State::DrawBatches(const std::vector<Batch>& batches) {
     if (batches.empty()) return;
     glUseProgram(meshProgram->Id());
     glActiveTexture(GL_TEXTURE0);
-    int mode = -1;
+    const GLuint white = textures.Get(nullptr, frame);
+    int mode = -1, textured = -1;
+    GLuint bound = 0;
     for (const Batch& b : batches) {
         if (static_cast<int>(b.mode) != mode) {
             mode = static_cast<int>(b.mode);
             glUniform1i(this->mesh.mode, mode);
         }
-        glBindTexture(GL_TEXTURE_2D, b.texture);
+        if (static_cast<int>(b.texture != white) != textured) {
+            textured = static_cast<int>(b.texture != white);
+            glUniform1i(this->mesh.textured, textured);
+        }
+        if (b.texture != bound) glBindTexture(GL_TEXTURE_2D, bound = b.texture);
         glBindVertexArray(b.mesh->vertexArray.Id());
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         const size_t base = b.first * sizeof(Instance);
@@ -380,7 +386,7 @@ void GlRenderBackend::State::DrawBatches(const std::vector<Batch>& batches) {
                                   reinterpret_cast<void*>(base + i * sizeof(glm::vec4)));
         glVertexAttribPointer(GlAttrib::kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(base + sizeof(glm::mat4)));
-        glDrawArraysInstanced(GL_TRIANGLES, 0, b.mesh->count, b.count);
+        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_INT, nullptr, b.count);
         ++drawCalls;
     }
     glBindVertexArray(0);
