@@ -119,7 +119,7 @@ void BM_ReplayedLevelRenderedVsBare(benchmark::State& state) {
             }
         };
         Costs all, bounce, tank, bare;
-        std::vector<double> calls, triangles;
+        std::vector<double> calls, triangles, bounceCalls, tankCalls, bounceTriangles, tankTriangles;
         platform::PointerState before;
         bool played = false;
         std::string result = "unfinished";
@@ -137,6 +137,10 @@ void BM_ReplayedLevelRenderedVsBare(benchmark::State& state) {
             if (phase == kxbench::LevelPhase::Tank) tank.Add(cost);
             calls.push_back(backend->DrawCallsLastFrame());
             triangles.push_back(primitives);
+            if (phase == kxbench::LevelPhase::Bounce) bounceCalls.push_back(calls.back());
+            if (phase == kxbench::LevelPhase::Bounce) bounceTriangles.push_back(primitives);
+            if (phase == kxbench::LevelPhase::Tank) tankCalls.push_back(calls.back());
+            if (phase == kxbench::LevelPhase::Tank) tankTriangles.push_back(primitives);
             played = played || kxbench::Playing();
             result = kxbench::LevelEnd(played);
             if (frame % 30 == 29)
@@ -162,6 +166,10 @@ void BM_ReplayedLevelRenderedVsBare(benchmark::State& state) {
         state.counters["bare_main_thread_cpu_ms"] = kxbench::Median(bare.thread);
         state.counters["draw_calls_mean"] = kxbench::Mean(calls);
         state.counters["triangles_mean"] = kxbench::Mean(triangles);
+        state.counters["draw_calls_mean_bounce"] = kxbench::Mean(bounceCalls);
+        state.counters["draw_calls_mean_tank"] = kxbench::Mean(tankCalls);
+        state.counters["triangles_mean_bounce"] = kxbench::Mean(bounceTriangles);
+        state.counters["triangles_mean_tank"] = kxbench::Mean(tankTriangles);
         platform::RenderWorld::Get().SetBackend(nullptr);  // its GL objects go while the context lives
         engine.reset();
     }

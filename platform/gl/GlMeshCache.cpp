@@ -1,6 +1,9 @@
-// Mesh uploads: interleaved vertices per triangle corner with face normals (white and zero uv where the mesh has no
-// such stream).
+// Mesh uploads: interleaved vertices with face normals (white and zero uv where the mesh has no such stream),
+// indexed, each distinct corner once.
 #include "platform/gl/GlMeshCache.h"
+
+#include <algorithm>
+#include <cstring>
 
 #include "platform/gl/GlShaderSources.h"
 
@@ -56,11 +59,31 @@ void GlMeshCache::Upload(const Mesh& mesh, GlMesh& gpu) {
         v[3] = colour.r, v[4] = colour.g, v[5] = colour.b, v[6] = colour.a;
         const glm::vec2 t = uv.size() == n ? uv[i] : glm::vec2(0.0f);
         v[7] = t.x, v[8] = t.y;
-        v[9] = normal.x, v[10] = normal.y, v[11] = normal.z;
+        // + 0 turns a −0 from the cross product into 0, so the corners of one face compare equal.
+        v[9] = normal.x + 0.0f, v[10] = normal.y + 0.0f, v[11] = normal.z + 0.0f;
+    }
+    // Corners equal in every value (the two triangles of a flat quad share two) become one vertex, so
+    // the driver shades each of them once per instance instead of once per triangle.
+    const auto key = [this](uint32_t k) { return &staging_[static_cast<size_t>(k) * kFloats]; };
+    order_.resize(corners);
+    for (size_t k = 0; k < corners; ++k) order_[k] = static_cast<uint32_t>(k);
+    std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
+        const int c = std::memcmp(key(a), key(b), kFloats * sizeof(float));
+        return c != 0 ? c < 0 : a < b;
+    });
+    index_.resize(corners);
+    unique_.clear();
+    for (size_t i = 0; i < corners; ++i) {
+        if (i == 0 || std::memcmp(key(order_[i]), key(order_[i - 1]), kFloats * sizeof(float)) != 0)
+            unique_.insert(unique_.end(), key(order_[i]), key(order_[i]) + kFloats);
+        index_[order_[i]] = static_cast<uint32_t>(unique_.size() / kFloats - 1);
     }
     glBindVertexArray(gpu.vertexArray.Id());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices.Id());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(index_.size() * sizeof(uint32_t)), index_.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices.Id());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size() * sizeof(float)), staging_.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(unique_.size() * sizeof(float)), unique_.data(),
                  GL_STATIC_DRAW);
     const GLsizei stride = static_cast<GLsizei>(kFloats * sizeof(float));
     glEnableVertexAttribArray(GlAttrib::kPosition);
@@ -77,6 +100,7 @@ void GlMeshCache::Upload(const Mesh& mesh, GlMesh& gpu) {
         glVertexAttribDivisor(GlAttrib::kModel0 + i, 1);
     }
     gpu.count = static_cast<GLsizei>(corners);
+    gpu.vertexCount = static_cast<GLsizei>(unique_.size() / kFloats);
     glBindVertexArray(0);
 }
 

@@ -11,12 +11,14 @@
 
 namespace platform {
 
-// One uploaded mesh: a vertex array over interleaved position, colour, uv and face normal, three
-// vertices a triangle.
+// One uploaded mesh: a vertex array over interleaved position, colour, uv and face normal, and an index
+// list of three corners a triangle; corners equal in every value are stored once.
 struct GlMesh {
     GlHandle vertexArray{GlHandle::Kind::VertexArray};
     GlHandle vertices{GlHandle::Kind::Buffer};
-    GLsizei count = 0;  // vertices
+    GlHandle indices{GlHandle::Kind::Buffer};
+    GLsizei count = 0;        // indices (GL_UNSIGNED_INT), three a triangle
+    GLsizei vertexCount = 0;  // distinct vertices
 };
 
 // Meshes by address, each entry watching its mesh so a dead mesh (or a new one at the same address)
@@ -39,7 +41,9 @@ private:
     void Upload(const Mesh& mesh, GlMesh& gpu);
 
     std::unordered_map<const Mesh*, Entry> entries_;
-    std::vector<float> staging_;
+    std::vector<float> staging_;           // a vertex per corner
+    std::vector<uint32_t> order_, index_;  // corners sorted by their values; each corner's vertex
+    std::vector<float> unique_;            // the distinct vertices
 };
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 #include "platform/gl/GlShaderSources.h"
 #include "platform/gl/GlTextureCache.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/RenderWorld.h"
@@ -106,8 +107,8 @@ struct GlRenderBackend::State {
     bool ok = false;
     std::unique_ptr<GlProgram> meshProgram;
     struct {
-        GLint viewProjection, texture, mode, sunDirection, sunColor, ambient, cameraPosition, fog, fogTop, fogBottom,
-            viewportHeight;
+        GLint viewProjection, texture, mode, textured, sunDirection, sunColor, ambient, cameraPosition, fog, fogTop,
+            fogBottom, viewportHeight;
     } mesh{};
     // The gradient has a program of its own: through the mesh program every backdrop pixel paid for
     // the lighting and fog it never shows.
@@ -158,8 +159,8 @@ struct GlRenderBackend::State {
     bool Init(const std::filesystem::path& programDir);
     void DrawBackdrop(const glm::vec4& top, const glm::vec4& bottom);
     void Draw3D(Engine& engine, const RenderWorld& world, const Camera& camera);
-    void Collect(const RenderWorld& world, const glm::mat4& view, const glm::mat4& cameraRotation, bool& haveBackdrop,
-                 glm::vec4& top, glm::vec4& bottom);
+    void Collect(const RenderWorld& world, const glm::mat4& view, const Frustum& frustum,
+                 const glm::mat4& cameraRotation, bool& haveBackdrop, glm::vec4& top, glm::vec4& bottom);
     void CollectShadows();
     void AppendBatches(std::vector<Item>& items, std::vector<Batch>& out);
     void UploadInstances();
@@ -178,10 +179,10 @@ bool GlRenderBackend::State::Init(const std::filesystem::path& programDir) {
                                               programDir);
     if (!meshProgram->Ok()) return false;
     const GlProgram& m = *meshProgram;
-    mesh = {m.Uniform("uViewProjection"), m.Uniform("uTexture"),       m.Uniform("uMode"),
-            m.Uniform("uSunDirection"),   m.Uniform("uSunColor"),      m.Uniform("uAmbient"),
-            m.Uniform("uCameraPosition"), m.Uniform("uFog"),           m.Uniform("uFogTop"),
-            m.Uniform("uFogBottom"),      m.Uniform("uViewportHeight")};
+    mesh = {m.Uniform("uViewProjection"), m.Uniform("uTexture"),   m.Uniform("uMode"),
+            m.Uniform("uTextured"),       m.Uniform("uSunDirection"), m.Uniform("uSunColor"),
+            m.Uniform("uAmbient"),        m.Uniform("uCameraPosition"), m.Uniform("uFog"),
+            m.Uniform("uFogTop"),         m.Uniform("uFogBottom"), m.Uniform("uViewportHeight")};
     glUseProgram(m.Id());
     glUniform1i(mesh.texture, 0);
     glUniform3fv(mesh.sunDirection, 1, &kSunDirection[0]);
@@ -198,8 +199,9 @@ bool GlRenderBackend::State::Init(const std::filesystem::path& programDir) {
     return true;
 }
 
-void GlRenderBackend::State::Collect(const RenderWorld& world, const glm::mat4& view, const glm::mat4& cameraRotation,
-                                     bool& haveBackdrop, glm::vec4& top, glm::vec4& bottom) {
+void GlRenderBackend::State::Collect(const RenderWorld& world, const glm::mat4& view, const Frustum& frustum,
+                                     const glm::mat4& cameraRotation, bool& haveBackdrop, glm::vec4& top,
+                                     glm::vec4& bottom) {
     opaque.clear();
     transparent.clear();
     sprites.clear();
@@ -231,11 +233,9 @@ void GlRenderBackend::State::Collect(const RenderWorld& world, const glm::mat4& 
         const Bounds bounds = r->mesh->LocalBounds().Transformed(model);
         const float depth = (view * glm::vec4(bounds.Center(), 1.0f)).z;
         Item item{gpu, textures.Get(material->mainTexture, frame), mode, 0, depth, {model, material->color}};
-        if (blended) {
-            transparent.push_back(item);
-        } else {
-            opaque.push_back(item);
-        }
+        // Rows already passed and the course beyond the far plane cost the driver their every vertex,
+        // though GL would clip all of them; they still count as ground and casters for the shadows.
+        if (frustum.MayShow(bounds)) (blended ? transparent : opaque).push_back(item);
         if (r->castsBlobShadow)
             casters.push_back({bounds, r});
         else if (!blended)
@@ -366,13 +366,19 @@ void GlRenderBackend::State::DrawBatches(const std::vector<Batch>& batches) {
     if (batches.empty()) return;
     glUseProgram(meshProgram->Id());
     glActiveTexture(GL_TEXTURE0);
-    int mode = -1;
+    const GLuint white = textures.Get(nullptr, frame);
+    int mode = -1, textured = -1;
+    GLuint bound = 0;
     for (const Batch& b : batches) {
         if (static_cast<int>(b.mode) != mode) {
             mode = static_cast<int>(b.mode);
             glUniform1i(this->mesh.mode, mode);
         }
-        glBindTexture(GL_TEXTURE_2D, b.texture);
+        if (static_cast<int>(b.texture != white) != textured) {
+            textured = static_cast<int>(b.texture != white);
+            glUniform1i(this->mesh.textured, textured);
+        }
+        if (b.texture != bound) glBindTexture(GL_TEXTURE_2D, bound = b.texture);
         glBindVertexArray(b.mesh->vertexArray.Id());
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
         const size_t base = b.first * sizeof(Instance);
@@ -382,7 +388,7 @@ void GlRenderBackend::State::DrawBatches(const std::vector<Batch>& batches) {
                                   reinterpret_cast<void*>(base + i * sizeof(glm::vec4)));
         glVertexAttribPointer(GlAttrib::kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(base + sizeof(glm::mat4)));
-        glDrawArraysInstanced(GL_TRIANGLES, 0, b.mesh->count, b.count);
+        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_INT, nullptr, b.count);
         ++drawCalls;
     }
     glBindVertexArray(0);
@@ -408,7 +414,7 @@ void GlRenderBackend::State::Draw3D(Engine& engine, const RenderWorld& world, co
     bool haveBackdrop = false;
     glm::vec4 top = camera.backgroundColor;
     glm::vec4 bottom = camera.backgroundColor;
-    Collect(world, view, cameraRotation, haveBackdrop, top, bottom);
+    Collect(world, view, Frustum::FromViewProjection(viewProjection), cameraRotation, haveBackdrop, top, bottom);
     UploadInstances();
 
     glUseProgram(meshProgram->Id());

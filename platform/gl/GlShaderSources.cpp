@@ -64,6 +64,7 @@ in float vFog;
 in float vOutline;
 uniform sampler2D uTexture;
 uniform int uMode;
+uniform int uTextured;
 uniform vec3 uFogTop;
 uniform vec3 uFogBottom;
 uniform float uViewportHeight;
@@ -76,7 +77,8 @@ void main() {
         fragColor = vec4(vColor.rgb, a);
         return;
     }
-    vec4 c = vColor * texture(uTexture, vUv);
+    // Most meshes carry no texture: their white texel would multiply by one at the price of a sample.
+    vec4 c = uTextured != 0 ? vColor * texture(uTexture, vUv) : vColor;
     vec3 fogColor = mix(uFogBottom, uFogTop, clamp(gl_FragCoord.y / uViewportHeight, 0.0, 1.0));
     vec3 shaded = mix(c.rgb * vLight, vec3(0.07, 0.05, 0.14), 0.85 * vOutline);
     fragColor = vec4(mix(shaded, fogColor, vFog), c.a);

@@ -14,6 +14,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/os/FontLocator.h"
+#include "platform/render/Bounds.h"
+#include "platform/render/Frustum.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -36,27 +38,31 @@ const char* const kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aText;
 uniform mat4 uTransform;
 out vec2 vUv;
 out vec4 vColor;
+flat out float vText;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vText = aText;
     gl_Position = uTransform * vec4(aPosition, 1.0);
 }
 )";
 
 // Output is premultiplied. Text gets a soft dark rim, dropped a little, so light labels read on light
-// ground; the atlas carries the rim in its second channel.
+// ground; the atlas carries the rim in its second channel. Whether a quad is text comes with its
+// vertices, so a plate and the label on it share one draw.
 const char* const kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
+flat in float vText;
 uniform sampler2D uTexture;
 uniform sampler2D uFont;
-uniform int uText;
 out vec4 fragColor;
 void main() {
-    if (uText == 0) {
+    if (vText < 0.5) {
         vec4 c = texture(uTexture, vUv) * vColor;
         fragColor = vec4(c.rgb * c.a, c.a);
         return;
@@ -92,7 +98,6 @@ bool GlUiRenderer::Init(const std::filesystem::path& programDir) {
     uTransform_ = program_->Uniform("uTransform");
     uTexture_ = program_->Uniform("uTexture");
     uFont_ = program_->Uniform("uFont");
-    uText_ = program_->Uniform("uText");
 
     vao_ = std::make_unique<GlHandle>(GlHandle::Kind::VertexArray);
     vbo_ = std::make_unique<GlHandle>(GlHandle::Kind::Buffer);
@@ -107,6 +112,8 @@ bool GlUiRenderer::Init(const std::filesystem::path& programDir) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, text)));
     glBindVertexArray(0);
 
     // Painted sprites almost never have a power-of-two side (nor has the gradient): flat colour shares their variant.
@@ -149,21 +156,26 @@ void GlUiRenderer::Begin() {
     clipped_ = false;
 }
 
-void GlUiRenderer::Push(GLuint texture, bool text, const Vertex& v) {
+void GlUiRenderer::Push(GLuint texture, bool text, Vertex v) {
     const auto sameClip = [this](const Batch& b) {
         return b.clipped == clipped_ && (!clipped_ || (b.clip.min == clip_.min && b.clip.max == clip_.max));
     };
-    if (batches_.empty() || batches_.back().texture != texture || batches_.back().text != text ||
-        !sameClip(batches_.back()))
-        batches_.push_back({texture, text, static_cast<GLsizei>(vertices_.size()), 0, clipped_, clip_});
+    // Text reads only the atlas, so it joins any run, and a run of text alone takes the next image's texture.
+    Batch* last = batches_.empty() || !sameClip(batches_.back()) ? nullptr : &batches_.back();
+    if (!last || (!text && last->texture != texture && last->texture != 0)) {
+        batches_.push_back({0, static_cast<GLsizei>(vertices_.size()), 0, clipped_, clip_});
+        last = &batches_.back();
+    }
+    if (!text) last->texture = texture;
+    v.text = text ? 1.0f : 0.0f;
     vertices_.push_back(v);
-    batches_.back().count += 1;
+    last->count += 1;
 }
 
 void GlUiRenderer::EmitQuad(GLuint texture, bool text, const Plane& plane, const glm::vec2& min, const glm::vec2& max,
                             const glm::vec2& uvMin, const glm::vec2& uvMax, const glm::vec4& color) {
     auto at = [&](float x, float y, float u, float v) {
-        return Vertex{glm::vec3(plane.toSpace * glm::vec4(x, y, 0.0f, 1.0f)), {u, v}, color};
+        return Vertex{glm::vec3(plane.toSpace * glm::vec4(x, y, 0.0f, 1.0f)), {u, v}, color, 0.0f};
     };
     const Vertex a = at(min.x, min.y, uvMin.x, uvMin.y), b = at(max.x, min.y, uvMax.x, uvMin.y);
     const Vertex c = at(max.x, max.y, uvMax.x, uvMax.y), d = at(min.x, max.y, uvMin.x, uvMax.y);
@@ -173,7 +185,7 @@ void GlUiRenderer::EmitQuad(GLuint texture, bool text, const Plane& plane, const
 void GlUiRenderer::EmitTriangle(GLuint texture, const Plane& plane, const glm::vec2 p[3], const glm::vec2 uv[3],
                                 const glm::vec4& color) {
     for (int i = 0; i < 3; ++i)
-        Push(texture, false, Vertex{glm::vec3(plane.toSpace * glm::vec4(p[i], 0.0f, 1.0f)), uv[i], color});
+        Push(texture, false, Vertex{glm::vec3(plane.toSpace * glm::vec4(p[i], 0.0f, 1.0f)), uv[i], color, 0.0f});
 }
 
 void GlUiRenderer::EmitImage(const UiImage& image, const UiBox& box, float alpha, const Plane& plane) {
@@ -290,13 +302,10 @@ void GlUiRenderer::EmitLabel(const UiLabel& label, const UiBox& box, float alpha
         lineEnd = {x + width, baseline};
         baseline -= lineHeight;
     }
-    // Text reads the atlas on its own unit and never its main one, which keeps the texture of the quads
-    // before it (the white one when it comes first, never a binding left by another pass): a software
-    // driver compiles a variant per shape of texture bound there, and a label on a plate needs only the plate's.
-    const GLuint white = textures_->Get(nullptr, frame_);
-    const GLuint under = batches_.empty() ? white : batches_.back().texture;
-    for (const GlyphQuad& g : glyphs_) EmitQuad(under, true, plane, g.min, g.max, g.uvMin, g.uvMax, color);
+    // Text reads the atlas on its own unit; its main unit holds the white texture, never a leftover binding.
+    for (const GlyphQuad& g : glyphs_) EmitQuad(0, true, plane, g.min, g.max, g.uvMin, g.uvMax, color);
     if (label.CaretShown()) {
+        const GLuint white = textures_->Get(nullptr, frame_);
         // A plain bar from descent to ascent just after the last character, in the text's colour.
         const float half = std::max(1.0f, 0.04f * size);
         const glm::vec2 min{lineEnd.x + half, lineEnd.y + font_->Descent(size)};
@@ -331,12 +340,13 @@ void GlUiRenderer::Flush(const glm::mat4& transform) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, font_ ? font_->Texture() : 0);
     glActiveTexture(GL_TEXTURE0);
+    // A run of text alone still binds the white texture on the main unit, never a leftover binding.
+    const GLuint white = textures_->Get(nullptr, frame_);
     GLuint bound = 0;
-    int text = -1;
     bool scissor = false;
     for (const Batch& b : batches_) {
-        if (b.texture != bound) glBindTexture(GL_TEXTURE_2D, bound = b.texture);
-        if (static_cast<int>(b.text) != text) glUniform1i(uText_, text = static_cast<int>(b.text));
+        const GLuint texture = b.texture ? b.texture : white;
+        if (texture != bound) glBindTexture(GL_TEXTURE_2D, bound = texture);
         if (b.clipped != scissor) {
             scissor = b.clipped;
             if (scissor)
@@ -379,6 +389,7 @@ void GlUiRenderer::DrawWorld(Engine& engine, const glm::mat4& viewProjection, co
     UiSystem* ui = UiSystem::Find();
     if (!ui || ui->WorldCanvases().empty()) return;
     Begin();
+    const Frustum frustum = Frustum::FromViewProjection(viewProjection);
     for (UiWorldCanvas* canvas : ui->WorldCanvases()) {
         GameObject& root = canvas->Owner();
         if (!root.ActiveInHierarchy() || !canvas->Enabled()) continue;
@@ -402,7 +413,20 @@ void GlUiRenderer::DrawWorld(Engine& engine, const glm::mat4& viewProjection, co
         frame.rectMax = 0.5f * canvas->size;
         const Transform* parent = t.Parent();
         const float above = parent ? UiGroup::StateAt(parent->Owner()).alpha : 1.0f;
+        const size_t firstVertex = vertices_.size(), batchCount = batches_.size();
+        const Batch lastBatch = batches_.empty() ? Batch{} : batches_.back();
         WalkWorld(root, frame, above, plane);
+        // Labels of rows already passed or far down the course: GL would clip every vertex, but the
+        // driver would still transform them all. A tree goes only when all it drew lies outside.
+        if (vertices_.size() > firstVertex) {
+            Bounds drawn{vertices_[firstVertex].position, vertices_[firstVertex].position};
+            for (size_t i = firstVertex + 1; i < vertices_.size(); ++i) drawn.Encapsulate(vertices_[i].position);
+            if (!frustum.MayShow(drawn)) {
+                vertices_.resize(firstVertex);
+                batches_.resize(batchCount);
+                if (batchCount > 0) batches_.back() = lastBatch;
+            }
+        }
     }
     Flush(viewProjection);
 }

@@ -26,7 +26,7 @@ class UiImage;
 class UiLabel;
 
 // Every quad of a pass goes into one reused vertex buffer, drawn in UI order and split into a new
-// call only where the texture changes (flat colour, the font atlas, each sprite).
+// call only where an image's texture changes (flat colour, each sprite); text joins any run.
 class GlUiRenderer {
 public:
     GlUiRenderer();
@@ -50,10 +50,10 @@ private:
         glm::vec3 position;
         glm::vec2 uv;
         glm::vec4 color;  // straight alpha
+        float text = 0.0f;  // 1 for a glyph, which reads the font atlas
     };
     struct Batch {
-        GLuint texture;
-        bool text;
+        GLuint texture;  // 0 while the run holds text only
         GLsizei first;
         GLsizei count;
         bool clipped;
@@ -79,7 +79,7 @@ private:
                   const glm::vec2& uvMin, const glm::vec2& uvMax, const glm::vec4& color);
     void EmitTriangle(GLuint texture, const Plane& plane, const glm::vec2 p[3], const glm::vec2 uv[3],
                       const glm::vec4& color);
-    void Push(GLuint texture, bool text, const Vertex& v);
+    void Push(GLuint texture, bool text, Vertex v);
     void WalkWorld(GameObject& object, const UiFrame& parentFrame, float alpha, const Plane& plane);
     void Flush(const glm::mat4& transform);
 
@@ -90,7 +90,7 @@ private:
     std::unique_ptr<GlTextureCache> textures_;
     std::unique_ptr<FontAtlas> font_;
     std::future<std::unique_ptr<FontAtlas>> fontBake_;
-    GLint uTransform_ = -1, uTexture_ = -1, uFont_ = -1, uText_ = -1;
+    GLint uTransform_ = -1, uTexture_ = -1, uFont_ = -1;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
     std::vector<GlyphQuad> glyphs_;

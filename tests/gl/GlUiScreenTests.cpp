@@ -209,19 +209,50 @@ TEST_F(GlUiScreen, AMaskClipsWhatLiesBelowItButNotItself) {
         EXPECT_LE(MaxDiff(PixelAtWindow(image, p.x, p.y), kBlack), 2) << p.x << "," << p.y;
 }
 
-TEST_F(GlUiScreen, BatchSplitsOnlyWhereTheTextureChanges) {
+// Text reads only the atlas, so it never splits a run: a plate and the label on it are one draw.
+// Only an image with another texture starts a new call.
+TEST_F(GlUiScreen, BatchSplitsOnlyWhereAnImageTextureChanges) {
+    const auto addLabel = [this](const char* text) {
+        kxgl::AddRectObject(*world.engine, canvas, {0, 0}, {400, 100})
+            ->AddComponent<platform::UiLabel>([&](platform::UiLabel& l) { l.SetText(text); });
+    };
     AddRedImage();
     AddRedImage();
-    kxgl::AddRectObject(*world.engine, canvas, {0, 0}, {400, 100})
-        ->AddComponent<platform::UiLabel>([](platform::UiLabel& l) { l.SetText("7"); });
+    addLabel("7");
+    AddRedImage();
+    AddRedImage()->sprite = platform::Texture::Solid("plate", 4, 4, {0.0f, 1.0f, 0.0f, 1.0f});
+    addLabel("8");
     AddRedImage();
     platform::GlUiRenderer ui;
     ASSERT_TRUE(ui.Init());
     for (int frame = 0; frame < 2; ++frame) {  // the second frame reuses what the first warmed up
         ui.ResetCounters();
         ui.DrawScreen(*world.engine, 540, 960);
-        EXPECT_EQ(ui.DrawCalls(), 3);  // flat, text, flat
+        EXPECT_EQ(ui.DrawCalls(), 3);  // flat with its text, the plate with its text, flat
     }
+}
+
+// A label drawn in the run of the plate before it must still read the atlas, not the plate's texture.
+TEST_F(GlUiScreen, LabelOnAPlateDrawsItsGlyphs) {
+    UiImage* plate = AddRedImage();
+    plate->sprite = platform::Texture::Solid("plate", 4, 4, {0.0f, 0.0f, 1.0f, 1.0f});
+    plate->color = {1, 1, 1, 1};
+    kxgl::AddRectObject(*world.engine, canvas, {200, 400}, {400, 200})
+        ->AddComponent<platform::UiLabel>([](platform::UiLabel& l) {
+            l.SetText("88");
+            l.fontSize = 150.0f;
+            l.color = {1, 1, 1, 1};
+        });
+    const platform::FrameImage image = world.Draw();
+    int white = 0, blue = 0;
+    for (int y = 200; y < 300; ++y)
+        for (int x = 100; x < 300; ++x) {
+            const glm::ivec3 p = PixelAtWindow(image, x, y);
+            white += MaxDiff(p, {255, 255, 255}) <= 8 ? 1 : 0;
+            blue += MaxDiff(p, {0, 0, 255}) <= 8 ? 1 : 0;
+        }
+    EXPECT_GT(white, 300) << "the glyphs show in the text's colour";
+    EXPECT_GT(blue, 3000) << "the plate shows round them";
 }
 
 TEST(GlUiScreenEs, ImageAndTextDrawThroughAnEsContext) {
