@@ -27,7 +27,11 @@ glm::mat4 Camera::CameraToWorld() const {
     return glm::translate(glm::mat4(1.0f), transform().Position()) * glm::mat4_cast(transform().Rotation());
 }
 
-glm::mat4 Camera::ViewMatrix() const { return glm::inverse(CameraToWorld()); }
+glm::mat4 Camera::ViewMatrix() const {
+    // CameraToWorld's inverse taken as what it is, a turn and a move undone, rather than through a general
+    // 4 x 4 inverse: debris asks for it once per loose brick and frame.
+    return glm::mat4_cast(glm::conjugate(transform().Rotation())) * glm::translate(glm::mat4(1.0f), -transform().Position());
+}
 
 glm::mat4 Camera::ProjectionMatrix() const {
     return glm::perspectiveLH_ZO(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
