@@ -89,7 +89,7 @@ bool ProgramBinaryFile::Decode(std::span<const uint8_t> file, std::string_view d
         why = "not a stored program";
         return false;
     }
-    if (!in.Number(4, driverLength) || !in.Take(driverLength, storedDriver) || !in.Number(8, storedHash) ||
+    if (!in.Number(4, driverLength) || !in.Take(static_cast<size_t>(driverLength), storedDriver) || !in.Number(8, storedHash) ||
         !in.Number(4, storedFormat) || !in.Number(8, length) || !in.Number(8, checksum)) {
         why = "cut short";
         return false;
@@ -102,7 +102,7 @@ bool ProgramBinaryFile::Decode(std::span<const uint8_t> file, std::string_view d
         why = "made from other shader sources";
         return false;
     }
-    if (length > kMostBytes || length != in.Left() || !in.Take(length, bytes)) {
+    if (length > kMostBytes || length != in.Left() || !in.Take(static_cast<size_t>(length), bytes)) {
         why = length < in.Left() ? "longer than it says" : "cut short";
         return false;
     }
