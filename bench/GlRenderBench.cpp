@@ -13,6 +13,7 @@
 #include "content/GameData.h"
 #include "content/Scenes.h"
 #include "core/IngameManager.h"
+#include "presentation/BackgroundController.h"
 #include "platform/gl/GlRenderBackend.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/scene/Engine.h"
@@ -88,9 +89,10 @@ struct RenderedPlay {
         platform::PlayerPrefs::Install(nullptr);
     }
     // One whole frame, waited for until the GL has finished drawing it.
-    double FrameMs() {
-        return kxbench::MeasureGlFrame([this] { engine->Tick(1.0f / 60.0f); }).wallMs;
+    kxbench::FrameCost Frame() {
+        return kxbench::MeasureGlFrame([this] { engine->Tick(1.0f / 60.0f); });
     }
+    double FrameMs() { return Frame().wallMs; }
 };
 
 double BareFrameMs(kxgl::GlTestContext& gl) { return kxbench::BareGlFrame(gl).wallMs; }
@@ -119,33 +121,46 @@ BENCHMARK(BM_RenderedFrameVsBareLoop)->Unit(benchmark::kMillisecond)->Iterations
 
 // Frame time and draw calls around frame 600 and around frame 6,000 of one running level: a frame
 // must cost the same however long the level has run. The course repeats itself (three tiles a
-// platform, no pickups but points), so both windows see the same kind of picture.
+// platform, no pickups but points), so both windows see the same kind of picture. The scenery
+// beside the road is switched off: it is laid out for a level's length and runs out long before
+// frame 6,000, which made the early window the dearer one by a fifth.
 void BM_FrameCostOverTime(benchmark::State& state) {
     kxgl::GlTestContext gl(540, 960);
     if (!kxbench::GlReady(gl, state)) return;
     for (auto _ : state) {
         RenderedPlay play(gl, kxbench::UniformLevel());
-        std::vector<double> early;
-        std::vector<double> late;
+        std::vector<BackgroundController*> scenery;
+        play.engine->FindObjectsOfType(scenery);
+        for (BackgroundController* piece : scenery) piece->Owner().SetActive(false);
+        std::vector<double> early, late, earlyCpu, lateCpu, earlyProcess, lateProcess;
         std::vector<double> callsEarly;
         std::vector<double> callsLate;
         for (int frame = 1; frame <= 6120; ++frame) {
-            const double ms = play.FrameMs();
+            const kxbench::FrameCost cost = play.Frame();
             const double calls = play.backend->DrawCallsLastFrame();
             if (frame > 480 && frame <= 720) {
-                early.push_back(ms);
+                early.push_back(cost.wallMs);
+                earlyCpu.push_back(cost.threadCpuMs);
+                earlyProcess.push_back(cost.processCpuMs);
                 callsEarly.push_back(calls);
             }
             if (frame > 5880) {
-                late.push_back(ms);
+                late.push_back(cost.wallMs);
+                lateCpu.push_back(cost.threadCpuMs);
+                lateProcess.push_back(cost.processCpuMs);
                 callsLate.push_back(calls);
             }
         }
-        const double e = Median(early);
-        const double l = Median(late);
-        state.counters["ms_at_600"] = e;
-        state.counters["ms_at_6000"] = l;
-        state.counters["time_change_pct"] = e > 0.0 ? 100.0 * (l - e) / e : 0.0;
+        const auto change = [](double before, double after) { return before > 0.0 ? 100.0 * (after - before) / before : 0.0; };
+        state.counters["ms_at_600"] = Median(early);
+        state.counters["ms_at_6000"] = Median(late);
+        state.counters["time_change_pct"] = change(Median(early), Median(late));
+        state.counters["cpu_ms_at_600"] = Median(earlyCpu);
+        state.counters["cpu_ms_at_6000"] = Median(lateCpu);
+        state.counters["cpu_change_pct"] = change(Median(earlyCpu), Median(lateCpu));
+        state.counters["process_ms_at_600"] = Median(earlyProcess);
+        state.counters["process_ms_at_6000"] = Median(lateProcess);
+        state.counters["process_change_pct"] = change(Median(earlyProcess), Median(lateProcess));
         // Mean calls: the landing square and the shadow come and go within each hop.
         state.counters["calls_at_600"] = Mean(callsEarly);
         state.counters["calls_at_6000"] = Mean(callsLate);
