@@ -15,8 +15,11 @@ namespace {
 
 constexpr uint32_t kFirstAscii = 32;
 constexpr uint32_t kAsciiCount = 95;
-// Symbols beyond ASCII that labels may show: degree, middle dot, bullet, ellipsis, arrows, star, check.
-constexpr int kExtras[] = {0x00B0, 0x00B7, 0x2022, 0x2026, 0x2190, 0x2192, 0x2605, 0x2713};
+// From the no-break space on, a character may be baked on request; below it lie control characters.
+constexpr uint32_t kFirstWidened = 0xA0;
+// Symbols beyond ASCII that labels may show from the start: degree, middle dot, bullet, ellipsis,
+// arrows, star, check.
+constexpr uint32_t kExtras[] = {0x00B0, 0x00B7, 0x2022, 0x2026, 0x2190, 0x2192, 0x2605, 0x2713};
 constexpr int kPadding = 2 * 6 + 2;  // gap between packed glyphs: room for both neighbours' expansion
 
 // Next code point of UTF-8 text (U+FFFD for a broken sequence, which no atlas holds).
@@ -106,14 +109,25 @@ FontAtlas::~FontAtlas() = default;
 bool FontAtlas::Load(const std::string& path, float bakePixels) { return Bake(path, bakePixels) && Upload(); }
 
 bool FontAtlas::Bake(const std::string& path, float bakePixels) {
-    std::ifstream in(path, std::ios::binary);
+    Request request;
+    request.path = path;
+    request.bakePixels = bakePixels;
+    request.extras.assign(std::begin(kExtras), std::end(kExtras));
+    std::sort(request.extras.begin(), request.extras.end());
+    return Bake(request);
+}
+
+bool FontAtlas::Bake(const Request& request) {
+    std::ifstream in(request.path, std::ios::binary);
     std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
     if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
-        std::fprintf(stderr, "kombrix: cannot read the font %s; text will not be drawn\n", path.c_str());
+        std::fprintf(stderr, "kombrix: cannot read the font %s; text will not be drawn\n", request.path.c_str());
         return false;
     }
-    bakePixels_ = bakePixels;
+    path_ = request.path;
+    bakePixels_ = request.bakePixels;
+    const float bakePixels = bakePixels_;
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
     const float em = static_cast<float>(ascent - descent);
@@ -121,16 +135,32 @@ bool FontAtlas::Bake(const std::string& path, float bakePixels) {
     descent_ = static_cast<float>(descent) / em;
     lineGap_ = static_cast<float>(gap) / em;
 
-    std::vector<stbtt_packedchar> asciiPacked(kAsciiCount), extraPacked(std::size(kExtras));
+    // Characters beyond ASCII that the font holds are baked, up to the cap; the rest draw as '?'.
+    std::vector<int> extras;
+    lacking_ = request.lacking;
+    for (const uint32_t cp : request.extras) {
+        const bool fits = extras.size() < kMaxExtraGlyphs && cp <= 0x10FFFF;
+        if (fits && stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) != 0)
+            extras.push_back(static_cast<int>(cp));
+        else
+            lacking_.push_back(cp);
+    }
+    std::sort(lacking_.begin(), lacking_.end());
+    lacking_.erase(std::unique(lacking_.begin(), lacking_.end()), lacking_.end());
+    wanted_.clear();
+    requested_.clear();
+
+    std::vector<stbtt_packedchar> asciiPacked(kAsciiCount), extraPacked(extras.size());
     stbtt_pack_range ranges[2] = {};
     ranges[0].font_size = bakePixels;
     ranges[0].first_unicode_codepoint_in_range = static_cast<int>(kFirstAscii);
     ranges[0].num_chars = static_cast<int>(kAsciiCount);
     ranges[0].chardata_for_range = asciiPacked.data();
     ranges[1].font_size = bakePixels;
-    ranges[1].array_of_unicode_codepoints = const_cast<int*>(kExtras);
-    ranges[1].num_chars = static_cast<int>(std::size(kExtras));
+    ranges[1].array_of_unicode_codepoints = extras.data();
+    ranges[1].num_chars = static_cast<int>(extras.size());
     ranges[1].chardata_for_range = extraPacked.data();
+    const int rangeCount = extras.empty() ? 1 : 2;
 
     // Pack inside a margin so glyphs on the border can be expanded without clamping into a neighbour.
     const int margin = kExpand + 1;
@@ -145,11 +175,12 @@ bool FontAtlas::Bake(const std::string& path, float bakePixels) {
                              size.x, kPadding, nullptr))
             break;
         // The font's own file answers missing glyphs with its notdef box; those are dropped below.
-        packed = stbtt_PackFontRanges(&pack, ttf.data(), 0, ranges, 2) != 0;
+        packed = stbtt_PackFontRanges(&pack, ttf.data(), 0, ranges, rangeCount) != 0;
         stbtt_PackEnd(&pack);
     }
     if (!packed) {
-        std::fprintf(stderr, "kombrix: the font %s does not fit an atlas; text will not be drawn\n", path.c_str());
+        std::fprintf(stderr, "kombrix: the font %s does not fit an atlas; text will not be drawn\n",
+                     request.path.c_str());
         return false;
     }
 
@@ -171,10 +202,8 @@ bool FontAtlas::Bake(const std::string& path, float bakePixels) {
     for (uint32_t i = 0; i < kAsciiCount; ++i) ascii_[i] = toGlyph(asciiPacked[i], static_cast<int>(kFirstAscii + i));
     ascii_[0].present = true;  // the space has no outline but still advances
     extras_.clear();
-    for (size_t i = 0; i < std::size(kExtras); ++i) {
-        Glyph g = toGlyph(extraPacked[i], kExtras[i]);
-        if (g.present) extras_.emplace_back(static_cast<uint32_t>(kExtras[i]), g);
-    }
+    for (size_t i = 0; i < extras.size(); ++i)
+        extras_.emplace_back(static_cast<uint32_t>(extras[i]), toGlyph(extraPacked[i], extras[i]));
 
     // Mipmaps keep far-off world labels from sparkling; the padding keeps the levels apart. They are
     // averaged here: a software driver's own generator compiles several shaders for it (~0.1 s).
@@ -228,13 +257,38 @@ bool FontAtlas::Upload() {
 }
 
 const FontAtlas::Glyph* FontAtlas::Find(uint32_t codepoint) const {
-    if (codepoint >= kFirstAscii && codepoint < kFirstAscii + kAsciiCount && !ascii_.empty()) {
+    if (ascii_.empty()) return nullptr;
+    if (codepoint >= kFirstAscii && codepoint < kFirstAscii + kAsciiCount) {
         const Glyph& g = ascii_[codepoint - kFirstAscii];
         return g.present ? &g : nullptr;
     }
-    for (const auto& [cp, g] : extras_)
-        if (cp == codepoint) return &g;
+    const auto baked = std::lower_bound(extras_.begin(), extras_.end(), codepoint,
+                                        [](const auto& entry, uint32_t cp) { return entry.first < cp; });
+    if (baked != extras_.end() && baked->first == codepoint) return &baked->second;
+    if (codepoint < kFirstWidened) return nullptr;  // control characters draw nothing
+    if (std::binary_search(lacking_.begin(), lacking_.end(), codepoint)) {
+        const Glyph& question = ascii_['?' - kFirstAscii];
+        return question.present ? &question : nullptr;
+    }
+    if (!std::binary_search(requested_.begin(), requested_.end(), codepoint) &&
+        std::find(wanted_.begin(), wanted_.end(), codepoint) == wanted_.end())
+        wanted_.push_back(codepoint);
     return nullptr;
+}
+
+FontAtlas::Request FontAtlas::Widened() {
+    Request request;
+    request.path = path_;
+    request.bakePixels = bakePixels_;
+    request.lacking = lacking_;
+    for (const auto& entry : extras_) request.extras.push_back(entry.first);
+    request.extras.insert(request.extras.end(), wanted_.begin(), wanted_.end());
+    std::sort(request.extras.begin(), request.extras.end());
+    request.extras.erase(std::unique(request.extras.begin(), request.extras.end()), request.extras.end());
+    requested_.insert(requested_.end(), wanted_.begin(), wanted_.end());
+    std::sort(requested_.begin(), requested_.end());
+    wanted_.clear();
+    return request;
 }
 
 float FontAtlas::Measure(std::string_view line, float size) const {

@@ -21,12 +21,24 @@ struct GlyphQuad {
     glm::vec2 uvMax{0.0f};  // at `max`
 };
 
-// Printable ASCII and a few symbols baked once at a large size, with empty padding round each glyph
-// so the outline fits and scaled text stays clean. Red holds the glyphs' coverage, green the rim round
-// them (the coverage spread outward and dropped a little), so text needs one sample a pixel.
-// Characters it lacks draw nothing.
+// Printable ASCII and a few symbols baked at a large size, with empty padding round each glyph so the
+// outline fits and scaled text stays clean. Red holds the glyphs' coverage, green the rim round them
+// (the coverage spread outward and dropped a little), so text needs one sample a pixel.
+// Other characters (a player's "José" or "Łukasz") are noted when text meets them and baked into a
+// wider atlas on request (`Widened`), so the atlas only grows for names that need it; until then they
+// draw nothing, and those the font lacks (or past `kMaxExtraGlyphs`) draw as '?'.
 class FontAtlas {
 public:
+    // What to bake: the font file, the size, and the characters beyond ASCII to try.
+    struct Request {
+        std::string path;
+        float bakePixels = 64.0f;
+        std::vector<uint32_t> extras;   // sorted, without repeats
+        std::vector<uint32_t> lacking;  // sorted: known to be missing from the font
+    };
+    // At most this many characters beyond ASCII are baked; the atlas stays a few MB at most.
+    static constexpr size_t kMaxExtraGlyphs = 256;
+
     FontAtlas();
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;
@@ -37,6 +49,11 @@ public:
     // The part of Load that needs no GL (reading, packing, the rim and the mip levels), so it can run
     // on another thread; false with one stderr line.
     bool Bake(const std::string& path, float bakePixels = 64.0f);
+    bool Bake(const Request& request);
+    // True when text met characters that a wider bake may hold.
+    bool Wants() const { return !wanted_.empty(); }
+    // The request for this atlas's characters and those wanted so far; they are not wanted again.
+    Request Widened();
     // The rest of Load: the texture from what Bake made (a context must be current); false before a bake.
     bool Upload();
     bool Loaded() const { return texture_ != nullptr; }
@@ -87,7 +104,11 @@ private:
     float descent_ = -0.2f;
     float lineGap_ = 0.0f;
     std::vector<Glyph> ascii_;                        // 32..126
-    std::vector<std::pair<uint32_t, Glyph>> extras_;  // the few symbols beyond ASCII
+    std::vector<std::pair<uint32_t, Glyph>> extras_;  // baked beyond ASCII, by code point
+    std::string path_;
+    std::vector<uint32_t> lacking_;         // sorted: the font has no glyph for them
+    mutable std::vector<uint32_t> wanted_;  // met in text since the last `Widened`
+    std::vector<uint32_t> requested_;       // sorted: asked for by a `Widened` already
 };
 
 }  // namespace platform

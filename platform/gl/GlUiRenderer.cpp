@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -124,30 +125,43 @@ bool GlUiRenderer::Init(const std::filesystem::path& programDir) {
 
     // Finding and baking the font is all CPU work: it runs beside the scene's build, and the first
     // frame that draws takes it (text is skipped if it failed; everything else draws).
-    auto bake = [] {
+    StartFontBake([] {
         auto font = std::make_unique<FontAtlas>();
         const std::string path = FontLocator::FindBoldSans();
         if (path.empty() || !font->Bake(path)) font.reset();
         return font;
-    };
-#ifdef __EMSCRIPTEN__
-    // The page runs without threads, where an asynchronous task would never start: the first frame bakes it.
-    fontBake_ = std::async(std::launch::deferred, bake);
-#else
-    // Where no thread can be started, the first frame bakes it.
-    try {
-        fontBake_ = std::async(std::launch::async, bake);
-    } catch (const std::system_error&) {
-        fontBake_ = std::async(std::launch::deferred, bake);
-    }
-#endif
+    });
     return true;
 }
 
+void GlUiRenderer::StartFontBake(std::function<std::unique_ptr<FontAtlas>()> bake) {
+#ifdef __EMSCRIPTEN__
+    // The page runs without threads, where an asynchronous task would never start: the next frame bakes it.
+    fontBake_ = std::async(std::launch::deferred, std::move(bake));
+#else
+    // Where no thread can be started, the next frame bakes it.
+    try {
+        fontBake_ = std::async(std::launch::async, bake);
+    } catch (const std::system_error&) {
+        fontBake_ = std::async(std::launch::deferred, std::move(bake));
+    }
+#endif
+}
+
 void GlUiRenderer::TakeFont() {
-    if (!fontBake_.valid()) return;
-    font_ = fontBake_.get();
-    if (font_ && !font_->Upload()) font_.reset();
+    if (fontBake_.valid()) {
+        // The first bake is waited for. A wider one is taken when done; the old atlas draws meanwhile.
+        if (font_ && fontBake_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return;
+        std::unique_ptr<FontAtlas> baked = fontBake_.get();
+        if (baked && baked->Upload()) font_ = std::move(baked);
+    }
+    // Text met characters the atlas lacks (a name with accents, say): a wider atlas is baked for them.
+    if (font_ && font_->Wants())
+        StartFontBake([request = font_->Widened()] {
+            auto font = std::make_unique<FontAtlas>();
+            if (!font->Bake(request)) font.reset();
+            return font;
+        });
 }
 
 void GlUiRenderer::Begin() {

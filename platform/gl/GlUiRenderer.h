@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -69,8 +70,10 @@ private:
     static bool TurnedPlane(const UiFrame& frame, const Plane& outer, Plane& plane, UiBox& box);
     void EmitElement(const Component& element, const UiFrame& frame, const UiBox& alignedBox, float alpha,
                      float alignedFontScale, const Plane& outer);
-    // Uploads the baked font once it is wanted (waiting for the bake if it is still running).
+    // Uploads the baked font once it is wanted (waiting for the first bake if it is still running), and
+    // starts a wider bake when text met characters the atlas lacks.
     void TakeFont();
+    void StartFontBake(std::function<std::unique_ptr<FontAtlas>()> bake);
     void Begin();
     void EmitImage(const UiImage& image, const UiBox& box, float alpha, const Plane& plane);
     void EmitLabel(const UiLabel& label, const UiBox& box, float alpha, float fontScale, const Plane& plane);

@@ -1,5 +1,5 @@
-// The baked font measures text by its glyphs, skips characters it lacks, refuses a bad file, bakes the
-// outline rim a text pixel reads in one sample and carries a mip chain of both.
+// The baked font measures text by its glyphs, bakes characters beyond ASCII that text meets, refuses a
+// bad file, bakes the outline rim a text pixel reads in one sample and carries a mip chain of both.
 #include <gtest/gtest.h>
 
 #include <epoxy/gl.h>
@@ -16,7 +16,7 @@
 #include "platform/os/FontLocator.h"
 #include "tests/gl/GlTestContext.h"
 
-TEST(FontAtlas, MeasuresLaysOutAndSkipsMissingGlyphs) {
+TEST(FontAtlas, MeasuresAndLaysOutText) {
     kxgl::GlTestContext gl;
     if (!gl.Ok()) GTEST_SKIP() << "no GL context: " << gl.Error();
     platform::FontAtlas font;
@@ -24,20 +24,91 @@ TEST(FontAtlas, MeasuresLaysOutAndSkipsMissingGlyphs) {
     ASSERT_TRUE(font.Loaded());
     EXPECT_LT(font.Measure("ii", 40.0f), font.Measure("WW", 40.0f));
     EXPECT_NEAR(font.Measure("WW", 80.0f), 2.0f * font.Measure("WW", 40.0f), 0.01f);
-    // A CJK character is not baked: it neither advances nor draws.
-    EXPECT_FLOAT_EQ(font.Measure("A\xE4\xB8\xAD"
-                                 "B",
-                                 40.0f),
-                    font.Measure("AB", 40.0f));
     std::vector<platform::GlyphQuad> quads;
-    font.Layout(
-        "A \xE4\xB8\xAD"
-        "B",
-        40.0f, {0.0f, 0.0f}, quads);
-    ASSERT_EQ(quads.size(), 2u);  // the space and the missing character draw nothing
+    font.Layout("A B", 40.0f, {0.0f, 0.0f}, quads);
+    ASSERT_EQ(quads.size(), 2u);  // the space advances but draws nothing
     EXPECT_LT(quads[0].min.x, quads[1].min.x);
     EXPECT_LT(quads[0].min.y, 0.0f);  // padding reaches below the baseline
     EXPECT_GT(quads[0].max.y, font.Ascent(40.0f) * 0.5f);
+    EXPECT_FALSE(font.Wants());
+}
+
+// A name with letters beyond ASCII: they draw nothing until a wider bake holds them, then draw as
+// wide as their plain letters; a character the font has no glyph for draws as '?'; control
+// characters draw nothing and are never asked for.
+struct WideningCase {
+    const char* name;
+    const char* text;
+    const char* drawnAs;  // the ASCII text it measures as once widened
+};
+
+class FontAtlasWidening : public testing::TestWithParam<WideningCase> {};
+
+TEST_P(FontAtlasWidening, BakesWhatTextMeets) {
+    kxgl::GlTestContext gl;
+    if (!gl.Ok()) GTEST_SKIP() << "no GL context: " << gl.Error();
+    const WideningCase& c = GetParam();
+    platform::FontAtlas font;
+    ASSERT_TRUE(font.Load(platform::FontLocator::FindBoldSans()));
+    font.Measure(c.text, 40.0f);
+    ASSERT_TRUE(font.Wants());
+    platform::FontAtlas wider;
+    ASSERT_TRUE(wider.Bake(font.Widened()));
+    ASSERT_TRUE(wider.Upload());
+    EXPECT_FALSE(font.Wants());  // asked for once only
+    font.Measure(c.text, 40.0f);
+    EXPECT_FALSE(font.Wants());
+    EXPECT_NEAR(wider.Measure(c.text, 40.0f), wider.Measure(c.drawnAs, 40.0f), 0.5f);
+    std::vector<platform::GlyphQuad> quads, plain;
+    wider.Layout(c.text, 40.0f, {0.0f, 0.0f}, quads);
+    wider.Layout(c.drawnAs, 40.0f, {0.0f, 0.0f}, plain);
+    EXPECT_EQ(quads.size(), plain.size());
+    wider.Measure(c.text, 40.0f);
+    EXPECT_FALSE(wider.Wants());  // everything met is baked or known to be missing
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FontAtlasWidening,
+                         testing::Values(WideningCase{"LatinAccents", "Jos\xC3\xA9 M\xC3\xBCller", "Jose Muller"},
+                                         WideningCase{"LatinExtended", "\xC5\x81ukasz \xC5\xA0ime", "Lukasz Sime"},
+                                         WideningCase{"MissingGlyphIsAQuestionMark",
+                                                      "A\xE4\xB8\xAD"
+                                                      "B",
+                                                      "A?B"},
+                                         WideningCase{"BrokenByteSequence",
+                                                      "A\xC3"
+                                                      "B",
+                                                      "A\xEF\xBF\xBD"
+                                                      "B"}),
+                         [](const testing::TestParamInfo<WideningCase>& test) { return std::string(test.param.name); });
+
+TEST(FontAtlas, ControlCharactersDrawNothingAndAreNeverAsked) {
+    kxgl::GlTestContext gl;
+    if (!gl.Ok()) GTEST_SKIP() << "no GL context: " << gl.Error();
+    platform::FontAtlas font;
+    ASSERT_TRUE(font.Load(platform::FontLocator::FindBoldSans()));
+    EXPECT_FLOAT_EQ(font.Measure("A\tB\xC2\x85", 40.0f), font.Measure("AB", 40.0f));
+    EXPECT_FALSE(font.Wants());
+}
+
+// However many characters a board's names bring, the atlas bakes at most its cap; the rest draw as '?'.
+TEST(FontAtlas, BakesNoMoreThanItsCap) {
+    kxgl::GlTestContext gl;
+    if (!gl.Ok()) GTEST_SKIP() << "no GL context: " << gl.Error();
+    platform::FontAtlas font;
+    ASSERT_TRUE(font.Load(platform::FontLocator::FindBoldSans()));
+    std::string many;
+    for (uint32_t cp = 0x100; cp < 0x100 + 2 * platform::FontAtlas::kMaxExtraGlyphs; ++cp) {
+        many += static_cast<char>(0xC0 | (cp >> 6));
+        many += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    font.Measure(many, 40.0f);
+    const platform::FontAtlas::Request request = font.Widened();
+    platform::FontAtlas wider;
+    ASSERT_TRUE(wider.Bake(request));
+    EXPECT_LE(wider.Widened().extras.size(), platform::FontAtlas::kMaxExtraGlyphs);
+    std::vector<platform::GlyphQuad> quads;
+    wider.Layout(many, 40.0f, {0.0f, 0.0f}, quads);
+    EXPECT_EQ(quads.size(), 2 * platform::FontAtlas::kMaxExtraGlyphs);  // every character shows something
 }
 
 TEST(FontAtlas, UnreadableFileLeavesItUnloaded) {

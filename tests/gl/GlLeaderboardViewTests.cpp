@@ -85,4 +85,39 @@ INSTANTIATE_TEST_SUITE_P(Shapes, GlLeaderboardView,
                                            ScreenState{"Unavailable9x21", 1080, 2520, Panel::Unavailable}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// Other players' names may carry letters beyond ASCII: the renderer bakes them into its font once
+// met, so "José" ends up drawn with its last letter (more of rank one's red than on the first frame).
+class GlLeaderboardNames : public kxtest::LeaderboardScreen {
+protected:
+    kxgl::GlScreenRig gl_;
+};
+
+TEST_F(GlLeaderboardNames, ALetterBeyondAsciiIsDrawnOnceTheFontHasIt) {
+    if (!gl_.Open(540, 960)) GTEST_SKIP() << "no offscreen OpenGL 3.3 context";
+    board = "Jos\xC3\xA9|31\nbob|27\ndan|12\n";
+    reachable = true;
+    Start("dan", {540, 960});
+    Tick(150);
+    ASSERT_TRUE(gl_.Attach());
+    const platform::UiLabel& name = *view->listLeaderboardItemController[0]->usernameText;
+    const auto red = [&](const FrameImage& image) {
+        const platform::UiBox box = name.Owner().GetComponent<platform::UiRect>()->ScreenRect();
+        int n = 0;
+        for (int y = static_cast<int>(box.min.y); y < static_cast<int>(box.max.y); ++y)
+            for (int x = static_cast<int>(box.min.x); x < static_cast<int>(box.max.x); ++x)
+                n += kxgl::MaxDiff(PixelAtWindow(image, x, y), {255, 0, 0}) < 40 ? 1 : 0;
+        return n;
+    };
+    const int first = red(gl_.Draw(engine));
+    ASSERT_GT(first, 0);
+    // The wider font is baked beside the drawing; a bounded number of frames, not a clock, waits for it.
+    int later = first;
+    for (int frame = 0; frame < 400 && later <= first * 11 / 10; ++frame) {
+        const FrameImage image = gl_.Draw(engine);
+        later = red(image);
+        kxgl::MaybeSave(image, "leaderboard_accented_name");
+    }
+    EXPECT_GT(later, first * 11 / 10) << "the accented letter never appeared";
+}
+
 }  // namespace
