@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/render/Camera.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -18,6 +19,8 @@ float DebrisFade::Visibility(float viewDepth, float heightShare) {
 }
 
 void DebrisFade::OnUpdate() {
+    // Only the drawing changes here, so a run nobody sees leaves it alone.
+    if (platform::RenderWorld::LooksSkipped()) return;
     platform::MeshRenderer* renderer = visual.Get();
     if (!renderer) return;
     float alpha = 1.0f;

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/render/Camera.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -63,6 +64,8 @@ void LookMotion::OnCreated() {
 }
 
 void LookMotion::OnUpdate() {
+    // Nothing but the drawing reads a look part, so a run nobody sees leaves it in its rest pose.
+    if (platform::RenderWorld::LooksSkipped()) return;
     platform::Transform& t = transform();
     const platform::Transform* root = t.Root();
     const glm::vec3 at = root ? root->Position() : t.Position();
