@@ -19,8 +19,11 @@ float DebrisFade::Visibility(float viewDepth, float heightShare) {
 }
 
 void DebrisFade::OnUpdate() {
-    // Only the drawing changes here, so a run nobody sees leaves it alone.
-    if (platform::RenderWorld::LooksSkipped()) return;
+    // Only the drawing changes here, so in a run nobody sees the fade leaves the frame loop for good.
+    if (platform::RenderWorld::LooksSkipped()) {
+        SetEnabled(false);
+        return;
+    }
     platform::MeshRenderer* renderer = visual.Get();
     if (!renderer) return;
     float alpha = 1.0f;

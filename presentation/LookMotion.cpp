@@ -64,8 +64,12 @@ void LookMotion::OnCreated() {
 }
 
 void LookMotion::OnUpdate() {
-    // Nothing but the drawing reads a look part, so a run nobody sees leaves it in its rest pose.
-    if (platform::RenderWorld::LooksSkipped()) return;
+    // Nothing but the drawing reads a look part, so in a run nobody sees it keeps its rest pose and leaves
+    // the frame loop for good.
+    if (platform::RenderWorld::LooksSkipped()) {
+        SetEnabled(false);
+        return;
+    }
     platform::Transform& t = transform();
     const platform::Transform* root = t.Root();
     const glm::vec3 at = root ? root->Position() : t.Position();
