@@ -28,8 +28,12 @@ void DebrisFade::OnUpdate() {
     if (!renderer) return;
     float alpha = 1.0f;
     const platform::Rigidbody* rigidbody = body.Get();
-    // A frozen brick lies out of view for good: its drawing stays as it was last set.
-    if (rigidbody && rigidbody->IsFrozen()) return;
+    // A frozen brick lies out of view for good: its drawing stays as it was last set, and the fade leaves
+    // the frame loop.
+    if (rigidbody && rigidbody->IsFrozen()) {
+        SetEnabled(false);
+        return;
+    }
     const glm::vec3 position = transform().Position();
     const bool loose = rigidbody && !rigidbody->IsKinematic();
     if (rigidbody && !loose) standingHeight_ = position.y;
