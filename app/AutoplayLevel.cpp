@@ -4,6 +4,8 @@
 #include "content/Scenes.h"
 #include "core/PlayerPrefsKeys.h"
 #include "core/SavedProgress.h"
+#include "platform/render/NullRenderBackend.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/store/PlayerPrefs.h"
 
 namespace kombrix {
@@ -15,6 +17,9 @@ AutoplayLevel::AutoplayLevel(const std::shared_ptr<const Drovane::GameData>& dat
       frameLimit_(frameLimit),
       watch_(level) {
     engine_->SetScreenSize(540, 960);
+    // Without a hook nobody ever sees the level, so fades and swings that only change the picture skip
+    // themselves; a hook installs its own renderer here.
+    if (!hook_) engine_->GetSubsystem<platform::RenderWorld>().SetBackend(std::make_unique<platform::NullRenderBackend>(true));
     if (hook_) hook_->OnEngineMade(*engine_);
     Drovane::RegisterGameScenes(*engine_, data, options);
     platform::PlayerPrefs::SetInt(Drovane::PlayerPrefsKeys::PPK_SAVED_LEVEL, level);

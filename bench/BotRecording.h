@@ -17,6 +17,8 @@
 #include "core/IngameManager.h"
 #include "core/PlayerPrefsKeys.h"
 #include "platform/input/Input.h"
+#include "platform/render/NullRenderBackend.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/PlayerPrefs.h"
 #include "player/PlayerController.h"
@@ -92,7 +94,10 @@ inline BotRecording RecordBotLevel(const std::shared_ptr<const Drovane::GameData
     rec.tickCpuMs.reserve(4096);
     rec.tickAllocations.reserve(4096);
     rec.pointer.reserve(4096);
-    auto engine = LevelEngine(data, level, rec.engineSeed);
+    // Recorded as the headless run plays it: nobody sees these frames.
+    auto engine = LevelEngine(data, level, rec.engineSeed, [](platform::Engine& e) {
+        e.GetSubsystem<platform::RenderWorld>().SetBackend(std::make_unique<platform::NullRenderBackend>(true));
+    });
     kombrix::AutoplayBot bot(*engine);
     bool played = false;
     for (long long frame = 0; frame < frameLimit; ++frame) {

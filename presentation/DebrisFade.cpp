@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/render/Camera.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -18,12 +19,21 @@ float DebrisFade::Visibility(float viewDepth, float heightShare) {
 }
 
 void DebrisFade::OnUpdate() {
+    // Only the drawing changes here, so in a run nobody sees the fade leaves the frame loop for good.
+    if (platform::RenderWorld::LooksSkipped()) {
+        SetEnabled(false);
+        return;
+    }
     platform::MeshRenderer* renderer = visual.Get();
     if (!renderer) return;
     float alpha = 1.0f;
     const platform::Rigidbody* rigidbody = body.Get();
-    // A frozen brick lies out of view for good: its drawing stays as it was last set.
-    if (rigidbody && rigidbody->IsFrozen()) return;
+    // A frozen brick lies out of view for good: its drawing stays as it was last set, and the fade leaves
+    // the frame loop.
+    if (rigidbody && rigidbody->IsFrozen()) {
+        SetEnabled(false);
+        return;
+    }
     const glm::vec3 position = transform().Position();
     const bool loose = rigidbody && !rigidbody->IsKinematic();
     if (rigidbody && !loose) standingHeight_ = position.y;

@@ -31,7 +31,8 @@ public:
     // How much of a loose brick is drawn (0 hidden … 1 opaque) at this view depth and screen-height share.
     static float Visibility(float viewDepth, float heightShare);
 
-    // Sets the drawing's alpha from where the main camera sees the brick this frame.
+    // Sets the drawing's alpha from where the main camera sees the brick this frame (switches itself off
+    // for good where the renderer makes no picture).
     void OnUpdate() override;
 
 private:

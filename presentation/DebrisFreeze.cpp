@@ -17,7 +17,10 @@ void DebrisFreeze::OnUpdate() {
     // Cheapest tests first: standing and frozen bricks and those still over something cost one look each.
     if (!rigidbody || rigidbody->IsKinematic() || rigidbody->IsFrozen() || !rigidbody->IsBelowEveryBox()) return;
     const platform::Camera* camera = platform::Camera::Main();
-    if (camera && OutOfView(*camera, transform().Position())) rigidbody->SetFrozen(true);
+    if (!camera || !OutOfView(*camera, transform().Position())) return;
+    rigidbody->SetFrozen(true);
+    // Nothing thaws a frozen brick, so this watch is over: it leaves the frame loop for good.
+    SetEnabled(false);
 }
 
 }  // namespace Drovane

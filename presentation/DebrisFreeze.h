@@ -27,7 +27,7 @@ public:
     // edge or behind it.
     static bool OutOfView(const platform::Camera& camera, const glm::vec3& position);
 
-    // Freezes the body once it is loose, below every collider and out of view.
+    // Freezes the body once it is loose, below every collider and out of view, then switches itself off.
     void OnUpdate() override;
 };
 

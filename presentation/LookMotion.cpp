@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/render/Camera.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -63,6 +64,12 @@ void LookMotion::OnCreated() {
 }
 
 void LookMotion::OnUpdate() {
+    // Nothing but the drawing reads a look part, so in a run nobody sees it keeps its rest pose and leaves
+    // the frame loop for good.
+    if (platform::RenderWorld::LooksSkipped()) {
+        SetEnabled(false);
+        return;
+    }
     platform::Transform& t = transform();
     const platform::Transform* root = t.Root();
     const glm::vec3 at = root ? root->Position() : t.Position();

@@ -52,7 +52,8 @@ public:
 
     // Puts the part in its rest pose, so one never moved yet shows at its authored size.
     void OnCreated() override;
-    // Poses and colours the part for this frame's game time.
+    // Poses and colours the part for this frame's game time (switches itself off for good where the
+    // renderer makes no picture).
     void OnUpdate() override;
 };
 

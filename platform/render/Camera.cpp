@@ -27,15 +27,31 @@ glm::mat4 Camera::CameraToWorld() const {
     return glm::translate(glm::mat4(1.0f), transform().Position()) * glm::mat4_cast(transform().Rotation());
 }
 
-glm::mat4 Camera::ViewMatrix() const {
+const Camera::Matrices& Camera::CurrentMatrices() const {
+    const Engine& e = Engine::Current();
+    const glm::vec3 position = transform().Position();
+    const glm::quat rotation = transform().Rotation();
+    Matrices& m = matrices_;
+    if (m.position == position && m.rotation == rotation && m.fieldOfView == fieldOfView && m.nearClip == nearClipPlane &&
+        m.farClip == farClipPlane && m.screenWidth == e.ScreenWidth() && m.screenHeight == e.ScreenHeight())
+        return m;
+    m.position = position;
+    m.rotation = rotation;
+    m.fieldOfView = fieldOfView;
+    m.nearClip = nearClipPlane;
+    m.farClip = farClipPlane;
+    m.screenWidth = e.ScreenWidth();
+    m.screenHeight = e.ScreenHeight();
     // CameraToWorld's inverse taken as what it is, a turn and a move undone, rather than through a general
-    // 4 x 4 inverse: debris asks for it once per loose brick and frame.
-    return glm::mat4_cast(glm::conjugate(transform().Rotation())) * glm::translate(glm::mat4(1.0f), -transform().Position());
+    // 4 x 4 inverse.
+    m.view = glm::mat4_cast(glm::conjugate(rotation)) * glm::translate(glm::mat4(1.0f), -position);
+    m.projection = glm::perspectiveLH_ZO(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
+    return m;
 }
 
-glm::mat4 Camera::ProjectionMatrix() const {
-    return glm::perspectiveLH_ZO(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
-}
+glm::mat4 Camera::ViewMatrix() const { return CurrentMatrices().view; }
+
+glm::mat4 Camera::ProjectionMatrix() const { return CurrentMatrices().projection; }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
     const Engine& e = Engine::Current();
@@ -52,8 +68,9 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     const Engine& e = Engine::Current();
-    const glm::vec4 view = ViewMatrix() * glm::vec4(world, 1.0f);
-    const glm::vec4 clip = ProjectionMatrix() * view;
+    const Matrices& m = CurrentMatrices();
+    const glm::vec4 view = m.view * glm::vec4(world, 1.0f);
+    const glm::vec4 clip = m.projection * view;
     if (clip.w == 0.0f) return {0.0f, 0.0f, view.z};
     const glm::vec2 ndc = glm::vec2(clip) / clip.w;
     return {(ndc.x + 1.0f) * 0.5f * static_cast<float>(e.ScreenWidth()),

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/scene/Component.h"
 
@@ -50,6 +51,18 @@ public:
 private:
     friend class RenderWorld;
     glm::mat4 CameraToWorld() const;
+    // The view and projection as last made, with everything they were made from: loose debris maps a
+    // point per brick and frame, and the camera moves at most once a frame.
+    struct Matrices {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        float fieldOfView = 0.0f, nearClip = 0.0f, farClip = 0.0f;
+        int screenWidth = -1, screenHeight = -1;
+        glm::mat4 view{1.0f}, projection{1.0f};
+    };
+    // The matrices for the camera's pose and settings and the screen now, remade only when one changed.
+    const Matrices& CurrentMatrices() const;
+    mutable Matrices matrices_;
     bool depthTexture_ = false;
     uint64_t creationNumber_ = 0;
 };

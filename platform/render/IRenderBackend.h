@@ -28,6 +28,9 @@ public:
     virtual bool ReadFrame(FrameImage& /*out*/) { return false; }
     // Draw calls the last frame issued (0 for a backend that draws nothing).
     virtual int DrawCallsLastFrame() const { return 0; }
+    // True when no picture is ever made from this backend's frames, so work that only changes what would be
+    // drawn (fades, swings) may leave the scene as it is. Rules and the bot never read such work.
+    virtual bool SkipsLooks() const { return false; }
 };
 
 }  // namespace platform

@@ -72,6 +72,7 @@ void RenderWorld::Remove(Camera* c) {
 
 void RenderWorld::SetBackend(std::unique_ptr<IRenderBackend> backend) {
     backend_ = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
+    looksSkipped_ = backend_->SkipsLooks();
 }
 
 void RenderWorld::OnRender() {

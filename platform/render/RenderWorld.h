@@ -52,6 +52,12 @@ public:
 
     // Installs the drawing backend; nullptr returns to the headless null renderer.
     void SetBackend(std::unique_ptr<IRenderBackend> backend);
+    // True when the current engine's backend makes no picture, so drawing-only work may skip itself.
+    // Meant to be settled before a scene is built: work skipped meanwhile is not caught up when it changes.
+    static bool LooksSkipped() {
+        const RenderWorld* world = Find();
+        return world && world->looksSkipped_;
+    }
     // The installed backend.
     IRenderBackend& Backend() const { return *backend_; }
     // Frames rendered through this world so far.
@@ -70,6 +76,7 @@ private:
     std::vector<Camera*> cameras_;
     uint64_t creationCounter_ = 0;
     long long framesRendered_ = 0;
+    bool looksSkipped_ = false;  // the backend's SkipsLooks(), read once when it is installed
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #include "platform/scene/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstdio>
 
@@ -27,6 +28,11 @@ Engine::Engine(EngineConfig config)
     pendingJoin_.reserve(256);
     mergeScratch_.reserve(1024);
     pendingStart_.reserve(256);
+}
+
+uint32_t Engine::NextSubsystemSlot() {
+    static std::atomic<uint32_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 Engine::~Engine() {

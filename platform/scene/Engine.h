@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -189,19 +188,21 @@ public:
     // The subsystem of type T, made (and owned) on first use; phases run in the order of first use.
     template <class T>
     T& GetSubsystem() {
-        auto it = subsystemIndex_.find(std::type_index(typeid(T)));
-        if (it != subsystemIndex_.end()) return static_cast<T&>(*it->second);
+        const uint32_t slot = SubsystemSlot<T>();
+        if (slot < subsystemBySlot_.size() && subsystemBySlot_[slot]) return static_cast<T&>(*subsystemBySlot_[slot]);
         auto owned = std::make_unique<T>(*this);
         T& ref = *owned;
-        subsystemIndex_.emplace(std::type_index(typeid(T)), owned.get());
+        // Sized after the constructor ran: a subsystem may make others while it is made.
+        if (slot >= subsystemBySlot_.size()) subsystemBySlot_.resize(slot + 1, nullptr);
+        subsystemBySlot_[slot] = owned.get();
         subsystems_.push_back(std::move(owned));
         return ref;
     }
     // The subsystem of type T when it exists, else nullptr.
     template <class T>
     T* FindSubsystem() const {
-        auto it = subsystemIndex_.find(std::type_index(typeid(T)));
-        return it == subsystemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+        const uint32_t slot = SubsystemSlot<T>();
+        return slot < subsystemBySlot_.size() ? static_cast<T*>(subsystemBySlot_[slot]) : nullptr;
     }
 
     // The routine scheduler (routines and delayed calls).
@@ -303,7 +304,16 @@ private:
         const size_t count = subsystems_.size();
         for (size_t i = 0; i < count; ++i) phase(*subsystems_[i]);
     }
-    std::unordered_map<std::type_index, EngineSubsystem*> subsystemIndex_;
+    // This engine's subsystems by their type's slot (nullptr where that type was never made). Components
+    // look the render and physics worlds up many times a frame, so it is an index, not a hashed type name.
+    std::vector<EngineSubsystem*> subsystemBySlot_;
+    static uint32_t NextSubsystemSlot();
+    // A dense number per subsystem type, shared by every engine (type data, not state).
+    template <class T>
+    static uint32_t SubsystemSlot() {
+        static const uint32_t slot = NextSubsystemSlot();
+        return slot;
+    }
 };
 
 // Creation-batch scope.

@@ -154,13 +154,13 @@ void Transform::MarkDirty() {
 void Transform::Recompute() const {
     if (!dirty_) return;
     if (parent_) {
-        parent_->Recompute();
-        localToWorld_ = parent_->localToWorld_ * Compose(localPosition_, localRotation_, localScale_);
+        localToWorld_ = parent_->LocalToWorld() * Compose(localPosition_, localRotation_, localScale_);
+        matrixStale_ = false;
         worldPosition_ = glm::vec3(localToWorld_[3]);
         worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
         worldScale_ = parent_->worldScale_ * localScale_;
     } else {
-        localToWorld_ = Compose(localPosition_, localRotation_, localScale_);
+        matrixStale_ = true;
         worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
@@ -264,6 +264,10 @@ void Transform::RotateAround(const glm::vec3& point, const glm::vec3& axis, floa
 
 const glm::mat4& Transform::LocalToWorld() const {
     Recompute();
+    if (matrixStale_) {
+        localToWorld_ = Compose(localPosition_, localRotation_, localScale_);
+        matrixStale_ = false;
+    }
     return localToWorld_;
 }
 

@@ -125,6 +125,9 @@ private:
     glm::vec3 localScale_{1.0f};
 
     mutable bool dirty_ = true;
+    // A root's matrix is made only when asked for: bodies written back each step are asked for their
+    // position, rarely for the matrix. A child's is always made, its position is read from it.
+    mutable bool matrixStale_ = false;
     mutable glm::mat4 localToWorld_{1.0f};
     mutable glm::vec3 worldPosition_{0.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};

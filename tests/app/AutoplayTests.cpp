@@ -8,15 +8,22 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AutoplayRun.h"
 #include "app/UpgradePlanner.h"
 #include "content/GameData.h"
 #include "core/PlayerPrefsKeys.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/NullRenderBackend.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/scene/Transform.h"
 #include "platform/store/MemoryProgressStore.h"
 #include "platform/store/PlayerPrefs.h"
 
@@ -106,6 +113,51 @@ TEST_F(AutoplayLevel, ALargerScreenOfTheSameShapePlaysTheSameLevels) {
         EXPECT_EQ(large.coinsCollected, small.coinsCollected) << level;
         EXPECT_EQ(large.frames, small.frames) << level;
     }
+}
+
+// Watches a level frame by frame: where every body stands (what the rules and the bot see) and how many
+// meshes are drawn (what only the picture sees), on a renderer that skips drawing-only work or not.
+class BodiesAndLooks : public kombrix::AutoplayFrameHook {
+public:
+    explicit BodiesAndLooks(bool skipLooks) : skipLooks_(skipLooks) {}
+    void OnEngineMade(platform::Engine& engine) override {
+        engine.GetSubsystem<platform::RenderWorld>().SetBackend(std::make_unique<platform::NullRenderBackend>(skipLooks_));
+    }
+    bool BeforeTick(platform::Engine&) override { return true; }
+    void AfterTick(platform::Engine& engine) override {
+        bodies_.clear();
+        engine.FindObjectsOfType(bodies_);
+        for (const platform::Rigidbody* b : bodies_) {
+            const glm::vec3 p = b->transform().Position();
+            const glm::quat q = b->transform().Rotation();
+            for (float f : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) Mix(bodyDigest, std::bit_cast<uint32_t>(f));
+        }
+        Mix(bodyDigest, static_cast<uint32_t>(bodies_.size()));
+        Mix(lookDigest, static_cast<uint32_t>(engine.GetSubsystem<platform::RenderWorld>().MeshRenderers().size()));
+    }
+    void OnEngineDone(platform::Engine&) override {}
+
+    uint64_t bodyDigest = 14695981039346656037ull;
+    uint64_t lookDigest = 14695981039346656037ull;
+
+private:
+    static void Mix(uint64_t& digest, uint32_t value) { digest = (digest ^ value) * 1099511628211ull; }
+    bool skipLooks_;
+    std::vector<platform::Rigidbody*> bodies_;
+};
+
+TEST_F(AutoplayLevel, SkippingDrawingOnlyWorkLeavesEveryBodyWhereItWas) {
+    const AutoplayRun run(Data(), 1);
+    BodiesAndLooks seen(false), unseen(true);
+    const LevelResult a = run.PlayLevel(1, &seen);
+    const LevelResult b = run.PlayLevel(1, &unseen);
+    EXPECT_EQ(a.result, "completed") << a.Text();
+    EXPECT_EQ(b.result, a.result);
+    EXPECT_EQ(b.pointsCarried, a.pointsCarried);
+    EXPECT_EQ(b.coinsCollected, a.coinsCollected);
+    EXPECT_EQ(b.frames, a.frames);
+    EXPECT_EQ(unseen.bodyDigest, seen.bodyDigest) << "every body, every frame";
+    EXPECT_NE(unseen.lookDigest, seen.lookDigest) << "the fades that hide bricks were skipped";
 }
 
 TEST_F(AutoplayLevel, FrameLimitReportsTheLevelUnfinished) {

@@ -64,6 +64,9 @@ TEST_F(DebrisFreezeTest, OnlyALooseBrickBelowEveryBoxAndOutOfViewIsFrozenAndThen
         if (c.boxBelow) Fixed({-500.0f, -400.0f, 0.0f});
         scene.Tick(2);
         EXPECT_EQ(brick->IsFrozen(), c.frozen) << c.name;
+        const DebrisFreeze* watch = brick->Owner().GetComponent<DebrisFreeze>();
+        ASSERT_NE(watch, nullptr);
+        EXPECT_EQ(watch->Enabled(), !c.frozen) << c.name << ": a frozen brick is watched no more";
         const glm::vec3 was = brick->transform().Position();
         scene.Tick(30);
         if (c.frozen) {

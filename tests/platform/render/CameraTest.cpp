@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "platform/scene/Engine.h"
 #include "platform/scene/Transform.h"
@@ -82,6 +83,52 @@ TEST_F(CameraTest, ProjectionIsLeftHandedWithDepthFromZeroToOne) {
     EXPECT_NEAR(cam->Aspect(), 2.0f, 1e-6f) << "the aspect follows the window";
     EXPECT_NEAR(cam->WorldToScreenPoint(cam->ScreenToWorldPoint({999, 1, 3})).x, 999.0f, 0.05f);
 }
+
+// The camera keeps its matrices between calls; each change of what they are made from must show at once,
+// exactly as a camera that never mapped a point before would give it.
+struct CameraChange {
+    const char* name;
+    void (*apply)(Camera&, Engine&);
+};
+
+class CameraMatricesFollow : public CameraTest, public ::testing::WithParamInterface<CameraChange> {};
+
+TEST_P(CameraMatricesFollow, EveryChangeOfPoseSettingsOrScreen) {
+    Camera* cached = MakeCamera("cached");
+    const glm::vec3 point{1.5f, 2.0f, 12.0f};
+    auto setUp = [](Camera& c) {
+        c.transform().SetPosition({0.5f, 4.0f, -6.0f});
+        c.transform().SetEulerAngles({20, 10, 0});
+    };
+    setUp(*cached);
+    const glm::vec3 before = cached->WorldToScreenPoint(point);
+    const glm::mat4 projectionBefore = cached->ProjectionMatrix();
+    GetParam().apply(*cached, engine);
+    Camera* fresh = MakeCamera("fresh");
+    setUp(*fresh);
+    GetParam().apply(*fresh, engine);
+    const glm::vec3 after = cached->WorldToScreenPoint(point);
+    EXPECT_TRUE(after != before || cached->ProjectionMatrix() != projectionBefore) << "the change shows";
+    EXPECT_EQ(after, fresh->WorldToScreenPoint(point));
+    EXPECT_EQ(cached->ViewMatrix(), fresh->ViewMatrix());
+    EXPECT_EQ(cached->ProjectionMatrix(), fresh->ProjectionMatrix());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Camera, CameraMatricesFollow,
+    ::testing::Values(
+        CameraChange{"Moved", [](Camera& c, Engine&) { c.transform().SetPosition({0.5f, 3.0f, -6.0f}); }},
+        CameraChange{"Turned", [](Camera& c, Engine&) { c.transform().SetEulerAngles({20, 14, 0}); }},
+        CameraChange{"ParentMoved",
+                     [](Camera& c, Engine& e) {
+                         if (!c.transform().Parent()) c.transform().SetParent(&e.CreateObject("rig")->transform(), true);
+                         c.transform().Parent()->SetPosition({1.0f, 0.0f, 0.0f});
+                     }},
+        CameraChange{"FieldOfView", [](Camera& c, Engine&) { c.fieldOfView = 40.0f; }},
+        CameraChange{"NearPlane", [](Camera& c, Engine&) { c.nearClipPlane = 1.0f; }},
+        CameraChange{"FarPlane", [](Camera& c, Engine&) { c.farClipPlane = 20.0f; }},
+        CameraChange{"Screen", [](Camera&, Engine& e) { e.SetScreenSize(960, 540); }}),
+    [](const ::testing::TestParamInfo<CameraChange>& change) { return std::string(change.param.name); });
 
 TEST_F(CameraTest, MainPrefersTheFirstActiveTaggedCameraThenTheFirstActiveOne) {
     EXPECT_EQ(Camera::Main(), nullptr);

@@ -1,4 +1,5 @@
 // Frame order and the component lifecycle.
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -87,6 +88,34 @@ TEST_F(EngineFrame, ASubsystemMadeDuringAPhaseJoinsFromTheNextPhaseWithoutBreaki
     engine.Tick(0.02f);
     EXPECT_EQ(kxtest::Filter("late"),
               (Strings{"late input 1", "late input 2", "late input 3", "late input 4", "late input 5"}));
+}
+
+// A subsystem that makes another one, never seen before, while it is itself being made.
+class MakesAnotherWhenMade : public EngineSubsystem {
+public:
+    explicit MakesAnotherWhenMade(Engine& engine) : other(&engine.GetSubsystem<LateSubsystem<10>>()) {}
+    LateSubsystem<10>* other;
+};
+
+TEST(EngineSubsystems, EachEngineFindsOnlyTheSubsystemsItMadeAndTheyGoWithIt) {
+    auto first = std::make_unique<Engine>();
+    MakesAnotherWhenMade& maker = first->GetSubsystem<MakesAnotherWhenMade>();
+    EXPECT_EQ(first->FindSubsystem<MakesAnotherWhenMade>(), &maker);
+    EXPECT_EQ(first->FindSubsystem<LateSubsystem<10>>(), maker.other) << "made inside the other's constructor";
+    EXPECT_EQ(&first->GetSubsystem<LateSubsystem<10>>(), maker.other) << "made once";
+    EXPECT_EQ(first->FindSubsystem<LateSubsystem<11>>(), nullptr);
+    {
+        Engine second;
+        EXPECT_EQ(second.FindSubsystem<MakesAnotherWhenMade>(), nullptr) << "another engine's subsystem";
+        MakesAnotherWhenMade& own = second.GetSubsystem<MakesAnotherWhenMade>();
+        EXPECT_NE(&own, &maker);
+        EXPECT_EQ(second.FindSubsystem<LateSubsystem<10>>(), own.other);
+    }
+    EXPECT_EQ(first->FindSubsystem<MakesAnotherWhenMade>(), &maker) << "untouched by the second engine's end";
+    first.reset();
+    Engine third;
+    EXPECT_EQ(third.FindSubsystem<MakesAnotherWhenMade>(), nullptr) << "the first engine's subsystems went with it";
+    EXPECT_EQ(third.FindSubsystem<LateSubsystem<10>>(), nullptr);
 }
 
 TEST_F(EngineFrame, UpdatesRunInCreationOrderAndOnlyForActiveComponents) {

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/scene/Engine.h"
 
 using namespace platform;
@@ -87,6 +89,29 @@ TEST(Transforms, ChildrenFollowAndAttachKeepsWorldOrLocal) {
     ExpectNear(other->transform().LocalPosition(), {1, 0, 0});
     ExpectNear(other->transform().Position(), {0, 1, -2});
     EXPECT_EQ(other->transform().Root(), &parent->transform());
+}
+
+// A root's matrix is made only when asked for; every way of reading it after a move must see the move,
+// exactly as a transform placed there from the start.
+TEST(Transforms, ARootsMatrixFollowsMovesWhetherAskedForOrNot) {
+    Engine engine;
+    Transform& root = engine.CreateObject("root")->transform();
+    Transform& child = engine.CreateObject("child", &root.Owner())->transform();
+    child.SetLocalPosition({1, 0, 0});
+    Transform& placed = engine.CreateObject("placed")->transform();
+    const glm::quat turn = glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0));
+    placed.SetPositionAndRotation({4, 5, 6}, turn);
+    placed.SetLocalScale({2, 2, 2});
+
+    root.SetLocalScale({2, 2, 2});
+    (void)root.LocalToWorld();  // made once at the start
+    root.SetPositionAndRotation({1, 1, 1}, glm::quat(1, 0, 0, 0));
+    (void)root.Position();  // cleaned without its matrix
+    root.SetPositionAndRotation({4, 5, 6}, turn);
+    EXPECT_EQ(root.Position(), placed.Position());
+    ExpectNear(child.Position(), glm::vec3(4, 5, 6) + turn * glm::vec3(2, 0, 0));
+    EXPECT_EQ(root.LocalToWorld(), placed.LocalToWorld());
+    EXPECT_EQ(child.LocalToWorld(), placed.LocalToWorld() * glm::translate(glm::mat4(1.0f), glm::vec3(1, 0, 0)));
 }
 
 TEST(Transforms, ZeroScalesNeverGiveNaN) {
