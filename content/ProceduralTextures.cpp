@@ -91,12 +91,16 @@ std::shared_ptr<Texture> SoftSquare() {
 }
 
 // A white rounded rectangle inset from the texture's edges, solid inside with an edge smoothed over about a
-// texel: the plate under a tile's label (the margin keeps it clear of the tile's own rim).
+// texel: the plate under a tile's label (the margin keeps it clear of the tile's own rim). The labels draw
+// it with the UI's shader, beside the painted screen sprites, so it shares their shape (no power-of-two
+// side): a software driver would otherwise build the UI a second shader variant as a level starts.
 std::shared_ptr<Texture> LabelPlate() {
-    auto t = std::make_shared<Texture>("tex_label_plate", kSize, kSize);
-    const float half = 0.5f * kSize, inset = 7.0f, corner = 10.0f;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
+    constexpr int side = kSize + 1;
+    auto t = std::make_shared<Texture>("tex_label_plate", side, side);
+    const float scale = static_cast<float>(side) / static_cast<float>(kSize);  // the same plate, a finer grid
+    const float half = 0.5f * side, inset = 7.0f * scale, corner = 10.0f * scale;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
             const float reach = half - inset - corner;
             const float dx = std::max(std::fabs(static_cast<float>(x) + 0.5f - half) - reach, 0.0f);
             const float dy = std::max(std::fabs(static_cast<float>(y) + 0.5f - half) - reach, 0.0f);

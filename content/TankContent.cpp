@@ -51,10 +51,12 @@ BoxCollider* AddBox(GameObject* o, int layer, const glm::vec3& center, const glm
     });
 }
 
-// A white pill (half-round ends) for a 10:1 bar, edges anti-aliased.
+// A white pill (half-round ends) for a 10:1 bar, edges anti-aliased. Neither side is a power of two,
+// like the painted UI sprites': a software driver builds a shader variant per such texture shape, and
+// the bar's first showing, as the tank section is placed, would stall play while it compiles one.
 std::shared_ptr<platform::Texture> PillTexture() {
     static const std::shared_ptr<platform::Texture> pill = [] {
-        const int w = 160, h = 16;
+        const int w = 170, h = 17;
         auto t = std::make_shared<platform::Texture>("ui_pill", w, h);
         const float r = 0.5f * static_cast<float>(h);
         for (int y = 0; y < h; ++y)

@@ -51,10 +51,15 @@ float Shadow(float d, float blur, float strength) {
 
 glm::vec4 Grey(float v, float a) { return {v, v, v, a}; }
 
-glm::ivec2 TexelSize(glm::vec2 size) {
-    return {std::max(4, static_cast<int>(std::lround(size.x * kTexelsPerUnit))),
-            std::max(4, static_cast<int>(std::lround(size.y * kTexelsPerUnit)))};
+// Texels along one side: half the units, at least 4, and never a power of two (one texel more
+// instead). A software driver builds a shader variant per texture shape, a power-of-two side being a
+// shape of its own, so a sprite like that would stall the first frame that shows it.
+int TexelSide(float units) {
+    const int side = std::max(4, static_cast<int>(std::lround(units * kTexelsPerUnit)));
+    return (side & (side - 1)) == 0 ? side + 1 : side;
 }
+
+glm::ivec2 TexelSize(glm::vec2 size) { return {TexelSide(size.x), TexelSide(size.y)}; }
 
 // Every sprite painted so far, by key.
 std::map<std::string, std::shared_ptr<Texture>>& PaintedCache() {

@@ -103,8 +103,17 @@ glm::vec2 LaidOutSize(const GameObject& object) {
     return LaidOutSize(object.transform().Parent()->Owner()) + rect->sizeDelta;
 }
 
+// Texels along a painted side: half the reference units, at least 4, a power of two pushed one on.
+int PaintedSide(float units) {
+    const int side = std::max(4, static_cast<int>(std::lround(units * 0.5f)));
+    return (side & (side - 1)) == 0 ? side + 1 : side;
+}
+
+bool PowerOfTwo(int side) { return side > 0 && (side & (side - 1)) == 0; }
+
 // Every sprite but the gradients (drawn stretched on purpose) is painted at half the rect's size in
-// reference units, so a resized rect whose sprite still had the old size shows here.
+// reference units, so a resized rect whose sprite still had the old size shows here. No side is a
+// power of two: the driver would build the UI a shader variant of its own for such a shape.
 TEST(UiSkinTest, EverySkinnedImageOfEveryScreenIsPaintedForItsOwnRect) {
     platform::Engine engine;
     int skinned = 0;
@@ -115,8 +124,9 @@ TEST(UiSkinTest, EverySkinnedImageOfEveryScreenIsPaintedForItsOwnRect) {
         if (sprite.Name().rfind("ui_gradient_", 0) == 0) continue;
         const glm::vec2 size = LaidOutSize(image->Owner());
         SCOPED_TRACE(image->Owner().Name() + " (" + sprite.Name() + ")");
-        EXPECT_EQ(sprite.Width(), std::max(4, static_cast<int>(std::lround(size.x * 0.5f))));
-        EXPECT_EQ(sprite.Height(), std::max(4, static_cast<int>(std::lround(size.y * 0.5f))));
+        EXPECT_EQ(sprite.Width(), PaintedSide(size.x));
+        EXPECT_EQ(sprite.Height(), PaintedSide(size.y));
+        EXPECT_FALSE(PowerOfTwo(sprite.Width()) || PowerOfTwo(sprite.Height()));
     }
     EXPECT_GE(skinned, 40);
 }
