@@ -66,6 +66,7 @@ void IngameManager::OnStarted() {
         }
         PlayerParams playerParams;
         PlanCourse(config, playerParams, listPlatformParams_, listWallParams_);
+        if (WallPlacement* walls = WallPlacement::Find(Owner().GetEngine())) walls->ReserveFor(listWallParams_);
         if (player) player->SetPlayerParams(playerParams);
     }
 

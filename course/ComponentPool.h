@@ -24,6 +24,17 @@ T* CloneInto(std::vector<platform::Ref<T>>& list, const T& original) {
     return item;
 }
 
+// Clones the template until the list holds `count` instances, so play never has to: pools are filled
+// at a level's build from what the level will hold.
+template <class T>
+void Reserve(std::vector<platform::Ref<T>>& list, const platform::Ref<T>& original, size_t count) {
+    const T* source = original.Get();
+    if (!source) return;
+    list.reserve(count);
+    while (list.size() < count)
+        if (!CloneInto(list, *source)) return;
+}
+
 // The oldest instance whose own flag is off (a switched-off parent does not make a child free),
 // else a new clone of `original`; nullptr without a template.
 template <class T>

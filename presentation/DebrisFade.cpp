@@ -17,6 +17,10 @@ float DebrisFade::Visibility(float viewDepth, float heightShare) {
     return std::min(byDepth, byHeight);
 }
 
+void DebrisFade::OnCreated() {
+    if (platform::MeshRenderer* renderer = visual.Get()) renderer->PrepareMaterialInstance();
+}
+
 void DebrisFade::OnUpdate() {
     platform::MeshRenderer* renderer = visual.Get();
     if (!renderer) return;

@@ -63,6 +63,14 @@ platform::ParticleEffect* EffectManager::TakeParticle(std::vector<platform::Ref<
     return CloneInto(list, original, clonePos, cloneRot);
 }
 
+void EffectManager::ReserveBulletExplodeEffects(size_t count) {
+    const platform::ParticleEffect* source = bulletExplodeEffectTemplate.Get();
+    if (!source) return;
+    listBulletExplodeEffect.reserve(count);
+    while (listBulletExplodeEffect.size() < count)
+        if (!CloneInto(listBulletExplodeEffect, bulletExplodeEffectTemplate, glm::vec3(0.0f), kNoRotation)) return;
+}
+
 void EffectManager::PlayAt(platform::ParticleEffect* effect, const glm::vec3& pos) {
     if (!effect) return;
     effect->transform().SetPosition(pos);

@@ -1,6 +1,7 @@
 // Plays the play scene's one-shot effects from per-kind lists of instances that are never destroyed.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -67,6 +68,8 @@ public:
     void CreateCollectMagnetItemEffect(const glm::vec3& pos);
     // Bullet hit: a burst at pos for 2 s.
     void CreateBulletExplodeEffect(const glm::vec3& pos);
+    // Clones bullet bursts until `count` are pooled, so a volley's hits clone none.
+    void ReserveBulletExplodeEffects(size_t count);
     // Tank crash: an explosion at pos; rot is given only to a newly cloned explosion.
     void CreateTankExplodeEffect(const glm::vec3& pos, const glm::quat& rot);
     // Character burst: particles drawn as copies of mesh, at pos, for 2 s.
