@@ -10,6 +10,10 @@
 
 namespace Drovane {
 
+namespace {
+ItemType ItemKind(const ItemController& i) { return i.GetItemType(); }
+}  // namespace
+
 void TankPoolManager::OnCreated() {
     RegisterInstance(this);
     listBulletController.clear();
@@ -28,9 +32,8 @@ WallController* TankPoolManager::GetWallController() {
 }
 
 ItemController* TankPoolManager::GetItemController(ItemType itemType) {
-    return ComponentPool::TakeOrCloneOfKind(
-        listItemController, itemControllerTemplates, itemType, [](const ItemController& i) { return i.GetItemType(); },
-        "TankPoolManager", "item");
+    return ComponentPool::TakeOrCloneOfKind(listItemController, itemControllerTemplates, itemType, ItemKind,
+                                            "TankPoolManager", "item");
 }
 
 WallController* TankPoolManager::FindWallController(const platform::GameObject* wallTrans) const {
@@ -49,20 +52,8 @@ void TankPoolManager::ReserveFor(const std::vector<WallParams>& plans) {
         coins += static_cast<size_t>(std::clamp(plan.CoinItemAmount(), 0, points));
     }
     ComponentPool::Reserve(listWallController, wallControllerTemplate, plans.size());
-    // Items already pooled count towards either kind's share; clone the missing ones kind by kind.
-    const auto reserveKind = [this](ItemType kind, size_t count) {
-        size_t have = 0;
-        for (const platform::Ref<ItemController>& ref : listItemController)
-            if (const ItemController* item = ref.Get(); item && item->GetItemType() == kind) ++have;
-        for (const platform::Ref<ItemController>& tmpl : itemControllerTemplates)
-            if (const ItemController* source = tmpl.Get(); source && source->GetItemType() == kind) {
-                for (; have < count; ++have)
-                    if (!ComponentPool::CloneInto(listItemController, *source)) return;
-                return;
-            }
-    };
-    reserveKind(ItemType::MAGNET, magnets);
-    reserveKind(ItemType::COIN, coins);
+    ComponentPool::ReserveOfKind(listItemController, itemControllerTemplates, ItemType::MAGNET, ItemKind, magnets);
+    ComponentPool::ReserveOfKind(listItemController, itemControllerTemplates, ItemType::COIN, ItemKind, coins);
     // The volleys of a tank with today's upgrades and the widest shot; what the panel adds later this
     // level is topped up when the tank takes its record.
     ReserveBullets(kMostBulletsPerVolley, DataManager::CurrentFireRate());
