@@ -70,6 +70,8 @@ public:
     void CreateBulletExplodeEffect(const glm::vec3& pos);
     // Clones bullet bursts until `count` are pooled, so a volley's hits clone none.
     void ReserveBulletExplodeEffects(size_t count);
+    // Clones collect bursts until `coins` and `magnets` are pooled, one for every item a level can place.
+    void ReserveCollectItemEffects(size_t coins, size_t magnets);
     // Tank crash: an explosion at pos; rot is given only to a newly cloned explosion.
     void CreateTankExplodeEffect(const glm::vec3& pos, const glm::quat& rot);
     // Character burst: particles drawn as copies of mesh, at pos, for 2 s.
@@ -88,6 +90,9 @@ public:
     void OnDestroyed() override;
 
 private:
+    // Clones the template at the origin until the list holds `count`.
+    static void ReserveParticles(std::vector<platform::Ref<platform::ParticleEffect>>& list,
+                                 const platform::Ref<platform::ParticleEffect>& original, size_t count);
     platform::ParticleEffect* TakeParticle(std::vector<platform::Ref<platform::ParticleEffect>>& list,
                                            const platform::Ref<platform::ParticleEffect>& original,
                                            const glm::vec3& clonePos, const glm::quat& cloneRot);

@@ -54,6 +54,8 @@ void TankPoolManager::ReserveFor(const std::vector<WallParams>& plans) {
     ComponentPool::Reserve(listWallController, wallControllerTemplate, plans.size());
     ComponentPool::ReserveOfKind(listItemController, itemControllerTemplates, ItemType::MAGNET, ItemKind, magnets);
     ComponentPool::ReserveOfKind(listItemController, itemControllerTemplates, ItemType::COIN, ItemKind, coins);
+    // Every item collected shows a burst for a while; all of a level's items may go within it.
+    if (EffectManager* effects = EffectManager::Instance()) effects->ReserveCollectItemEffects(coins, magnets);
     // The volleys of a tank with today's upgrades and the widest shot; what the panel adds later this
     // level is topped up when the tank takes its record.
     ReserveBullets(kMostBulletsPerVolley, DataManager::CurrentFireRate());
