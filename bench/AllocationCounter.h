@@ -12,4 +12,15 @@ long long AllocationCount();
 void TraceAllocationCallers(bool on);
 // Traced allocations made from our own code so far (see above).
 long long OwnAllocationCount();
+
+// While on, and only when the environment names a file in KOMBRIX_ALLOC_SITES, each allocation's call
+// stack is counted, so bench/alloc-sites can show where steady frames still allocate.
+void RecordAllocationSites(bool on);
+// Starts a new stretch of recorded stacks; the next call takes back those recorded since (a frame that
+// grew a pool, say, so the sites show the steady frames alone).
+void MarkAllocationSites();
+void ForgetAllocationSitesSinceMark();
+// Appends the stacks counted so far to that file under the heading `what` (over `frames` frames) and
+// forgets them.
+void WriteAllocationSites(const char* what, double frames);
 }  // namespace kxbench

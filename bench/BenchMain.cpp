@@ -5,9 +5,12 @@
 #include <link.h>
 #include <unwind.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -86,10 +89,72 @@ _Unwind_Reason_Code Step(_Unwind_Context* context, void* arg) {
     return _URC_END_OF_STACK;
 }
 
+// Call sites, kept while a benchmark asks for them and KOMBRIX_ALLOC_SITES names a file: each allocation's
+// stack (a few frames above the allocator) counted in a fixed table, so recording never allocates itself.
+constexpr int kSiteDepth = 10;
+constexpr size_t kSites = 4096;
+struct Site {
+    std::atomic<uint64_t> hash{0};
+    std::atomic<long long> count{0};
+    uintptr_t pcs[kSiteDepth] = {};
+};
+Site g_sites[kSites];
+std::atomic<bool> g_recordingSites{false};
+// The slots counted since the last mark, so a frame that turns out to be pool growth can be taken back.
+constexpr size_t kMarkLog = 1 << 16;
+size_t g_marked[kMarkLog];
+std::atomic<size_t> g_markedCount{0};
+const char* const g_sitesPath = std::getenv("KOMBRIX_ALLOC_SITES");
+
+struct Stack {
+    int skip = 2;
+    int depth = 0;
+    uintptr_t pcs[kSiteDepth] = {};
+};
+
+_Unwind_Reason_Code Collect(_Unwind_Context* context, void* arg) {
+    auto* stack = static_cast<Stack*>(arg);
+    if (stack->skip > 0) {
+        --stack->skip;
+        return _URC_NO_REASON;
+    }
+    stack->pcs[stack->depth++] = static_cast<uintptr_t>(_Unwind_GetIP(context));
+    return stack->depth == kSiteDepth ? _URC_END_OF_STACK : _URC_NO_REASON;
+}
+
+void RecordSite() {
+    Stack stack;
+    _Unwind_Backtrace(Collect, &stack);
+    uint64_t hash = 1469598103934665603ull;
+    for (uintptr_t pc : stack.pcs) hash = (hash ^ pc) * 1099511628211ull;
+    hash |= 1;  // 0 marks a free slot
+    for (size_t probe = 0, slot = hash % kSites; probe < kSites; ++probe, slot = (slot + 1) % kSites) {
+        Site& site = g_sites[slot];
+        uint64_t seen = site.hash.load(std::memory_order_acquire);
+        if (seen == 0) {
+            for (int i = 0; i < kSiteDepth; ++i) site.pcs[i] = stack.pcs[i];
+            if (site.hash.compare_exchange_strong(seen, hash, std::memory_order_acq_rel)) seen = hash;
+        }
+        if (seen == hash) {
+            site.count.fetch_add(1, std::memory_order_relaxed);
+            const size_t at = g_markedCount.fetch_add(1, std::memory_order_relaxed);
+            if (at < kMarkLog) g_marked[at] = slot;
+            return;
+        }
+    }
+}
+
 __attribute__((noinline)) void Count() {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (!g_tracing.load(std::memory_order_relaxed) || t_inTrace) return;
+    if (t_inTrace) return;
+    const bool sites = g_recordingSites.load(std::memory_order_relaxed);
+    if (!g_tracing.load(std::memory_order_relaxed) && !sites) return;
     t_inTrace = true;
+    if (sites) RecordSite();
+    if (!g_tracing.load(std::memory_order_relaxed)) {
+        t_inTrace = false;
+        return;
+    }
     Walk walk;
     _Unwind_Backtrace(Step, &walk);
     if (walk.found == Module::Own) g_own.fetch_add(1, std::memory_order_relaxed);
@@ -100,6 +165,35 @@ __attribute__((noinline)) void Count() {
 long long kxbench::AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
 long long kxbench::OwnAllocationCount() { return g_own.load(std::memory_order_relaxed); }
 void kxbench::TraceAllocationCallers(bool on) { g_tracing.store(on, std::memory_order_relaxed); }
+void kxbench::RecordAllocationSites(bool on) {
+    g_recordingSites.store(on && g_sitesPath != nullptr, std::memory_order_relaxed);
+}
+
+void kxbench::MarkAllocationSites() { g_markedCount.store(0, std::memory_order_relaxed); }
+
+void kxbench::ForgetAllocationSitesSinceMark() {
+    const size_t n = std::min(g_markedCount.exchange(0), kMarkLog);
+    for (size_t i = 0; i < n; ++i) g_sites[g_marked[i]].count.fetch_sub(1, std::memory_order_relaxed);
+}
+
+void kxbench::WriteAllocationSites(const char* what, double frames) {
+    if (!g_sitesPath) return;
+    FILE* out = std::fopen(g_sitesPath, "a");
+    if (!out) return;
+    std::fprintf(out, "# %s: %.0f frames\n", what, frames);
+    for (Site& site : g_sites) {
+        const long long count = site.count.exchange(0);
+        if (count == 0) continue;
+        std::fprintf(out, "%lld", count);
+        for (uintptr_t pc : site.pcs) {
+            Dl_info info{};
+            if (pc == 0 || dladdr(reinterpret_cast<void*>(pc - 1), &info) == 0 || !info.dli_fname) continue;
+            std::fprintf(out, " %s@0x%zx", info.dli_fname, pc - 1 - reinterpret_cast<uintptr_t>(info.dli_fbase));
+        }
+        std::fprintf(out, "\n");
+    }
+    std::fclose(out);
+}
 
 // The executable's definitions win over libc's for every caller in the process (operator new, the C
 // and C++ libraries, SDL and the GL driver included), so an allocation is counted wherever it comes from.

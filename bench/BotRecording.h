@@ -34,6 +34,7 @@ struct BotRecording {
     std::vector<platform::PointerState> pointer;  // after frame i
     std::vector<double> tickCpuMs;                // thread CPU of frame i's Tick (the bot not included)
     std::vector<int> tickAllocations;             // heap allocations made during frame i's Tick
+    std::vector<bool> tickGrewPool;               // frame i's Tick added scene objects (a pool cloned)
     std::string result = "unfinished";            // completed, failed or unfinished
 };
 
@@ -85,6 +86,9 @@ inline std::unique_ptr<platform::Engine> LevelEngine(const std::shared_ptr<const
     return engine;
 }
 
+// A level's first second fills its pools and caches; its frames after that are its steady ones.
+constexpr size_t kLevelWarmFrames = 60;
+
 // Plays `level` with the bot until its end screen shows (or `frameLimit` frames).
 inline BotRecording RecordBotLevel(const std::shared_ptr<const Drovane::GameData>& data, int level, uint64_t seed = 1,
                                    long long frameLimit = kombrix::AutoplayRun::kDefaultFrameLimit) {
@@ -102,11 +106,17 @@ inline BotRecording RecordBotLevel(const std::shared_ptr<const Drovane::GameData
     bool played = false;
     for (long long frame = 0; frame < frameLimit; ++frame) {
         bot.BeforeTick();
+        const size_t objects = engine->ObjectCount();
         const long long allocations = AllocationCount();
+        MarkAllocationSites();
+        RecordAllocationSites(static_cast<size_t>(frame) >= kLevelWarmFrames);
         const double start = ThreadCpuMs();
         engine->Tick(1.0f / 60.0f);
         rec.tickCpuMs.push_back(ThreadCpuMs() - start);
+        RecordAllocationSites(false);
         rec.tickAllocations.push_back(static_cast<int>(AllocationCount() - allocations));
+        rec.tickGrewPool.push_back(engine->ObjectCount() > objects);
+        if (rec.tickGrewPool.back()) ForgetAllocationSitesSinceMark();
         rec.pointer.push_back(engine->Pointer());
         played = played || Playing();
         rec.result = LevelEnd(played);

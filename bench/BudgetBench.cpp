@@ -45,7 +45,7 @@ double ResidentKiB() {
 // heap allocations of level frames once a level's first second has passed.
 constexpr int kBandLevels = 10;
 constexpr int kLastBandedLevel = 200;
-constexpr size_t kLevelWarmFrames = 60;
+using kxbench::kLevelWarmFrames;
 
 void BM_HeadlessLevelPerBand(benchmark::State& state) {
     platform::MemoryProgressStore store;
@@ -54,7 +54,7 @@ void BM_HeadlessLevelPerBand(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<double> bandCpu(kLastBandedLevel / kBandLevels, 0.0), bandFrames(bandCpu.size(), 0.0);
         std::vector<double> all;
-        double worstLevel = 0.0, warmAllocations = 0.0, warmFrames = 0.0;
+        double worstLevel = 0.0, warmAllocations = 0.0, warmFrames = 0.0, growthFrames = 0.0, growthAllocations = 0.0;
         int completed = 0;
         for (int level = 1; level <= kLastBandedLevel; ++level) {
             const kxbench::BotRecording rec = kxbench::RecordBotLevel(data, level);
@@ -63,8 +63,12 @@ void BM_HeadlessLevelPerBand(benchmark::State& state) {
             bandFrames[band] += static_cast<double>(rec.tickCpuMs.size());
             worstLevel = std::max(worstLevel, kxbench::Mean(rec.tickCpuMs) * 1e3);
             all.insert(all.end(), rec.tickCpuMs.begin(), rec.tickCpuMs.end());
-            for (size_t f = kLevelWarmFrames; f < rec.tickAllocations.size(); ++f, ++warmFrames)
+            for (size_t f = kLevelWarmFrames; f < rec.tickAllocations.size(); ++f, ++warmFrames) {
                 warmAllocations += rec.tickAllocations[f];
+                if (!rec.tickGrewPool[f]) continue;
+                ++growthFrames;
+                growthAllocations += rec.tickAllocations[f];
+            }
             completed += rec.result == "completed" ? 1 : 0;
         }
         std::vector<double> means;
@@ -80,6 +84,13 @@ void BM_HeadlessLevelPerBand(benchmark::State& state) {
         state.counters["growth_last_vs_first"] = means.front() > 0.0 ? means.back() / means.front() : 0.0;
         state.counters["median_frame_us"] = kxbench::Median(all) * 1e3;
         state.counters["level_allocs_per_warm_frame"] = warmFrames > 0 ? warmAllocations / warmFrames : 0.0;
+        // A pool filled by a level's worst case (the tank's volleys once its record is known) is growth,
+        // not the steady frame.
+        state.counters["level_pool_growth_frames"] = growthFrames;
+        state.counters["level_allocs_per_warm_frame_without_pool_growth"] =
+            warmFrames > growthFrames ? (warmAllocations - growthAllocations) / (warmFrames - growthFrames) : 0.0;
+        kxbench::WriteAllocationSites("headless levels 1-200, past each level's first second, where no pool grew",
+                                      warmFrames - growthFrames);
     }
     platform::PlayerPrefs::Install(nullptr);
 }
@@ -182,6 +193,60 @@ BENCHMARK(BM_ReplayedLevelRenderedVsBare)
     ->ArgNames({"w", "h"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// The same recorded level replayed drawn at 540 x 960, its heap allocations counted past its first second
+// in each phase (bouncing course, tank drive), and of those the ones our own code asked for; a run of its
+// own, since tracing each allocation's caller slows the driver's many.
+void BM_ReplayedLevelAllocations(benchmark::State& state) {
+    kxgl::GlTestContext gl(kxbench::kRecordedWidth, kxbench::kRecordedHeight);
+    if (!kxbench::GlReady(gl, state)) return;
+    platform::MemoryProgressStore store;
+    platform::PlayerPrefs::Install(&store);
+    const Data data = ShippedData();
+    const kxbench::BotRecording rec = kxbench::RecordBotLevel(data, kRenderedLevel);
+    for (auto _ : state) {
+        auto engine = kxbench::LevelEngine(data, rec.level, rec.engineSeed, [&](platform::Engine&) {
+            platform::RenderWorld::Get().SetBackend(std::make_unique<platform::GlRenderBackend>([&gl] { gl.Swap(); }));
+        });
+        struct Counts {
+            double frames = 0, all = 0, own = 0;
+        };
+        Counts phases[3];  // indexed by LevelPhase
+        platform::PointerState before;
+        for (size_t frame = 0; frame < rec.pointer.size(); ++frame) {
+            kxbench::PushRecordedFrame(*engine, before, rec.pointer[frame]);
+            before = rec.pointer[frame];
+            const bool warm = frame >= kLevelWarmFrames;
+            const long long all = kxbench::AllocationCount(), own = kxbench::OwnAllocationCount();
+            kxbench::TraceAllocationCallers(warm);
+            kxbench::RecordAllocationSites(warm);
+            engine->Tick(1.0f / 60.0f);
+            glFinish();  // the driver's work for this frame belongs to it
+            kxbench::RecordAllocationSites(false);
+            kxbench::TraceAllocationCallers(false);
+            if (!warm) continue;
+            Counts& c = phases[static_cast<int>(kxbench::PhaseOf(*engine))];
+            ++c.frames;
+            c.all += static_cast<double>(kxbench::AllocationCount() - all);
+            c.own += static_cast<double>(kxbench::OwnAllocationCount() - own);
+        }
+        const auto per = [](double n, double frames) { return frames > 0 ? n / frames : 0.0; };
+        const Counts& bounce = phases[static_cast<int>(kxbench::LevelPhase::Bounce)];
+        const Counts& tank = phases[static_cast<int>(kxbench::LevelPhase::Tank)];
+        state.counters["frames_bounce"] = bounce.frames;
+        state.counters["frames_tank"] = tank.frames;
+        state.counters["allocs_per_frame"] = per(bounce.all + tank.all, bounce.frames + tank.frames);
+        state.counters["own_allocs_per_frame"] = per(bounce.own + tank.own, bounce.frames + tank.frames);
+        state.counters["own_allocs_per_frame_bounce"] = per(bounce.own, bounce.frames);
+        state.counters["own_allocs_per_frame_tank"] = per(tank.own, tank.frames);
+        kxbench::WriteAllocationSites("level drawn at 540x960, both phases past the first second",
+                                      bounce.frames + tank.frames);
+        platform::RenderWorld::Get().SetBackend(nullptr);  // its GL objects go while the context lives
+        engine.reset();
+    }
+    platform::PlayerPrefs::Install(nullptr);
+}
+BENCHMARK(BM_ReplayedLevelAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Levels 1 to 101 played by the bot in a row, each in its own engine as the app plays them: resident
 // memory after the 101st against after the 1st.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -23,6 +24,9 @@ public:
     // Does nothing when no platform can be had.
     virtual void PlacePlatform(const PlatformParams& plan, const glm::vec3& position,
                                const std::shared_ptr<platform::Material>& groundMaterial, const glm::vec4* color) = 0;
+    // Readies, at the level's build, `shownAtOnce` platforms and as many tiles and pickups as that
+    // many consecutive planned platforms can hold, so placing them in play clones nothing.
+    virtual void ReserveFor(const std::vector<PlatformParams>& plans, int shownAtOnce) = 0;
     // Sweeps `color` over the shown platforms, nearest first, each 0.1 s after the one before.
     virtual void ChangeGroundColor(const glm::vec4& color) = 0;
 };

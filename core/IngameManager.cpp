@@ -66,6 +66,10 @@ void IngameManager::OnStarted() {
         }
         PlayerParams playerParams;
         PlanCourse(config, playerParams, listPlatformParams_, listWallParams_);
+        // Pools filled now, from the plan, so placing the course and the walls in play clones nothing.
+        if (CoursePlacement* course = CoursePlacement::Find(Owner().GetEngine()))
+            course->ReserveFor(listPlatformParams_, initialPlatformAmount);
+        if (WallPlacement* walls = WallPlacement::Find(Owner().GetEngine())) walls->ReserveFor(listWallParams_);
         if (player) player->SetPlayerParams(playerParams);
     }
 

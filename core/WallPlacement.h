@@ -1,6 +1,8 @@
 // The tank phase's walls as the in-game manager places them after the last platform.
 #pragma once
 
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "core/WallParams.h"
@@ -18,6 +20,9 @@ public:
     // Takes a free wall, puts it at `position` facing +z, switches it on and sets it up from `plan`;
     // returns its position, or nothing when no wall can be had.
     virtual bool PlaceWall(const WallParams& plan, const glm::vec3& position, glm::vec3& placedAt) = 0;
+    // Readies, at the level's build, every wall and item the planned walls can ask for, so placing them
+    // in play clones nothing.
+    virtual void ReserveFor(const std::vector<WallParams>& plans) = 0;
 };
 
 }  // namespace Drovane

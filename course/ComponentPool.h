@@ -24,6 +24,33 @@ T* CloneInto(std::vector<platform::Ref<T>>& list, const T& original) {
     return item;
 }
 
+// Clones the template until the list holds `count` instances, so play never has to: pools are filled
+// at a level's build from what the level will hold.
+template <class T>
+void Reserve(std::vector<platform::Ref<T>>& list, const platform::Ref<T>& original, size_t count) {
+    const T* source = original.Get();
+    if (!source) return;
+    list.reserve(count);
+    while (list.size() < count)
+        if (!CloneInto(list, *source)) return;
+}
+
+// As Reserve for a list of several kinds: clones the first template of `kind` until the list holds
+// `count` instances of that kind.
+template <class T, class Kind, class KindOf>
+void ReserveOfKind(std::vector<platform::Ref<T>>& list, const std::vector<platform::Ref<T>>& templates, Kind kind,
+                   KindOf kindOf, size_t count) {
+    size_t have = 0;
+    for (const platform::Ref<T>& ref : list)
+        if (const T* item = ref.Get(); item && kindOf(*item) == kind) ++have;
+    for (const platform::Ref<T>& tmpl : templates)
+        if (const T* source = tmpl.Get(); source && kindOf(*source) == kind) {
+            for (; have < count; ++have)
+                if (!CloneInto(list, *source)) return;
+            return;
+        }
+}
+
 // The oldest instance whose own flag is off (a switched-off parent does not make a child free),
 // else a new clone of `original`; nullptr without a template.
 template <class T>

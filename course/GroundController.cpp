@@ -126,6 +126,8 @@ platform::Routine GroundController::CRBounce() {
     }
 }
 
+void GroundController::OnCreated() { transform().ReserveChildren(transform().ChildCount() + kAttachedAtOnce); }
+
 void GroundController::OnUpdate() {
     if (!IsLeftBehind(transform())) return;
     // The pickups stay visible until their own rule switches them off, a frame later at most.

@@ -1,6 +1,7 @@
 // One landing tile of a platform: its pickup, its bounce and what landing on it does to the points.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "core/BoosterConfiguration.h"
@@ -61,6 +62,10 @@ public:
     void SetMaterial(std::shared_ptr<platform::Material> material);
     // Sinks 0.5 over 0.15 s and springs back over 0.15 s, ending exactly at the start height.
     platform::Routine CRBounce();
+    // Makes room under the tile for its pickup and its landing square while the tile is cloned.
+    void OnCreated() override;
+    // A pickup and the landing square.
+    static constexpr size_t kAttachedAtOnce = 2;
     // Once left behind: detaches the pickups (they leave by their own rule), then switches off.
     void OnUpdate() override;
 

@@ -63,6 +63,13 @@ public:
     // The pooled tile whose own scene object is `platformTrans` (busy or free), or nullptr.
     GroundController* FindGroundController(const platform::GameObject* platformTrans) const;
 
+    // `shownAtOnce` platforms (a retired one is reused at once), and tiles and pickups for the busiest
+    // run of planned platforms shown with the ones still leaving the view: a tile on every slot, a
+    // point on each, and at most one booster, one trap and one obstacle a platform.
+    void ReserveFor(const std::vector<PlatformParams>& plans, int shownAtOnce) override;
+    // Platforms behind the character whose tiles and pickups are still out: they go a frame or two
+    // after their platform.
+    static constexpr int kPlatformsLeavingView = 2;
     void PlacePlatform(const PlatformParams& plan, const glm::vec3& position,
                        const std::shared_ptr<platform::Material>& groundMaterial, const glm::vec4* color) override;
     void ChangeGroundColor(const glm::vec4& color) override;

@@ -18,6 +18,10 @@ float DebrisFade::Visibility(float viewDepth, float heightShare) {
     return std::min(byDepth, byHeight);
 }
 
+void DebrisFade::OnCreated() {
+    if (platform::MeshRenderer* renderer = visual.Get()) renderer->PrepareMaterialInstance();
+}
+
 void DebrisFade::OnUpdate() {
     // Only the drawing changes here, so in a run nobody sees the fade leaves the frame loop for good.
     if (platform::RenderWorld::LooksSkipped()) {

@@ -34,6 +34,8 @@ public:
     // Sets the drawing's alpha from where the main camera sees the brick this frame (switches itself off
     // for good where the renderer makes no picture).
     void OnUpdate() override;
+    // Readies the brick's own material while the wall is built, so its first fade in play does not allocate.
+    void OnCreated() override;
 
 private:
     float standingHeight_ = 0.0f;  // the world height it last had while still in its wall

@@ -63,6 +63,23 @@ platform::ParticleEffect* EffectManager::TakeParticle(std::vector<platform::Ref<
     return CloneInto(list, original, clonePos, cloneRot);
 }
 
+void EffectManager::ReserveParticles(std::vector<platform::Ref<platform::ParticleEffect>>& list,
+                                     const platform::Ref<platform::ParticleEffect>& original, size_t count) {
+    if (!original.Get()) return;
+    list.reserve(count);
+    while (list.size() < count)
+        if (!CloneInto(list, original, glm::vec3(0.0f), kNoRotation)) return;
+}
+
+void EffectManager::ReserveBulletExplodeEffects(size_t count) {
+    ReserveParticles(listBulletExplodeEffect, bulletExplodeEffectTemplate, count);
+}
+
+void EffectManager::ReserveCollectItemEffects(size_t coins, size_t magnets) {
+    ReserveParticles(listCollectCoinItemEffect, collectCoinItemEffectTemplate, coins);
+    ReserveParticles(listCollectMagnetItemEffect, collectMagnetItemEffectTemplate, magnets);
+}
+
 void EffectManager::PlayAt(platform::ParticleEffect* effect, const glm::vec3& pos) {
     if (!effect) return;
     effect->transform().SetPosition(pos);

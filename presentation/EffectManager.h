@@ -1,6 +1,7 @@
 // Plays the play scene's one-shot effects from per-kind lists of instances that are never destroyed.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -67,6 +68,10 @@ public:
     void CreateCollectMagnetItemEffect(const glm::vec3& pos);
     // Bullet hit: a burst at pos for 2 s.
     void CreateBulletExplodeEffect(const glm::vec3& pos);
+    // Clones bullet bursts until `count` are pooled, so a volley's hits clone none.
+    void ReserveBulletExplodeEffects(size_t count);
+    // Clones collect bursts until `coins` and `magnets` are pooled, one for every item a level can place.
+    void ReserveCollectItemEffects(size_t coins, size_t magnets);
     // Tank crash: an explosion at pos; rot is given only to a newly cloned explosion.
     void CreateTankExplodeEffect(const glm::vec3& pos, const glm::quat& rot);
     // Character burst: particles drawn as copies of mesh, at pos, for 2 s.
@@ -85,6 +90,9 @@ public:
     void OnDestroyed() override;
 
 private:
+    // Clones the template at the origin until the list holds `count`.
+    static void ReserveParticles(std::vector<platform::Ref<platform::ParticleEffect>>& list,
+                                 const platform::Ref<platform::ParticleEffect>& original, size_t count);
     platform::ParticleEffect* TakeParticle(std::vector<platform::Ref<platform::ParticleEffect>>& list,
                                            const platform::Ref<platform::ParticleEffect>& original,
                                            const glm::vec3& clonePos, const glm::quat& cloneRot);

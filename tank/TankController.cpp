@@ -51,6 +51,8 @@ glm::vec3 TankController::PlayerPosition() const {
 void TankController::OnSetup(const TankParams& tParams) {
     tankParams_ = tParams;
     isMoving_ = true;
+    // The volleys' bullets are cloned now, while the panel closes, rather than one by one in the drive.
+    if (TankPoolManager* pool = TankPoolManager::Instance()) pool->ReserveBullets(tParams.ShotAmount(), tParams.FireRate());
 }
 
 void TankController::UpdateTankModel() {

@@ -46,6 +46,13 @@ public:
     WallController* FindWallController(const platform::GameObject* wallTrans) const;
 
     bool PlaceWall(const WallParams& plan, const glm::vec3& position, glm::vec3& placedAt) override;
+    // One wall per plan and, per item kind, as many items as the plans can place at most.
+    void ReserveFor(const std::vector<WallParams>& plans) override;
+    // A triple shot is the widest volley a tank can buy.
+    static constexpr int kMostBulletsPerVolley = 3;
+    // Bullets (and their hit bursts) for the most a tank firing `shotAmount` bullets `fireRate` times a
+    // second, as far as today's upgrades carry them, can have in flight at once.
+    void ReserveBullets(int shotAmount, int fireRate);
 
     // Registers as the scene's tank pool and starts with empty lists.
     void OnCreated() override;

@@ -28,6 +28,8 @@ void SetObjectActive(const platform::ObjectRef& ref, bool active) {
 
 }  // namespace
 
+void WallController::OnCreated() { usedItemPoints_.reserve(itemPointTrans.size()); }
+
 void WallController::OnSetup(const WallParams& wallParams) {
     const bool standing = !wallParams.IsEmptyWall();
     if (platform::BoxCollider* collider = wallCollider.Get()) collider->SetEnabled(standing);
@@ -42,7 +44,8 @@ void WallController::OnSetup(const WallParams& wallParams) {
 
     // Without item points there is nowhere to put anything, and a draw for a free point would never end.
     const int pointCount = static_cast<int>(itemPointTrans.size());
-    std::vector<int> used;
+    std::vector<int>& used = usedItemPoints_;
+    used.clear();
     if (platform::Random::Value() <= wallParams.MagnetItemFrequency() && pointCount > 0)
         PlaceItem(ItemType::MAGNET, DrawFreeItemPoint(used));
     for (int i = 0; i < wallParams.CoinItemAmount(); ++i) {

@@ -50,11 +50,15 @@ public:
     void OnSetup(const WallParams& wallParams);
     // Lowers health; at zero hides the bar, drops the collider and bursts the bricks. Ignored once at zero.
     void TakeDamage(int damage);
+    // Makes room for the item points' draws while the wall is cloned, not when it is placed.
+    void OnCreated() override;
 
 private:
     platform::Routine CRHandleExplosion();
     // A free item-point index, drawn until it is not in `used`, and recorded there.
     int DrawFreeItemPoint(std::vector<int>& used) const;
+    // The item points taken by this set-up; kept so a wall placed in play reuses its room.
+    std::vector<int> usedItemPoints_;
     // Takes a pooled item of that kind, puts it at the item point and switches it on.
     void PlaceItem(ItemType itemType, int pointIndex) const;
 };

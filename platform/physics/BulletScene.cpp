@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace platform {
 
@@ -22,6 +23,14 @@ struct BulletObject {
     bool frozen = false;  // out of the world, see BulletScene::SetFrozen
     bool flying = false;  // out of the world and out of every fixed box's reach, flown on by Step
     size_t index = 0;     // slot in BulletScene::objects_
+
+    // Records come and go with the bricks of every wall placed; they take the recycled blocks Bullet's
+    // own objects use, so placing a wall in play does not reach the heap.
+    static void* operator new(size_t size) {
+        if (void* p = btAlignedAlloc(size, 16)) return p;
+        throw std::bad_alloc();
+    }
+    static void operator delete(void* p) { btAlignedFree(p); }
 };
 
 namespace {

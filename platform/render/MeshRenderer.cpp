@@ -13,9 +13,20 @@ MeshRenderer::MeshRenderer(const MeshRenderer& other)
       instance_(other.instance_ ? std::make_shared<platform::Material>(*other.instance_) : nullptr) {}
 
 platform::Material& MeshRenderer::Material() {
-    if (!instance_)
+    if (instance_) return *instance_;
+    if (spare_) {
+        // Assigned over a copy made ahead, so the name and named colours reuse its room.
+        *spare_ = shared_ ? *shared_ : platform::Material();
+        instance_ = std::move(spare_);
+    } else {
         instance_ = shared_ ? std::make_shared<platform::Material>(*shared_) : std::make_shared<platform::Material>();
+    }
     return *instance_;
+}
+
+void MeshRenderer::PrepareMaterialInstance() {
+    if (!instance_ && !spare_)
+        spare_ = shared_ ? std::make_shared<platform::Material>(*shared_) : std::make_shared<platform::Material>();
 }
 
 void MeshRenderer::SetSharedMaterial(std::shared_ptr<platform::Material> material) {

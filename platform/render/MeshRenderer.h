@@ -29,6 +29,9 @@ public:
     const std::shared_ptr<platform::Material>& SharedMaterial() const { return shared_; }
     // Replaces the shared material and drops this renderer's own copy.
     void SetSharedMaterial(std::shared_ptr<platform::Material> material);
+    // Makes the copy Material() will hand out now, so its first call in play does not allocate; until
+    // then the shared material is still the one drawn.
+    void PrepareMaterialInstance();
     // True once Material() made this renderer's own copy.
     bool HasMaterialInstance() const { return instance_ != nullptr; }
     // What is drawn: the own copy if any, else the shared material (may be none).
@@ -44,6 +47,7 @@ public:
 private:
     std::shared_ptr<platform::Material> shared_;
     std::shared_ptr<platform::Material> instance_;
+    std::shared_ptr<platform::Material> spare_;  // made ahead by PrepareMaterialInstance
 };
 
 }  // namespace platform

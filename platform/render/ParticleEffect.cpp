@@ -19,6 +19,8 @@ glm::vec3 RandomDirection(SeededRandom& rng) {
 }
 }  // namespace
 
+void ParticleEffect::OnCreated() { run_.particles.reserve(static_cast<size_t>(std::max(0, burstCount))); }
+
 void ParticleEffect::Play() {
     if (!IsActiveAndEnabled()) return;
     run_.particles.clear();

@@ -85,6 +85,8 @@ public:
     void Simulate(float dt);
 
     // Joins the render world (and plays when playOnEnable); switching off stops; updates simulate.
+    // Makes room for a burst when the effect is made (a pooled clone, say), not at its first play.
+    void OnCreated() override;
     void OnEnabled() override;
     void OnDisabled() override;
     void OnUpdate() override;

@@ -44,6 +44,8 @@ public:
     const std::vector<Transform*>& Children() const { return children_; }
     // Number of direct children.
     size_t ChildCount() const { return children_.size(); }
+    // Makes room for `count` children, so attaching up to that many later does not allocate.
+    void ReserveChildren(size_t count) { children_.reserve(count); }
     // The i-th child.
     Transform* GetChild(size_t i) const { return children_[i]; }
     // Topmost ancestor (itself at the root).

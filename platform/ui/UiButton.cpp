@@ -11,7 +11,7 @@ UiButton::UiButton(const UiButton& other)
       disabledColor(other.disabledColor) {}
 
 void UiButton::AddOnClick(std::function<void()> handler) {
-    if (handler) onClick_.push_back(std::move(handler));
+    if (handler) onClick_.push_back(std::make_shared<const std::function<void()>>(std::move(handler)));
 }
 
 void UiButton::RemoveAllOnClick() { onClick_.clear(); }
@@ -21,8 +21,8 @@ void UiButton::Click() {
     // Handlers may add or remove handlers, switch screens or destroy this button: call a copy,
     // re-read the list each time, and stop once the button is gone.
     for (size_t i = 0; i < onClick_.size(); ++i) {
-        std::function<void()> fn = onClick_[i];
-        fn();
+        const std::shared_ptr<const std::function<void()>> fn = onClick_[i];  // shared, so no copy of its captures
+        (*fn)();
         if (IsDestroyed()) return;
     }
 }

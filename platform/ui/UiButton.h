@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -46,7 +47,8 @@ public:
     void RefreshVisualState() override;
 
 private:
-    std::vector<std::function<void()>> onClick_;
+    // Shared, so a click holds each handler alive without copying (and allocating) its captures.
+    std::vector<std::shared_ptr<const std::function<void()>>> onClick_;
     bool pressed_ = false;
 };
 

@@ -19,6 +19,35 @@ namespace {
 
 class BouncingPhase : public kxplay::PlayScene {};
 
+// Platforms of three or four tiles with boosters and traps: the pools filled when the course was
+// planned hold everything the bouncing phase places, so laying the course out in play clones nothing.
+TEST_F(BouncingPhase, TheCoursePoolsFilledAtTheBuildHoldEveryPiecePlacedInPlay) {
+    LevelConfiguration level = PlainLevel(40);
+    level.minGroundAmountPerPlatform = 3;
+    level.maxGroundAmountPerPlatform = 5;
+    BoosterConfiguration booster;
+    booster.boosterType = X2_POINT;
+    booster.frequency = 0.3f;
+    TrapConfiguration trap;
+    trap.trapType = DEVIDE_POINT_BY_2;
+    trap.frequency = 0.3f;
+    level.listBoosterConfiguration = {booster};
+    level.listTrapConfiguration = {trap};
+    Load([&](IngameManager& m) { m.listLevelConfiguration = {level}; });
+    engine.Tick(kDt);  // planned, pools filled, the first ten platforms placed
+    PoolManager& pool = *PoolManager::Instance();
+    const size_t platforms = pool.listPlatformController.size(), tiles = pool.listGroundController.size(),
+                 points = pool.listPointController.size(), boosters = pool.listBoosterController.size(),
+                 traps = pool.listTrapController.size();
+    for (int frame = 0; frame < 60 * 40 && Ingame().NextPlatformPos().z < 300.0f; ++frame) engine.Tick(kDt);
+    ASSERT_GE(Ingame().NextPlatformPos().z, 300.0f) << "the character got through most of the course";
+    EXPECT_EQ(pool.listPlatformController.size(), platforms);
+    EXPECT_EQ(pool.listGroundController.size(), tiles);
+    EXPECT_EQ(pool.listPointController.size(), points);
+    EXPECT_EQ(pool.listBoosterController.size(), boosters);
+    EXPECT_EQ(pool.listTrapController.size(), traps);
+}
+
 TEST_F(BouncingPhase, CoursePlacementFollowsTheWorkedExample) {
     Load([](IngameManager& m) { m.listLevelConfiguration = {PlainLevel(15)}; });
     engine.Tick(kDt);  // first frame: plan and place ten platforms

@@ -114,6 +114,38 @@ INSTANTIATE_TEST_SUITE_P(Rates, TankFireRate,
                          ::testing::Values(RateCase{4, {15, 30, 45, 60}, 4u}, RateCase{50, {2, 4, 6, 8}, 30u}),
                          [](const auto& p) { return "fireRate" + std::to_string(p.param.fireRate); });
 
+// Three seconds of volleys: every bullet comes from the pool the tank filled when it took its record
+// (shot count and rate, with the distance of today's upgrades), so the drive clones none.
+struct VolleyCase {
+    int shots;
+    int fireRate;
+    int fireDistanceLevel;
+};
+void PrintTo(const VolleyCase& c, std::ostream* os) {
+    *os << c.shots << " shots, FireRate " << c.fireRate << ", distance level " << c.fireDistanceLevel;
+}
+
+class TankVolleys : public tankplay::TankScene, public ::testing::WithParamInterface<VolleyCase> {};
+
+TEST_P(TankVolleys, TheDriveTakesEveryBulletFromThePoolFilledWithTheRecord) {
+    DataManager::SetFireDistanceLevel(GetParam().fireDistanceLevel);
+    LoadWithTank(PlainLevel(4));
+    StartPlay();
+    Tank().OnSetup(Params(0, 15, GetParam().shots, GetParam().fireRate));
+    const auto& bullets = TankPoolManager::Instance()->listBulletController;
+    const size_t pooled = bullets.size();
+    Ticks(180);
+    EXPECT_GT(ShotRecorder::shots.size(), pooled) << "the pool's bullets are used more than once";
+    EXPECT_EQ(bullets.size(), pooled) << "no bullet was cloned in the drive";
+}
+
+INSTANTIATE_TEST_SUITE_P(Volleys, TankVolleys,
+                         ::testing::Values(VolleyCase{1, 4, 1}, VolleyCase{3, 50, 1}, VolleyCase{2, 60, 12}),
+                         [](const auto& p) {
+                             return std::to_string(p.param.shots) + "shotsAt" + std::to_string(p.param.fireRate) +
+                                    "distanceLevel" + std::to_string(p.param.fireDistanceLevel);
+                         });
+
 TEST_F(TankDrive, VolleysFollowTheShotCountAndReadPowerAndRangeWhenFired) {
     struct ShotCase {
         int shots;

@@ -73,4 +73,35 @@ TEST(TankPoolManagerTest, BulletsAndWallsAreReusedOldestFirstAndWallsAreFoundByT
     EXPECT_EQ(pool.FindWallController(nullptr), nullptr);
 }
 
+// Walls planned for a level: an empty one, one with a magnet and two coins, one asking for more coins
+// than it has item points (three). Reserved at the build, placing all of them clones nothing.
+TEST(TankPoolManagerTest, ReservingForThePlannedWallsLetsPlacingThemCloneNothing) {
+    tanktest::TankScene scene;
+    TankPoolManager& pool = *scene.pool;
+    std::vector<Drovane::WallParams> plans(3);
+    plans[0].SetEmptyWall(true);
+    for (Drovane::WallParams& plan : plans) plan.SetWallHealthAmount(5);
+    plans[1].SetMagnetItemFrequency(1.0f);
+    plans[1].SetCoinItemAmount(2);
+    plans[2].SetCoinItemAmount(10);
+    pool.ReserveFor(plans);
+    const size_t objects = scene.engine.ObjectCount();
+    EXPECT_EQ(pool.listWallController.size(), 3u);
+    EXPECT_EQ(pool.listItemController.size(), 6u) << "one magnet, two coins and three coins";
+
+    glm::vec3 at(0.0f, 0.0f, 50.0f);
+    for (const Drovane::WallParams& plan : plans) {
+        ASSERT_TRUE(pool.PlaceWall(plan, at, at));
+        at.z += 30.0f;
+    }
+    int shown = 0;
+    for (const auto& item : pool.listItemController) shown += item->Owner().ActiveSelf() ? 1 : 0;
+    EXPECT_EQ(shown, 6) << "every reserved item is placed";
+    EXPECT_EQ(scene.engine.ObjectCount(), objects) << "nothing was cloned while placing";
+
+    // A second reserve for the same plans finds everything in place.
+    pool.ReserveFor(plans);
+    EXPECT_EQ(scene.engine.ObjectCount(), objects);
+}
+
 }  // namespace

@@ -210,6 +210,33 @@ TEST_F(RenderWorldTest, RendererInstanceIsCopiedOnFirstWriteAndTheSharedMaterial
     EXPECT_EQ(ra->Material().color, glm::vec4(1)) << "without a shared material the own copy is a default one";
 }
 
+// A copy made ahead stays out of the drawing until it is asked for, and then holds the shared values of
+// that moment, not of the moment it was made.
+TEST_F(RenderWorldTest, APreparedInstanceIsDrawnOnlyOnceAskedForAndCopiesTheSharedMaterialOfThen) {
+    auto first = std::make_shared<Material>(ShaderKind::Lit, glm::vec4(1, 0, 0, 1));
+    first->name = "a brick material with a long name";
+    auto second = std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(0, 1, 0, 1));
+    second->SetColor("_TopColor", {0, 0, 1, 1});
+    auto* r = engine.CreateObject("brick")->AddComponent<MeshRenderer>([&](MeshRenderer& m) { m.SetSharedMaterial(first); });
+
+    r->PrepareMaterialInstance();
+    EXPECT_FALSE(r->HasMaterialInstance());
+    EXPECT_EQ(r->DrawnMaterial(), first.get()) << "the shared material is still the one drawn";
+
+    first->color = {1, 1, 0, 1};
+    r->SetSharedMaterial(second);
+    Material& own = r->Material();
+    EXPECT_TRUE(r->HasMaterialInstance());
+    EXPECT_EQ(r->DrawnMaterial(), &own);
+    EXPECT_NE(&own, second.get());
+    EXPECT_EQ(own.shader, ShaderKind::Unlit);
+    EXPECT_EQ(own.color, glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(own.GetColor("_TopColor"), glm::vec4(0, 0, 1, 1));
+    EXPECT_EQ(own.name, "");
+    own.color.a = 0.5f;
+    EXPECT_EQ(second->color, glm::vec4(0, 1, 0, 1)) << "the shared material stays untouched";
+}
+
 TEST_F(RenderWorldTest, ListsHoldExactlyTheActiveEnabledRenderersAndTheNullBackendCountsThem) {
     RenderWorld& world = engine.GetSubsystem<RenderWorld>();
     auto box = Mesh::Box();
