@@ -62,6 +62,17 @@ const DrawCase kCases[] = {
          AddBox(o, m, mesh);
      },
      {0.4f, 0.4f, 0.4f}},
+    // The front face turned to the camera (normal −z) takes the ambient plus the sun by its angle, on all three factors.
+    {"lit textured mesh: light times vertex colour times material colour times texture",
+     [](GameObject& o) {
+         auto mesh = platform::Mesh::Box(glm::vec3(2.0f));
+         mesh->SetColors(std::vector<glm::vec4>(mesh->VertexCount(), glm::vec4(1.0f, 0.5f, 1.0f, 1.0f)));
+         auto m = std::make_shared<Material>(ShaderKind::Lit, glm::vec4(0.8f, 0.8f, 0.4f, 1.0f));
+         m->mainTexture = platform::Texture::Solid("tint", 4, 4, {0.5f, 1.0f, 1.0f, 1.0f});
+         AddBox(o, m, mesh);
+     },
+     glm::vec3(0.4f) * (glm::vec3(0.56f, 0.56f, 0.60f) +
+                        glm::vec3(0.52f, 0.47f, 0.40f) * glm::normalize(glm::vec3(-0.45f, 1.0f, -0.6f)).z * -1.0f)},
     {"transparent mesh blends",
      [](GameObject& o) {
          auto m = std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(1.0f, 0.4f, 0.0f, 0.5f));
