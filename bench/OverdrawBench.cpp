@@ -58,6 +58,17 @@ Pass Classify() {
     return glIsEnabled(GL_CULL_FACE) ? kTransparent : kSpritesParticles;
 }
 
+// The fragments `draw` lets through.
+template <class Draw>
+double SamplesPassed(Draw&& draw) {
+    glBeginQuery(GL_SAMPLES_PASSED, g.query);
+    draw();
+    glEndQuery(GL_SAMPLES_PASSED);
+    GLuint n = 0;
+    glGetQueryObjectuiv(g.query, GL_QUERY_RESULT, &n);
+    return n;
+}
+
 template <class Draw>
 void Counted(Draw&& draw) {
     const Pass pass = Classify();
@@ -73,22 +84,12 @@ void Counted(Draw&& draw) {
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         glDepthMask(GL_FALSE);
         glDepthFunc(GL_ALWAYS);
-        glBeginQuery(GL_SAMPLES_PASSED, g.query);
-        draw();
-        glEndQuery(GL_SAMPLES_PASSED);
-        GLuint n = 0;
-        glGetQueryObjectuiv(g.query, GL_QUERY_RESULT, &n);
-        g.frame.opaqueRasterised += n;
+        g.frame.opaqueRasterised += SamplesPassed(draw);
         glColorMask(colour[0], colour[1], colour[2], colour[3]);
         glDepthMask(GL_TRUE);
         glDepthFunc(GL_LEQUAL);
     }
-    glBeginQuery(GL_SAMPLES_PASSED, g.query);
-    draw();
-    glEndQuery(GL_SAMPLES_PASSED);
-    GLuint n = 0;
-    glGetQueryObjectuiv(g.query, GL_QUERY_RESULT, &n);
-    g.frame.passed[pass] += n;
+    g.frame.passed[pass] += SamplesPassed(draw);
     g.frame.draws[pass] += 1;
 }
 

@@ -34,6 +34,15 @@ void AddBox(GameObject& o, std::shared_ptr<Material> material, std::shared_ptr<p
     });
 }
 
+// A box whose vertex colour, material colour and texture each tint it (0.4 grey all told).
+void AddTintedBox(GameObject& o, ShaderKind shader) {
+    auto mesh = platform::Mesh::Box(glm::vec3(2.0f));
+    mesh->SetColors(std::vector<glm::vec4>(mesh->VertexCount(), glm::vec4(1.0f, 0.5f, 1.0f, 1.0f)));
+    auto m = std::make_shared<Material>(shader, glm::vec4(0.8f, 0.8f, 0.4f, 1.0f));
+    m->mainTexture = platform::Texture::Solid("tint", 4, 4, {0.5f, 1.0f, 1.0f, 1.0f});
+    AddBox(o, m, mesh);
+}
+
 void AddBurst(GameObject& o, std::shared_ptr<platform::Mesh> particleMesh) {
     auto* e = o.AddComponent<platform::ParticleEffect>([&](platform::ParticleEffect& p) {
         p.burstCount = 16;
@@ -54,23 +63,11 @@ const DrawCase kCases[] = {
      [](GameObject& o) { AddBox(o, std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(0.2f, 0.6f, 0.9f, 1.0f))); },
      {0.2f, 0.6f, 0.9f}},
     {"vertex colour times material colour times texture",
-     [](GameObject& o) {
-         auto mesh = platform::Mesh::Box(glm::vec3(2.0f));
-         mesh->SetColors(std::vector<glm::vec4>(mesh->VertexCount(), glm::vec4(1.0f, 0.5f, 1.0f, 1.0f)));
-         auto m = std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(0.8f, 0.8f, 0.4f, 1.0f));
-         m->mainTexture = platform::Texture::Solid("tint", 4, 4, {0.5f, 1.0f, 1.0f, 1.0f});
-         AddBox(o, m, mesh);
-     },
+     [](GameObject& o) { AddTintedBox(o, ShaderKind::Unlit); },
      {0.4f, 0.4f, 0.4f}},
     // The front face turned to the camera (normal −z) takes the ambient plus the sun by its angle, on all three factors.
     {"lit textured mesh: light times vertex colour times material colour times texture",
-     [](GameObject& o) {
-         auto mesh = platform::Mesh::Box(glm::vec3(2.0f));
-         mesh->SetColors(std::vector<glm::vec4>(mesh->VertexCount(), glm::vec4(1.0f, 0.5f, 1.0f, 1.0f)));
-         auto m = std::make_shared<Material>(ShaderKind::Lit, glm::vec4(0.8f, 0.8f, 0.4f, 1.0f));
-         m->mainTexture = platform::Texture::Solid("tint", 4, 4, {0.5f, 1.0f, 1.0f, 1.0f});
-         AddBox(o, m, mesh);
-     },
+     [](GameObject& o) { AddTintedBox(o, ShaderKind::Lit); },
      glm::vec3(0.4f) * (glm::vec3(0.56f, 0.56f, 0.60f) +
                         glm::vec3(0.52f, 0.47f, 0.40f) * glm::normalize(glm::vec3(-0.45f, 1.0f, -0.6f)).z * -1.0f)},
     {"transparent mesh blends",
