@@ -3,6 +3,8 @@
 
 #include <epoxy/gl.h>
 
+#include <string>
+
 namespace platform {
 
 const char* GlShaderSources::Preamble() {
@@ -57,18 +59,23 @@ void main() {
 }
 )";
 
+// FLAT_OPAQUE leaves out what opaque untextured meshes never use.
 const char* const GlShaderSources::kMeshFragment = R"(
 in vec4 vColor;
 in vec2 vUv;
 in float vFog;
 in float vOutline;
-uniform sampler2D uTexture;
-uniform int uMode;
-uniform int uTextured;
 uniform vec3 uFogTop;
 uniform vec3 uFogBottom;
 uniform float uViewportHeight;
 out vec4 fragColor;
+#ifdef FLAT_OPAQUE
+void main() {
+    vec4 c = vColor;
+#else
+uniform sampler2D uTexture;
+uniform int uMode;
+uniform int uTextured;
 void main() {
     if (uMode == 2) {
         // Blob shadow: dark in the middle, gone at the rim.
@@ -79,11 +86,17 @@ void main() {
     }
     // Most meshes carry no texture: their white texel would multiply by one at the price of a sample.
     vec4 c = uTextured != 0 ? vColor * texture(uTexture, vUv) : vColor;
+#endif
     vec3 fogColor = mix(uFogBottom, uFogTop, clamp(gl_FragCoord.y / uViewportHeight, 0.0, 1.0));
     vec3 shaded = mix(c.rgb, vec3(0.07, 0.05, 0.14), vOutline);
     fragColor = vec4(mix(shaded, fogColor, vFog), c.a);
 }
 )";
+
+const char* GlShaderSources::FlatMeshFragment() {
+    static const std::string text = std::string("#define FLAT_OPAQUE\n") + kMeshFragment;
+    return text.c_str();
+}
 
 // A triangle over the whole screen made from the vertex number alone (no vertex data), at the far plane.
 const char* const GlShaderSources::kBackdropVertex = R"(

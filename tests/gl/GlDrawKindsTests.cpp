@@ -254,3 +254,34 @@ TEST(GlOutline, FacetsSeenEdgeOnDarkenOnlyWhenOutlined) {
         }
     }
 }
+
+// From the second frame on, opaque untextured meshes go through a program of their own without the
+// sample and the blob shadow; lit, outlined and fogged, they must look as the first frame drew them,
+// beside a textured mesh that stays on the general program.
+TEST(GlFlatMeshes, LaterFramesDrawThemAsTheFirstDid) {
+    kxgl::GlTestWorld w;
+    if (!w.gl.Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context: " << w.gl.Error();
+    GameObject* lit = w.engine->CreateObject("LitOutlined");
+    lit->transform().SetPosition({-2.5f, 2.5f, 0.0f});
+    lit->transform().SetEulerAngles({-20.0f, 50.0f, 0.0f});
+    auto outlined = std::make_shared<Material>(ShaderKind::Lit, glm::vec4(0.9f, 0.6f, 0.3f, 1.0f));
+    outlined->outlined = true;
+    AddBox(*lit, outlined);
+    GameObject* far = w.engine->CreateObject("Fogged");
+    far->transform().SetPosition({0.0f, -30.0f, 140.0f});
+    far->transform().SetLocalScale(glm::vec3(20.0f));
+    AddBox(*far, std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(0.2f, 0.8f, 0.4f, 1.0f)));
+    AddTintedBox(*w.engine->CreateObject("Textured"), ShaderKind::Lit);
+    w.camera->backgroundColor = {0.3f, 0.5f, 0.9f, 1.0f};  // the fog's colour, so fog shows
+
+    const platform::FrameImage first = w.Draw();
+    w.Draw();  // builds the program after the first frame
+    const platform::FrameImage later = w.Draw();
+    ASSERT_EQ(first.rgb.size(), later.rgb.size());
+    int differ = 0, drawn = 0;
+    for (size_t i = 0; i < first.rgb.size(); ++i) differ += std::abs(first.rgb[i] - later.rgb[i]) > 1 ? 1 : 0;
+    EXPECT_EQ(differ, 0) << "channels differing by more than rounding";
+    for (const glm::vec3 p : {glm::vec3(-2.5f, 2.5f, 0.0f), glm::vec3(0.0f, -30.0f, 140.0f), glm::vec3(0.0f)})
+        drawn += w.PixelAt(later, p) != glm::ivec3(76, 128, 230) ? 1 : 0;
+    EXPECT_EQ(drawn, 3) << "all three meshes drawn over the clear colour";
+}
