@@ -100,16 +100,41 @@ std::shared_ptr<Mesh> GroundQuad() {
     return mesh;
 }
 
+// Where a mesh program takes its uniforms (−1 for those it has none of).
+struct MeshUniforms {
+    GLint viewProjection, texture, mode, textured, sunDirection, sunColor, ambient, cameraPosition, fog, fogTop,
+        fogBottom, viewportHeight;
+};
+
+// `program`'s uniform locations, its constant light and fog set (the program is left in use).
+MeshUniforms SetUpMeshProgram(const GlProgram& m) {
+    const MeshUniforms u{m.Uniform("uViewProjection"), m.Uniform("uTexture"),   m.Uniform("uMode"),
+                         m.Uniform("uTextured"),       m.Uniform("uSunDirection"), m.Uniform("uSunColor"),
+                         m.Uniform("uAmbient"),        m.Uniform("uCameraPosition"), m.Uniform("uFog"),
+                         m.Uniform("uFogTop"),         m.Uniform("uFogBottom"), m.Uniform("uViewportHeight")};
+    glUseProgram(m.Id());
+    glUniform1i(u.texture, 0);
+    glUniform3fv(u.sunDirection, 1, &kSunDirection[0]);
+    glUniform3fv(u.sunColor, 1, &kSunColor[0]);
+    glUniform3fv(u.ambient, 1, &kAmbient[0]);
+    glUniform3fv(u.fog, 1, &kFog[0]);
+    return u;
+}
+
 }  // namespace
 
 struct GlRenderBackend::State {
     std::function<void()> swap;
     bool ok = false;
+    std::filesystem::path binaryDir;  // where programs keep their driver binaries
     std::unique_ptr<GlProgram> meshProgram;
-    struct {
-        GLint viewProjection, texture, mode, textured, sunDirection, sunColor, ambient, cameraPosition, fog, fogTop,
-            fogBottom, viewportHeight;
-    } mesh{};
+    MeshUniforms mesh{};
+    // Opaque untextured meshes (nearly all of them) through a program without the sample and the blob
+    // shadow, which every pixel of the general one pays for. Built after the first frame is shown, so
+    // start-up compiles nothing more; until then (or if it fails) the general program draws them.
+    std::unique_ptr<GlProgram> flatProgram;
+    MeshUniforms flat{};
+    bool flatTried = false;
     // The gradient has a program of its own: through the mesh program every backdrop pixel paid for
     // the lighting and fog it never shows.
     std::unique_ptr<GlProgram> backdropProgram;
@@ -164,7 +189,9 @@ struct GlRenderBackend::State {
     void CollectShadows();
     void AppendBatches(std::vector<Item>& items, std::vector<Batch>& out);
     void UploadInstances();
-    void DrawBatches(const std::vector<Batch>& batches);
+    void BuildFlatProgram();
+    // `opaquePass`: the batches are the opaque pass's, which the flat program may draw.
+    void DrawBatches(const std::vector<Batch>& batches, bool opaquePass = false);
 };
 
 bool GlRenderBackend::State::Init(const std::filesystem::path& programDir) {
@@ -178,17 +205,7 @@ bool GlRenderBackend::State::Init(const std::filesystem::path& programDir) {
     meshProgram = std::make_unique<GlProgram>("mesh", GlShaderSources::kMeshVertex, GlShaderSources::kMeshFragment,
                                               programDir);
     if (!meshProgram->Ok()) return false;
-    const GlProgram& m = *meshProgram;
-    mesh = {m.Uniform("uViewProjection"), m.Uniform("uTexture"),   m.Uniform("uMode"),
-            m.Uniform("uTextured"),       m.Uniform("uSunDirection"), m.Uniform("uSunColor"),
-            m.Uniform("uAmbient"),        m.Uniform("uCameraPosition"), m.Uniform("uFog"),
-            m.Uniform("uFogTop"),         m.Uniform("uFogBottom"), m.Uniform("uViewportHeight")};
-    glUseProgram(m.Id());
-    glUniform1i(mesh.texture, 0);
-    glUniform3fv(mesh.sunDirection, 1, &kSunDirection[0]);
-    glUniform3fv(mesh.sunColor, 1, &kSunColor[0]);
-    glUniform3fv(mesh.ambient, 1, &kAmbient[0]);
-    glUniform3fv(mesh.fog, 1, &kFog[0]);
+    mesh = SetUpMeshProgram(*meshProgram);
     backdropProgram =
         std::make_unique<GlProgram>("backdrop", GlShaderSources::kBackdropVertex, GlShaderSources::kBackdropFragment,
                                     programDir);
@@ -197,6 +214,19 @@ bool GlRenderBackend::State::Init(const std::filesystem::path& programDir) {
                 backdropProgram->Uniform("uViewportHeight")};
     glUseProgram(0);
     return true;
+}
+
+void GlRenderBackend::State::BuildFlatProgram() {
+    flatTried = true;
+    flatProgram =
+        std::make_unique<GlProgram>("mesh_flat", GlShaderSources::kMeshVertex, GlShaderSources::FlatMeshFragment(),
+                                    binaryDir);
+    if (!flatProgram->Ok()) {
+        flatProgram.reset();  // the general program keeps drawing them
+        return;
+    }
+    flat = SetUpMeshProgram(*flatProgram);
+    glUseProgram(0);
 }
 
 void GlRenderBackend::State::Collect(const RenderWorld& world, const glm::mat4& view, const Frustum& frustum,
@@ -362,21 +392,28 @@ void GlRenderBackend::State::UploadInstances() {
     if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
 }
 
-void GlRenderBackend::State::DrawBatches(const std::vector<Batch>& batches) {
+void GlRenderBackend::State::DrawBatches(const std::vector<Batch>& batches, bool opaquePass) {
     if (batches.empty()) return;
-    glUseProgram(meshProgram->Id());
     glActiveTexture(GL_TEXTURE0);
     const GLuint white = textures.Get(nullptr, frame);
+    const MeshUniforms* in = nullptr;  // the program in use
     int mode = -1, textured = -1;
     GLuint bound = 0;
     for (const Batch& b : batches) {
+        const bool useFlat = opaquePass && flatProgram && b.texture == white && b.mode != GlShadeMode::BlobShadow;
+        const MeshUniforms* want = useFlat ? &flat : &this->mesh;
+        if (want != in) {
+            glUseProgram(useFlat ? flatProgram->Id() : meshProgram->Id());
+            in = want;
+            mode = textured = -1;
+        }
         if (static_cast<int>(b.mode) != mode) {
             mode = static_cast<int>(b.mode);
-            glUniform1i(this->mesh.mode, mode);
+            glUniform1i(in->mode, mode);
         }
-        if (static_cast<int>(b.texture != white) != textured) {
+        if (!useFlat && static_cast<int>(b.texture != white) != textured) {
             textured = static_cast<int>(b.texture != white);
-            glUniform1i(this->mesh.textured, textured);
+            glUniform1i(in->textured, textured);
         }
         if (b.texture != bound) glBindTexture(GL_TEXTURE_2D, bound = b.texture);
         glBindVertexArray(b.mesh->vertexArray.Id());
@@ -417,17 +454,20 @@ void GlRenderBackend::State::Draw3D(Engine& engine, const RenderWorld& world, co
     Collect(world, view, Frustum::FromViewProjection(viewProjection), cameraRotation, haveBackdrop, top, bottom);
     UploadInstances();
 
-    glUseProgram(meshProgram->Id());
-    glUniformMatrix4fv(mesh.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-    glUniform3fv(mesh.cameraPosition, 1, &cameraPosition[0]);
-    glUniform3fv(mesh.fogTop, 1, &top[0]);
-    glUniform3fv(mesh.fogBottom, 1, &bottom[0]);
-    glUniform1f(mesh.viewportHeight, static_cast<float>(height));
+    for (const auto& [program, u] : {std::pair{meshProgram.get(), &mesh}, std::pair{flatProgram.get(), &flat}}) {
+        if (!program) continue;
+        glUseProgram(program->Id());
+        glUniformMatrix4fv(u->viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+        glUniform3fv(u->cameraPosition, 1, &cameraPosition[0]);
+        glUniform3fv(u->fogTop, 1, &top[0]);
+        glUniform3fv(u->fogBottom, 1, &bottom[0]);
+        glUniform1f(u->viewportHeight, static_cast<float>(height));
+    }
 
     // The backdrop at the far plane comes after the opaque meshes in their state: it passes the depth
     // test only where they left the clear, so no pixel is shaded twice.
     SetPassState(false, true, true, true);
-    DrawBatches(opaqueBatches);
+    DrawBatches(opaqueBatches, true);
     if (haveBackdrop) DrawBackdrop(top, bottom);
 
     SetPassState(true, true, false, false);
@@ -448,6 +488,7 @@ void GlRenderBackend::State::Draw3D(Engine& engine, const RenderWorld& world, co
 GlRenderBackend::GlRenderBackend(std::function<void()> swapBuffers, const std::filesystem::path& programDir)
     : state_(std::make_unique<State>()) {
     state_->swap = std::move(swapBuffers);
+    state_->binaryDir = programDir;
     state_->ok = state_->Init(programDir);
     if (state_->ok) {
         state_->ui = std::make_unique<GlUiRenderer>();
@@ -468,6 +509,7 @@ void GlRenderBackend::RenderFrame(Engine& engine, const RenderWorld& world) {
     s.drawn = false;
     if (s.width <= 0 || s.height <= 0) return;
     if (s.ui) s.ui->ResetCounters();
+    if (s.ok && !s.flatTried && s.frame > 1) s.BuildFlatProgram();
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, s.width, s.height);

@@ -3,6 +3,8 @@
 
 #include <epoxy/gl.h>
 
+#include <string>
+
 namespace platform {
 
 const char* GlShaderSources::Preamble() {
@@ -27,18 +29,15 @@ uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uFog;
-out vec4 vColor;
+out vec4 vColor;  // lit: the facet's light is already in it
 out vec2 vUv;
-out vec3 vLight;
 out float vFog;
-out float vOutline;
+out float vOutline;  // how far the outline colour replaces the lit one
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vColor = aColor * iColor;
-    vUv = aUv;
     vec3 toCamera = uCameraPosition - world.xyz;
-    vLight = vec3(1.0);
+    vec3 light = vec3(1.0);
     vOutline = 0.0;
     if (uMode == 1 || uMode >= 3) {
         // Every vertex carries its face's normal, so the light is one value per facet: the low-poly look.
@@ -47,28 +46,36 @@ void main() {
         vec3 n = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * aFaceNormal;
         n = dot(n, n) > 1e-24 ? normalize(n) : vec3(0.0, 1.0, 0.0);
         if (dot(n, toCamera) < 0.0) n = -n;
-        if (uMode != 3) vLight = uAmbient + uSunColor * max(dot(n, uSunDirection), 0.0);
+        if (uMode != 3) light = uAmbient + uSunColor * max(dot(n, uSunDirection), 0.0);
         // Facets seen edge-on form the silhouette: they darken into an outline.
-        if (uMode >= 3) vOutline = smoothstep(0.4, 0.75, 1.0 - dot(n, normalize(toCamera)));
+        if (uMode >= 3) vOutline = 0.85 * smoothstep(0.4, 0.75, 1.0 - dot(n, normalize(toCamera)));
     }
+    // The light is one value over a facet, so it scales the colour here once rather than at every pixel
+    // (a texel times a lit colour is the same as a lit texel).
+    vColor = aColor * iColor * vec4(light, 1.0);
+    vUv = aUv;
     vFog = clamp((length(toCamera) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0) * uFog.z;
     gl_Position = uViewProjection * world;
 }
 )";
 
+// FLAT_OPAQUE leaves out what opaque untextured meshes never use.
 const char* const GlShaderSources::kMeshFragment = R"(
 in vec4 vColor;
 in vec2 vUv;
-in vec3 vLight;
 in float vFog;
 in float vOutline;
-uniform sampler2D uTexture;
-uniform int uMode;
-uniform int uTextured;
 uniform vec3 uFogTop;
 uniform vec3 uFogBottom;
 uniform float uViewportHeight;
 out vec4 fragColor;
+#ifdef FLAT_OPAQUE
+void main() {
+    vec4 c = vColor;
+#else
+uniform sampler2D uTexture;
+uniform int uMode;
+uniform int uTextured;
 void main() {
     if (uMode == 2) {
         // Blob shadow: dark in the middle, gone at the rim.
@@ -79,11 +86,17 @@ void main() {
     }
     // Most meshes carry no texture: their white texel would multiply by one at the price of a sample.
     vec4 c = uTextured != 0 ? vColor * texture(uTexture, vUv) : vColor;
+#endif
     vec3 fogColor = mix(uFogBottom, uFogTop, clamp(gl_FragCoord.y / uViewportHeight, 0.0, 1.0));
-    vec3 shaded = mix(c.rgb * vLight, vec3(0.07, 0.05, 0.14), 0.85 * vOutline);
+    vec3 shaded = mix(c.rgb, vec3(0.07, 0.05, 0.14), vOutline);
     fragColor = vec4(mix(shaded, fogColor, vFog), c.a);
 }
 )";
+
+const char* GlShaderSources::FlatMeshFragment() {
+    static const std::string text = std::string("#define FLAT_OPAQUE\n") + kMeshFragment;
+    return text.c_str();
+}
 
 // A triangle over the whole screen made from the vertex number alone (no vertex data), at the far plane.
 const char* const GlShaderSources::kBackdropVertex = R"(

@@ -10,6 +10,9 @@ struct GlShaderSources {
     // Instanced meshes, sprites, particles and blob shadows (per-instance model matrix and colour).
     static const char* const kMeshVertex;
     static const char* const kMeshFragment;
+    // The mesh fragment shader for opaque untextured meshes alone (no sample, no blob shadow): a software
+    // rasteriser runs every branch of a shader for every pixel, taken or not. Pairs with kMeshVertex.
+    static const char* FlatMeshFragment();
     // The backdrop gradient over the whole screen: bottom colour on the bottom row, top colour on the top.
     static const char* const kBackdropVertex;
     static const char* const kBackdropFragment;

@@ -34,6 +34,15 @@ void AddBox(GameObject& o, std::shared_ptr<Material> material, std::shared_ptr<p
     });
 }
 
+// A box whose vertex colour, material colour and texture each tint it (0.4 grey all told).
+void AddTintedBox(GameObject& o, ShaderKind shader) {
+    auto mesh = platform::Mesh::Box(glm::vec3(2.0f));
+    mesh->SetColors(std::vector<glm::vec4>(mesh->VertexCount(), glm::vec4(1.0f, 0.5f, 1.0f, 1.0f)));
+    auto m = std::make_shared<Material>(shader, glm::vec4(0.8f, 0.8f, 0.4f, 1.0f));
+    m->mainTexture = platform::Texture::Solid("tint", 4, 4, {0.5f, 1.0f, 1.0f, 1.0f});
+    AddBox(o, m, mesh);
+}
+
 void AddBurst(GameObject& o, std::shared_ptr<platform::Mesh> particleMesh) {
     auto* e = o.AddComponent<platform::ParticleEffect>([&](platform::ParticleEffect& p) {
         p.burstCount = 16;
@@ -54,14 +63,13 @@ const DrawCase kCases[] = {
      [](GameObject& o) { AddBox(o, std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(0.2f, 0.6f, 0.9f, 1.0f))); },
      {0.2f, 0.6f, 0.9f}},
     {"vertex colour times material colour times texture",
-     [](GameObject& o) {
-         auto mesh = platform::Mesh::Box(glm::vec3(2.0f));
-         mesh->SetColors(std::vector<glm::vec4>(mesh->VertexCount(), glm::vec4(1.0f, 0.5f, 1.0f, 1.0f)));
-         auto m = std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(0.8f, 0.8f, 0.4f, 1.0f));
-         m->mainTexture = platform::Texture::Solid("tint", 4, 4, {0.5f, 1.0f, 1.0f, 1.0f});
-         AddBox(o, m, mesh);
-     },
+     [](GameObject& o) { AddTintedBox(o, ShaderKind::Unlit); },
      {0.4f, 0.4f, 0.4f}},
+    // The front face turned to the camera (normal −z) takes the ambient plus the sun by its angle, on all three factors.
+    {"lit textured mesh: light times vertex colour times material colour times texture",
+     [](GameObject& o) { AddTintedBox(o, ShaderKind::Lit); },
+     glm::vec3(0.4f) * (glm::vec3(0.56f, 0.56f, 0.60f) +
+                        glm::vec3(0.52f, 0.47f, 0.40f) * glm::normalize(glm::vec3(-0.45f, 1.0f, -0.6f)).z * -1.0f)},
     {"transparent mesh blends",
      [](GameObject& o) {
          auto m = std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(1.0f, 0.4f, 0.0f, 0.5f));
@@ -245,4 +253,35 @@ TEST(GlOutline, FacetsSeenEdgeOnDarkenOnlyWhenOutlined) {
             EXPECT_EQ(dark, 0) << "without the outline an unlit box is white all over";
         }
     }
+}
+
+// From the second frame on, opaque untextured meshes go through a program of their own without the
+// sample and the blob shadow; lit, outlined and fogged, they must look as the first frame drew them,
+// beside a textured mesh that stays on the general program.
+TEST(GlFlatMeshes, LaterFramesDrawThemAsTheFirstDid) {
+    kxgl::GlTestWorld w;
+    if (!w.gl.Ok()) GTEST_SKIP() << "no offscreen OpenGL 3.3 context: " << w.gl.Error();
+    GameObject* lit = w.engine->CreateObject("LitOutlined");
+    lit->transform().SetPosition({-2.5f, 2.5f, 0.0f});
+    lit->transform().SetEulerAngles({-20.0f, 50.0f, 0.0f});
+    auto outlined = std::make_shared<Material>(ShaderKind::Lit, glm::vec4(0.9f, 0.6f, 0.3f, 1.0f));
+    outlined->outlined = true;
+    AddBox(*lit, outlined);
+    GameObject* far = w.engine->CreateObject("Fogged");
+    far->transform().SetPosition({0.0f, -30.0f, 140.0f});
+    far->transform().SetLocalScale(glm::vec3(20.0f));
+    AddBox(*far, std::make_shared<Material>(ShaderKind::Unlit, glm::vec4(0.2f, 0.8f, 0.4f, 1.0f)));
+    AddTintedBox(*w.engine->CreateObject("Textured"), ShaderKind::Lit);
+    w.camera->backgroundColor = {0.3f, 0.5f, 0.9f, 1.0f};  // the fog's colour, so fog shows
+
+    const platform::FrameImage first = w.Draw();
+    w.Draw();  // builds the program after the first frame
+    const platform::FrameImage later = w.Draw();
+    ASSERT_EQ(first.rgb.size(), later.rgb.size());
+    int differ = 0, drawn = 0;
+    for (size_t i = 0; i < first.rgb.size(); ++i) differ += std::abs(first.rgb[i] - later.rgb[i]) > 1 ? 1 : 0;
+    EXPECT_EQ(differ, 0) << "channels differing by more than rounding";
+    for (const glm::vec3 p : {glm::vec3(-2.5f, 2.5f, 0.0f), glm::vec3(0.0f, -30.0f, 140.0f), glm::vec3(0.0f)})
+        drawn += w.PixelAt(later, p) != glm::ivec3(76, 128, 230) ? 1 : 0;
+    EXPECT_EQ(drawn, 3) << "all three meshes drawn over the clear colour";
 }
