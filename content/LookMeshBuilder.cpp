@@ -19,6 +19,26 @@ glm::vec3 Centroid(const LookRing& ring) {
     return c / static_cast<float>(ring.size());
 }
 
+// True when the ring is a flat outline that turns the same way at every corner (straight runs allowed),
+// so a fan from its first point covers it exactly.
+bool IsFlatConvex(const LookRing& ring) {
+    const size_t n = ring.size();
+    if (n < 3) return false;
+    const glm::vec3 c = Centroid(ring);
+    glm::vec3 normal(0.0f);
+    for (size_t j = 0; j < n; ++j) normal += glm::cross(ring[j] - c, ring[(j + 1) % n] - c);
+    const float area = glm::length(normal);
+    if (area < 1e-12f) return false;
+    normal /= area;
+    const float scale = std::sqrt(area);
+    for (size_t j = 0; j < n; ++j) {
+        const glm::vec3 &a = ring[j], &b = ring[(j + 1) % n], &d = ring[(j + 2) % n];
+        if (std::fabs(glm::dot(a - c, normal)) > 1e-5f * scale) return false;
+        if (glm::dot(glm::cross(b - a, d - b), normal) < -1e-6f * scale * scale) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 LookRing LookMeshBuilder::Ellipse(float cx, float y, float cz, float rx, float rz, int n, float phase) {
@@ -64,10 +84,13 @@ void LookMeshBuilder::Loft(const std::vector<LookRing>& rings, const std::vector
     }
     // The first cap runs against the bands' edge direction, the last one along it, so every shared
     // edge is walked once each way and the part is consistently wound before it is turned outward.
+    // A flat convex cap is a fan from its first corner (two triangles fewer than a fan from the
+    // middle, the same surface); any other cap fans from its centroid.
     auto cap = [&](const LookRing& ring, const glm::vec4& color, bool reversed) {
         if (IsTip(ring)) return;
-        const glm::vec3 c = Centroid(ring);
-        for (size_t j = 0; j < ring.size(); ++j) {
+        const bool fromCorner = IsFlatConvex(ring);
+        const glm::vec3 c = fromCorner ? ring.front() : Centroid(ring);
+        for (size_t j = fromCorner ? 1 : 0; j + (fromCorner ? 1 : 0) < ring.size(); ++j) {
             const glm::vec3& p = ring[j];
             const glm::vec3& q = ring[(j + 1) % ring.size()];
             if (reversed)
@@ -90,6 +113,17 @@ void LookMeshBuilder::Box(const glm::vec3& min, const glm::vec3& max, const glm:
     LookRing hi = lo;
     for (glm::vec3& p : hi) p.y = max.y;
     Loft({lo, hi}, {sides}, sides, top);
+}
+
+void LookMeshBuilder::BoxFaces(const glm::vec3& min, const glm::vec3& max, const glm::vec4& sides,
+                               const glm::vec4& top, unsigned faces) {
+    const glm::vec3 lo = min, hi = max;
+    if (faces & kLeft) Quad({lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z}, sides, {-1, 0, 0});
+    if (faces & kRight) Quad({hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}, sides, {1, 0, 0});
+    if (faces & kBottom) Quad({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}, sides, {0, -1, 0});
+    if (faces & kTop) Quad({lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}, top, {0, 1, 0});
+    if (faces & kFront) Quad({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}, sides, {0, 0, -1});
+    if (faces & kBack) Quad({lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}, sides, {0, 0, 1});
 }
 
 void LookMeshBuilder::BeveledBox(const glm::vec3& min, const glm::vec3& max, float bevel, const glm::vec4& body,

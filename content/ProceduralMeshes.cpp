@@ -259,16 +259,23 @@ std::shared_ptr<Mesh> Brick() {
 
 std::shared_ptr<Mesh> Road() {
     B b;
-    // One stretch of the tank road from 8 units before a wall to 22 past it, so stretches meet.
+    // One stretch of the tank road from 8 units before a wall to 22 past it, so stretches meet. The road
+    // is only ever seen from above: undersides, the slab's sides (inside the kerbs) and the ends where
+    // kerbs meet are left out; the outermost ends stay for the first and last stretch.
     const float z0 = -8.0f, z1 = 22.0f, top = kTileTop - 0.02f;
     const glm::vec4 surface{0.7f, 0.74f, 0.86f, 1.0f}, line = Grey(0.97f), kerbRed{1.0f, 0.32f, 0.36f, 1.0f};
-    b.Box({-6.5f, top - 0.5f, z0}, {6.5f, top, z1}, Grey(0.5f), surface);
-    for (int i = 0; i < 15; ++i) {
+    b.BoxFaces({-6.5f, top - 0.5f, z0}, {6.5f, top, z1}, Grey(0.5f), surface, B::kTop | B::kFront | B::kBack);
+    constexpr int kKerbs = 15;
+    for (int i = 0; i < kKerbs; ++i) {
         const float za = z0 + 2.0f * static_cast<float>(i);
+        const unsigned ends = (i == 0 ? B::kFront : 0u) | (i == kKerbs - 1 ? B::kBack : 0u);
         for (float s : {-1.0f, 1.0f}) {
             const float xa = s < 0 ? -7.0f : 6.5f;
-            b.Box({xa, top - 0.5f, za}, {xa + 0.5f, top + 0.08f, za + 2.0f}, Grey(0.6f), i % 2 == 0 ? kerbRed : line);
-            if (i % 2 == 0) b.Box({s * 2.2f - 0.12f, top, za + 0.4f}, {s * 2.2f + 0.12f, top + 0.01f, za + 1.6f}, line);
+            b.BoxFaces({xa, top - 0.5f, za}, {xa + 0.5f, top + 0.08f, za + 2.0f}, Grey(0.6f),
+                       i % 2 == 0 ? kerbRed : line, B::kLeft | B::kRight | B::kTop | ends);
+            if (i % 2 == 0)
+                b.BoxFaces({s * 2.2f - 0.12f, top, za + 0.4f}, {s * 2.2f + 0.12f, top + 0.01f, za + 1.6f}, line, line,
+                           B::kAllFaces & ~B::kBottom);
         }
     }
     return b.Build("road");

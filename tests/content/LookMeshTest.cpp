@@ -21,8 +21,34 @@ namespace {
 using Drovane::ProceduralMeshes;
 using Drovane::ProceduralTextures;
 
-// Flat quads drawn from one side; every other mesh is a union of closed solids.
-bool IsOpen(std::string_view name) { return name == "square" || name == "backdrop"; }
+// Flat quads drawn from one side, and the road, which is only seen from above (RoadShowsNoGap checks
+// it from there); every other mesh is a union of closed solids.
+bool IsOpen(std::string_view name) { return name == "square" || name == "backdrop" || name == "road"; }
+
+// Along the ray from `origin` in `dir`: +1 when the nearest triangle hit faces the ray (drawn), −1 when
+// it faces away (culled, so whatever lies behind shows through), 0 when nothing is hit.
+int NearestHitFacing(const platform::Mesh& mesh, const glm::vec3& origin, const glm::vec3& dir) {
+    const auto& v = mesh.Vertices();
+    const auto& idx = mesh.Indices();
+    float nearest = 1e30f;
+    int facing = 0;
+    for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+        const glm::vec3 &a = v[idx[i]], &b = v[idx[i + 1]], &c = v[idx[i + 2]];
+        const glm::vec3 e1 = b - a, e2 = c - a, p = glm::cross(dir, e2);
+        const float det = glm::dot(e1, p);
+        if (std::fabs(det) < 1e-12f) continue;
+        const glm::vec3 s = origin - a;
+        const float u = glm::dot(s, p) / det;
+        const glm::vec3 q = glm::cross(s, e1);
+        const float w = glm::dot(dir, q) / det;
+        if (u < 0.0f || w < 0.0f || u + w > 1.0f) continue;
+        const float t = glm::dot(e2, q) / det;
+        if (t <= 0.0f || t >= nearest) continue;
+        nearest = t;
+        facing = glm::dot(glm::cross(e1, e2), dir) < 0.0f ? 1 : -1;
+    }
+    return facing;
+}
 
 TEST(LookMeshes, EveryMeshIsAWellFormedTriangleList) {
     for (std::string_view name : ProceduralMeshes::Names()) {
@@ -62,6 +88,33 @@ TEST(LookMeshes, ClosedMeshesWindOutward) {
         // Only a closed, consistently wound surface encloses the same volume seen from anywhere.
         EXPECT_NEAR(volumeAbout(mesh->LocalBounds().max + size), volume, 1e-3 * std::max(1.0, volume));
     }
+}
+
+TEST(LookMeshes, RoadShowsNoGapFromAboveOrFromBehindTheTank) {
+    // The road leaves out the faces nobody sees; from every view the game has of it (above, and from
+    // behind towards its far end) each ray must still meet a drawn face first.
+    const auto road = ProceduralMeshes::Get("road");
+    const platform::Bounds box = road->LocalBounds();
+    const float top = Drovane::kTileTop - 0.02f;
+    for (float x = box.min.x + 0.013f; x < box.max.x; x += 0.093f)
+        for (float z = box.min.z + 0.017f; z < box.max.z; z += 0.31f) {
+            SCOPED_TRACE("x " + std::to_string(x) + " z " + std::to_string(z));
+            const glm::vec3 target{x, top - 0.01f, z};
+            // Straight down, and from the camera's kinds of place: high behind, low behind, off to a side.
+            for (const glm::vec3& eye : {target + glm::vec3(0, 10, 0), glm::vec3(0, 9, box.min.z - 12),
+                                         glm::vec3(0, 1.5f, box.min.z - 6), glm::vec3(-9, 4, z - 8)}) {
+                ASSERT_EQ(NearestHitFacing(*road, eye, glm::normalize(target - eye)), 1);
+            }
+        }
+    // The near end of the first stretch faces the tank as the drive begins.
+    for (float x = box.min.x + 0.013f; x < box.max.x; x += 0.093f)
+        for (float y = box.min.y + 0.007f; y < box.max.y; y += 0.029f) {
+            const int hit = NearestHitFacing(*road, {x, y, box.min.z - 5}, {0, 0, 1});
+            const bool kerb = std::fabs(x) > 6.5f;
+            if (y < top || kerb) {
+                EXPECT_EQ(hit, 1) << "x " << x << " y " << y;
+            }
+        }
 }
 
 TEST(LookMeshes, UnknownNamesFallBackAndTankPaintsExist) {
