@@ -142,6 +142,21 @@ void LookMeshBuilder::BeveledBox(const glm::vec3& min, const glm::vec3& max, flo
          {side, side, rim}, side, body);
 }
 
+void LookMeshBuilder::LeaveOutFacing(size_t from, const glm::vec3& direction) {
+    size_t kept = from;
+    for (size_t i = from; i + 2 < positions_.size(); i += 3) {
+        const glm::vec3 n = glm::normalize(glm::cross(positions_[i + 1] - positions_[i], positions_[i + 2] - positions_[i]));
+        if (glm::dot(n, direction) > 0.9999f) continue;
+        for (size_t k = 0; k < 3; ++k) {
+            positions_[kept + k] = positions_[i + k];
+            colors_[kept + k] = colors_[i + k];
+        }
+        kept += 3;
+    }
+    positions_.resize(kept);
+    colors_.resize(kept);
+}
+
 void LookMeshBuilder::TransformFrom(size_t from, const glm::mat4& m) {
     for (size_t i = from; i < positions_.size(); ++i) positions_[i] = glm::vec3(m * glm::vec4(positions_[i], 1.0f));
     // A mirroring matrix turns every face inside out; put them back.

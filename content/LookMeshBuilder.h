@@ -51,6 +51,9 @@ public:
     void BeveledBox(const glm::vec3& min, const glm::vec3& max, float bevel, const glm::vec4& body,
                     const glm::vec4& rim);
 
+    // Drops the triangles added since vertex `from` whose face points along `direction` (unit): for faces a
+    // piece shows no camera while it stays where the game puts it.
+    void LeaveOutFacing(size_t from, const glm::vec3& direction);
     // Applies a matrix to every vertex added since vertex `from` (see VertexCount).
     void TransformFrom(size_t from, const glm::mat4& m);
     size_t VertexCount() const { return positions_.size(); }

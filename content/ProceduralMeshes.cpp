@@ -250,11 +250,18 @@ std::shared_ptr<Mesh> SawBlade() {
 
 // ---- Tank phase ----
 
-std::shared_ptr<Mesh> Brick() {
+std::shared_ptr<Mesh> Brick(bool standing) {
     B b;
     const glm::vec3 h = 0.5f * LookBounds::BrickSize();
     b.BeveledBox(-h, h, 0.08f, kWhite, Grey(0.8f));
-    return b.Build("brick");
+    if (standing) {
+        // In its wall a brick is seen from above and from the tank's side only (the camera never gets below
+        // a wall's bricks or past a standing wall): its bottom, back and back-bottom bevel never show.
+        b.LeaveOutFacing(0, {0.0f, -1.0f, 0.0f});
+        b.LeaveOutFacing(0, {0.0f, 0.0f, 1.0f});
+        b.LeaveOutFacing(0, glm::normalize(glm::vec3(0.0f, -1.0f, 1.0f)));
+    }
+    return b.Build(standing ? "brick_standing" : "brick");
 }
 
 std::shared_ptr<Mesh> Road() {
@@ -563,7 +570,8 @@ std::shared_ptr<Mesh> Make(std::string_view name) {
     if (name == "saw_base") return SawBase();
     if (name == "saw_blade") return SawBlade();
     if (name == "square") return Mesh::Quad({3.6f, 3.6f});
-    if (name == "brick") return Brick();
+    if (name == "brick") return Brick(false);
+    if (name == "brick_standing") return Brick(true);
     if (name == "coin") return Coin();
     if (name == "road") return Road();
     if (name == "coin_pickup") {
@@ -607,6 +615,7 @@ const std::vector<std::string_view>& ProceduralMeshes::Names() {
                                                         "saw_blade",
                                                         "square",
                                                         "brick",
+                                                        "brick_standing",
                                                         "road",
                                                         "coin",
                                                         "coin_pickup",

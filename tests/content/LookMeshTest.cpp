@@ -23,11 +23,18 @@ using Drovane::ProceduralTextures;
 
 // Flat quads drawn from one side, and the road, which is only seen from above (RoadShowsNoGap checks
 // it from there); every other mesh is a union of closed solids.
-bool IsOpen(std::string_view name) { return name == "square" || name == "backdrop" || name == "road"; }
+bool IsOpen(std::string_view name) {
+    return name == "square" || name == "backdrop" || name == "road" || name == "brick_standing";
+}
 
-// Along the ray from `origin` in `dir`: +1 when the nearest triangle hit faces the ray (drawn), −1 when
-// it faces away (culled, so whatever lies behind shows through), 0 when nothing is hit.
-int NearestHitFacing(const platform::Mesh& mesh, const glm::vec3& origin, const glm::vec3& dir) {
+// The nearest triangle along a ray: `facing` +1 when it faces the ray (drawn), −1 when it faces away
+// (culled, so whatever lies behind shows through), 0 when nothing is hit; `t` how far along.
+struct Hit {
+    int facing = 0;
+    float t = 0.0f;
+};
+
+Hit NearestHit(const platform::Mesh& mesh, const glm::vec3& origin, const glm::vec3& dir) {
     const auto& v = mesh.Vertices();
     const auto& idx = mesh.Indices();
     float nearest = 1e30f;
@@ -47,7 +54,11 @@ int NearestHitFacing(const platform::Mesh& mesh, const glm::vec3& origin, const 
         nearest = t;
         facing = glm::dot(glm::cross(e1, e2), dir) < 0.0f ? 1 : -1;
     }
-    return facing;
+    return {facing, facing != 0 ? nearest : 0.0f};
+}
+
+int NearestHitFacing(const platform::Mesh& mesh, const glm::vec3& origin, const glm::vec3& dir) {
+    return NearestHit(mesh, origin, dir).facing;
 }
 
 TEST(LookMeshes, EveryMeshIsAWellFormedTriangleList) {
@@ -114,6 +125,41 @@ TEST(LookMeshes, RoadShowsNoGapFromAboveOrFromBehindTheTank) {
             if (y < top || kerb) {
                 EXPECT_EQ(hit, 1) << "x " << x << " y " << y;
             }
+        }
+}
+
+TEST(LookMeshes, StandingBrickLooksLikeTheWholeOneFromWhereverTheCameraCanBe) {
+    // A wall's bricks are seen from the tank's side and from above: the play camera stays well above them
+    // (its height never changes) and in front of a standing wall (both framings; the nearest is the tank
+    // against the wall), to either side as far as the course reaches. From every
+    // such place the standing brick must show exactly what the whole one shows.
+    const auto whole = ProceduralMeshes::Get("brick"), standing = ProceduralMeshes::Get("brick_standing");
+    for (int a = 0; a < 3; ++a) {
+        EXPECT_EQ(standing->LocalBounds().min[a], whole->LocalBounds().min[a]) << "axis " << a;
+        EXPECT_EQ(standing->LocalBounds().max[a], whole->LocalBounds().max[a]) << "axis " << a;
+    }
+    EXPECT_LT(standing->TriangleCount(), whole->TriangleCount());
+    const platform::Bounds box = whole->LocalBounds();
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 7; ++col) {
+            // Where the wall template puts the brick, and camera places relative to the wall.
+            const glm::vec3 at{-6.0f + 2.0f * static_cast<float>(col), Drovane::kTileTop + 0.75f + 1.5f * static_cast<float>(row), 0.0f};
+            for (float x : {-12.0f, -5.4f, 0.0f, 5.4f, 12.0f})
+                for (float y : {8.0f, 16.0f})
+                    for (float z : {-9.0f, -14.0f, -60.0f}) {
+                        const glm::vec3 eye = glm::vec3(x, y, z) - at;
+                        for (int i = 0; i < 5; ++i)
+                            for (int j = 0; j < 5; ++j)
+                                for (int k = 0; k < 5; ++k) {
+                                    const glm::vec3 f = glm::vec3(i, j, k) / 4.0f * 0.98f + 0.01f;
+                                    const glm::vec3 target = box.min + f * box.Size();
+                                    const glm::vec3 dir = glm::normalize(target - eye);
+                                    const Hit want = NearestHit(*whole, eye, dir), got = NearestHit(*standing, eye, dir);
+                                    ASSERT_EQ(got.facing, want.facing) << "brick " << row << "," << col << " eye " << x
+                                                                       << "," << y << "," << z;
+                                    ASSERT_NEAR(got.t, want.t, 1e-4f);
+                                }
+                    }
         }
 }
 
