@@ -87,14 +87,17 @@ std::shared_ptr<Mesh> FinishPlatform() {
     B b;
     const platform::Bounds box = LookBounds::FinishPlatform();
     b.BeveledBox(box.min, box.max, 0.2f, Grey(0.97f), Grey(0.8f));
-    // The chequered line across the road, where the finish trigger sits.
+    // The chequered line across the road, where the finish trigger sits: the squares' tops and the line's
+    // outer edges; their undersides (in the platform or facing down) and the sides where squares meet never show.
     const float y = box.max.y + 0.01f;
-    const int cols = 14;
-    for (int row = 0; row < 2; ++row)
+    const int cols = 14, rows = 2;
+    for (int row = 0; row < rows; ++row)
         for (int col = 0; col < cols; ++col) {
             const float x0 = -7.0f + static_cast<float>(col), z0 = -2.5f + 0.5f * static_cast<float>(row);
             const glm::vec4 c = (row + col) % 2 == 0 ? kInk : kWhite;
-            b.Box({x0, y - 0.02f, z0}, {x0 + 1.0f, y, z0 + 0.5f}, c);
+            const unsigned edges = (col == 0 ? B::kLeft : 0u) | (col == cols - 1 ? B::kRight : 0u) |
+                                   (row == 0 ? B::kFront : 0u) | (row == rows - 1 ? B::kBack : 0u);
+            b.BoxFaces({x0, y - 0.02f, z0}, {x0 + 1.0f, y, z0 + 0.5f}, c, c, B::kTop | edges);
         }
     return b.Build("finish_platform");
 }
@@ -510,8 +513,11 @@ std::shared_ptr<Mesh> Character(std::string_view name) {
 
 std::shared_ptr<Mesh> SceneryBlock() {
     B b;
-    // A pillar with a lighter cap band near the top, so the tall pieces read as towers.
+    // A pillar with a lighter cap band near the top, so the tall pieces read as towers. The pillar's top
+    // lies inside the band and its foot is far below every camera: neither is drawn.
     b.BeveledBox({-0.5f, 0.0f, -0.5f}, {0.5f, 0.9f, 0.5f}, 0.06f, Grey(0.92f), Grey(0.9f));
+    b.LeaveOutFacing(0, {0.0f, 1.0f, 0.0f});
+    b.LeaveOutFacing(0, {0.0f, -1.0f, 0.0f});
     b.BeveledBox({-0.56f, 0.9f, -0.56f}, {0.56f, 1.0f, 0.56f}, 0.03f, kWhite, kWhite);
     return b.Build("scenery_block");
 }

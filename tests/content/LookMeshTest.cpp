@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/LookBounds.h"
 #include "content/ProceduralMeshes.h"
 #include "content/ProceduralTextures.h"
 #include "course/ObstacleController.h"
@@ -24,7 +25,8 @@ using Drovane::ProceduralTextures;
 // Flat quads drawn from one side, and the road, which is only seen from above (RoadShowsNoGap checks
 // it from there); every other mesh is a union of closed solids.
 bool IsOpen(std::string_view name) {
-    return name == "square" || name == "backdrop" || name == "road" || name == "brick_standing";
+    return name == "square" || name == "backdrop" || name == "road" || name == "brick_standing" ||
+           name == "scenery_block" || name == "finish_platform";
 }
 
 // The nearest triangle along a ray: `facing` +1 when it faces the ray (drawn), −1 when it faces away
@@ -101,22 +103,28 @@ TEST(LookMeshes, ClosedMeshesWindOutward) {
     }
 }
 
+// From above and from the play camera's kinds of place (high behind, low behind, off to a side), every
+// ray at a point just under the top of `mesh` (`inset` in from its sides, past any bevel) meets a drawn
+// face first.
+void ExpectNoGapFromAbove(const platform::Mesh& mesh, float top, float inset) {
+    const platform::Bounds box = mesh.LocalBounds();
+    for (float x = box.min.x + inset + 0.013f; x < box.max.x - inset; x += 0.093f)
+        for (float z = box.min.z + inset + 0.017f; z < box.max.z - inset; z += 0.11f) {
+            SCOPED_TRACE("x " + std::to_string(x) + " z " + std::to_string(z));
+            const glm::vec3 target{x, top - 0.01f, z};
+            for (const glm::vec3& eye : {target + glm::vec3(0, 10, 0), glm::vec3(0, 9, box.min.z - 12),
+                                         glm::vec3(0, 1.5f, box.min.z - 6), glm::vec3(-9, 4, z - 8)})
+                ASSERT_EQ(NearestHitFacing(mesh, eye, glm::normalize(target - eye)), 1);
+        }
+}
+
 TEST(LookMeshes, RoadShowsNoGapFromAboveOrFromBehindTheTank) {
     // The road leaves out the faces nobody sees; from every view the game has of it (above, and from
     // behind towards its far end) each ray must still meet a drawn face first.
     const auto road = ProceduralMeshes::Get("road");
     const platform::Bounds box = road->LocalBounds();
     const float top = Drovane::kTileTop - 0.02f;
-    for (float x = box.min.x + 0.013f; x < box.max.x; x += 0.093f)
-        for (float z = box.min.z + 0.017f; z < box.max.z; z += 0.31f) {
-            SCOPED_TRACE("x " + std::to_string(x) + " z " + std::to_string(z));
-            const glm::vec3 target{x, top - 0.01f, z};
-            // Straight down, and from the camera's kinds of place: high behind, low behind, off to a side.
-            for (const glm::vec3& eye : {target + glm::vec3(0, 10, 0), glm::vec3(0, 9, box.min.z - 12),
-                                         glm::vec3(0, 1.5f, box.min.z - 6), glm::vec3(-9, 4, z - 8)}) {
-                ASSERT_EQ(NearestHitFacing(*road, eye, glm::normalize(target - eye)), 1);
-            }
-        }
+    ExpectNoGapFromAbove(*road, top, 0.0f);
     // The near end of the first stretch faces the tank as the drive begins.
     for (float x = box.min.x + 0.013f; x < box.max.x; x += 0.093f)
         for (float y = box.min.y + 0.007f; y < box.max.y; y += 0.029f) {
@@ -124,6 +132,35 @@ TEST(LookMeshes, RoadShowsNoGapFromAboveOrFromBehindTheTank) {
             const bool kerb = std::fabs(x) > 6.5f;
             if (y < top || kerb) {
                 EXPECT_EQ(hit, 1) << "x " << x << " y " << y;
+            }
+        }
+}
+
+TEST(LookMeshes, FinishLineShowsNoGapFromAbove) {
+    // Aimed just under the platform's top, so the rays cross the chequered line where it lies.
+    const auto finish = ProceduralMeshes::Get("finish_platform");
+    ExpectNoGapFromAbove(*finish, Drovane::LookBounds::FinishPlatform().max.y, 0.45f);
+}
+
+TEST(LookMeshes, SceneryShowsNoGapFromAboveItsFoot) {
+    // The pillars stand with their foot at −12, stretched 6 to 15 high: every camera of the game (the
+    // lowest, the character screen's, at 1.9) sees them from above the foot, from any side.
+    const auto block = ProceduralMeshes::Get("scenery_block");
+    // Aimed at points inside the pillar (the band overhangs it), so every ray has something to meet.
+    const platform::Bounds box{{-0.4f, 0.07f, -0.4f}, {0.4f, 1.0f, 0.4f}};
+    for (float height : {0.05f, 0.5f, 0.95f, 1.5f, 4.0f})
+        for (int around = 0; around < 16; ++around) {
+            const float a = 6.2831853f * (static_cast<float>(around) + 0.3f) / 16.0f;
+            for (float distance : {1.0f, 3.0f, 12.0f}) {
+                const glm::vec3 eye{distance * std::cos(a), height, distance * std::sin(a)};
+                for (int i = 0; i < 6; ++i)
+                    for (int j = 0; j < 6; ++j)
+                        for (int k = 0; k < 6; ++k) {
+                            const glm::vec3 f = glm::vec3(i, j, k) / 5.0f * 0.96f + 0.02f;
+                            const glm::vec3 target = box.min + f * box.Size();
+                            ASSERT_EQ(NearestHitFacing(*block, eye, glm::normalize(target - eye)), 1)
+                                << "eye " << eye.x << "," << eye.y << "," << eye.z;
+                        }
             }
         }
 }
