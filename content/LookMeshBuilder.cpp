@@ -19,26 +19,6 @@ glm::vec3 Centroid(const LookRing& ring) {
     return c / static_cast<float>(ring.size());
 }
 
-// True when the ring is a flat outline that turns the same way at every corner (straight runs allowed),
-// so a fan from its first point covers it exactly.
-bool IsFlatConvex(const LookRing& ring) {
-    const size_t n = ring.size();
-    if (n < 3) return false;
-    const glm::vec3 c = Centroid(ring);
-    glm::vec3 normal(0.0f);
-    for (size_t j = 0; j < n; ++j) normal += glm::cross(ring[j] - c, ring[(j + 1) % n] - c);
-    const float area = glm::length(normal);
-    if (area < 1e-12f) return false;
-    normal /= area;
-    const float scale = std::sqrt(area);
-    for (size_t j = 0; j < n; ++j) {
-        const glm::vec3 &a = ring[j], &b = ring[(j + 1) % n], &d = ring[(j + 2) % n];
-        if (std::fabs(glm::dot(a - c, normal)) > 1e-5f * scale) return false;
-        if (glm::dot(glm::cross(b - a, d - b), normal) < -1e-6f * scale * scale) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 LookRing LookMeshBuilder::Ellipse(float cx, float y, float cz, float rx, float rz, int n, float phase) {
@@ -84,13 +64,12 @@ void LookMeshBuilder::Loft(const std::vector<LookRing>& rings, const std::vector
     }
     // The first cap runs against the bands' edge direction, the last one along it, so every shared
     // edge is walked once each way and the part is consistently wound before it is turned outward.
-    // A flat convex cap is a fan from its first corner (two triangles fewer than a fan from the
-    // middle, the same surface); any other cap fans from its centroid.
+    // Caps fan from the centroid: a fan from a corner would save two triangles, but its long slivers
+    // cost a software rasteriser more on large caps (the near tiles' tops) than the two triangles save.
     auto cap = [&](const LookRing& ring, const glm::vec4& color, bool reversed) {
         if (IsTip(ring)) return;
-        const bool fromCorner = IsFlatConvex(ring);
-        const glm::vec3 c = fromCorner ? ring.front() : Centroid(ring);
-        for (size_t j = fromCorner ? 1 : 0; j + (fromCorner ? 1 : 0) < ring.size(); ++j) {
+        const glm::vec3 c = Centroid(ring);
+        for (size_t j = 0; j < ring.size(); ++j) {
             const glm::vec3& p = ring[j];
             const glm::vec3& q = ring[(j + 1) % ring.size()];
             if (reversed)

@@ -75,10 +75,10 @@ TEST_P(LoftCaps, CoverTheOutlineOnceAndFaceOut) {
     EXPECT_NEAR(bottomArea, OutlineArea(lo), 1e-4);
 }
 
-// Convex outlines fan from a corner (two triangles fewer); a star must not, or its fan would fold.
+// Convex or not (a star, a dented outline), each cap fans from its centroid, one triangle per corner.
 INSTANTIATE_TEST_SUITE_P(Outlines, LoftCaps,
-                         ::testing::Values(CapCase{"square", 4, 1.0f, 2}, CapCase{"octagon", 8, 1.0f, 6},
-                                           CapCase{"sixteen_sided", 16, 1.0f, 14},
+                         ::testing::Values(CapCase{"square", 4, 1.0f, 4}, CapCase{"octagon", 8, 1.0f, 8},
+                                           CapCase{"sixteen_sided", 16, 1.0f, 16},
                                            CapCase{"five_pointed_star", 10, 0.4f, 10},
                                            CapCase{"shallow_dent", 8, 0.6f, 8}),
                          [](const ::testing::TestParamInfo<CapCase>& tested) { return std::string(tested.param.name); });
