@@ -64,6 +64,8 @@ void LookMeshBuilder::Loft(const std::vector<LookRing>& rings, const std::vector
     }
     // The first cap runs against the bands' edge direction, the last one along it, so every shared
     // edge is walked once each way and the part is consistently wound before it is turned outward.
+    // Caps fan from the centroid: a fan from a corner would save two triangles, but its long slivers
+    // cost a software rasteriser more on large caps (the near tiles' tops) than the two triangles save.
     auto cap = [&](const LookRing& ring, const glm::vec4& color, bool reversed) {
         if (IsTip(ring)) return;
         const glm::vec3 c = Centroid(ring);
@@ -92,6 +94,17 @@ void LookMeshBuilder::Box(const glm::vec3& min, const glm::vec3& max, const glm:
     Loft({lo, hi}, {sides}, sides, top);
 }
 
+void LookMeshBuilder::BoxFaces(const glm::vec3& min, const glm::vec3& max, const glm::vec4& sides,
+                               const glm::vec4& top, unsigned faces) {
+    const glm::vec3 lo = min, hi = max;
+    if (faces & kLeft) Quad({lo.x, lo.y, lo.z}, {lo.x, hi.y, lo.z}, {lo.x, hi.y, hi.z}, {lo.x, lo.y, hi.z}, sides, {-1, 0, 0});
+    if (faces & kRight) Quad({hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {hi.x, lo.y, hi.z}, sides, {1, 0, 0});
+    if (faces & kBottom) Quad({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z}, sides, {0, -1, 0});
+    if (faces & kTop) Quad({lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}, top, {0, 1, 0});
+    if (faces & kFront) Quad({lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z}, sides, {0, 0, -1});
+    if (faces & kBack) Quad({lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}, sides, {0, 0, 1});
+}
+
 void LookMeshBuilder::BeveledBox(const glm::vec3& min, const glm::vec3& max, float bevel, const glm::vec4& body,
                                  const glm::vec4& rim) {
     // An octagon in xz: the rectangle [x0, x1] × [z0, z1] with its corners cut by `cut`.
@@ -106,6 +119,21 @@ void LookMeshBuilder::BeveledBox(const glm::vec3& min, const glm::vec3& max, flo
           octagon(min.x, max.x, min.z, max.z, 2.0f * b, max.y - b),
           octagon(min.x + b, max.x - b, min.z + b, max.z - b, b, max.y)},
          {side, side, rim}, side, body);
+}
+
+void LookMeshBuilder::LeaveOutFacing(size_t from, const glm::vec3& direction) {
+    size_t kept = from;
+    for (size_t i = from; i + 2 < positions_.size(); i += 3) {
+        const glm::vec3 n = glm::normalize(glm::cross(positions_[i + 1] - positions_[i], positions_[i + 2] - positions_[i]));
+        if (glm::dot(n, direction) > 0.9999f) continue;
+        for (size_t k = 0; k < 3; ++k) {
+            positions_[kept + k] = positions_[i + k];
+            colors_[kept + k] = colors_[i + k];
+        }
+        kept += 3;
+    }
+    positions_.resize(kept);
+    colors_.resize(kept);
 }
 
 void LookMeshBuilder::TransformFrom(size_t from, const glm::mat4& m) {

@@ -34,10 +34,26 @@ public:
     // An axis-aligned box from min to max, optionally with one colour on top.
     void Box(const glm::vec3& min, const glm::vec3& max, const glm::vec4& color);
     void Box(const glm::vec3& min, const glm::vec3& max, const glm::vec4& sides, const glm::vec4& top);
+    // The faces of an axis-aligned box, for leaving out those that can never be seen.
+    enum BoxFace : unsigned {
+        kLeft = 1,     // −x
+        kRight = 2,    // +x
+        kBottom = 4,   // −y
+        kTop = 8,      // +y
+        kFront = 16,   // −z, towards the camera
+        kBack = 32,    // +z
+        kAllFaces = 63,
+    };
+    // Only the `faces` of an axis-aligned box (an open shell unless all are given), each facing out.
+    void BoxFaces(const glm::vec3& min, const glm::vec3& max, const glm::vec4& sides, const glm::vec4& top,
+                  unsigned faces);
     // A box with its edges cut at `bevel`: flat top and bottom, the cut faces coloured `rim`.
     void BeveledBox(const glm::vec3& min, const glm::vec3& max, float bevel, const glm::vec4& body,
                     const glm::vec4& rim);
 
+    // Drops the triangles added since vertex `from` whose face points along `direction` (unit): for faces a
+    // piece shows no camera while it stays where the game puts it.
+    void LeaveOutFacing(size_t from, const glm::vec3& direction);
     // Applies a matrix to every vertex added since vertex `from` (see VertexCount).
     void TransformFrom(size_t from, const glm::mat4& m);
     size_t VertexCount() const { return positions_.size(); }

@@ -87,14 +87,17 @@ std::shared_ptr<Mesh> FinishPlatform() {
     B b;
     const platform::Bounds box = LookBounds::FinishPlatform();
     b.BeveledBox(box.min, box.max, 0.2f, Grey(0.97f), Grey(0.8f));
-    // The chequered line across the road, where the finish trigger sits.
+    // The chequered line across the road, where the finish trigger sits: the squares' tops and the line's
+    // outer edges; their undersides (in the platform or facing down) and the sides where squares meet never show.
     const float y = box.max.y + 0.01f;
-    const int cols = 14;
-    for (int row = 0; row < 2; ++row)
+    const int cols = 14, rows = 2;
+    for (int row = 0; row < rows; ++row)
         for (int col = 0; col < cols; ++col) {
             const float x0 = -7.0f + static_cast<float>(col), z0 = -2.5f + 0.5f * static_cast<float>(row);
             const glm::vec4 c = (row + col) % 2 == 0 ? kInk : kWhite;
-            b.Box({x0, y - 0.02f, z0}, {x0 + 1.0f, y, z0 + 0.5f}, c);
+            const unsigned edges = (col == 0 ? B::kLeft : 0u) | (col == cols - 1 ? B::kRight : 0u) |
+                                   (row == 0 ? B::kFront : 0u) | (row == rows - 1 ? B::kBack : 0u);
+            b.BoxFaces({x0, y - 0.02f, z0}, {x0 + 1.0f, y, z0 + 0.5f}, c, c, B::kTop | edges);
         }
     return b.Build("finish_platform");
 }
@@ -250,25 +253,39 @@ std::shared_ptr<Mesh> SawBlade() {
 
 // ---- Tank phase ----
 
-std::shared_ptr<Mesh> Brick() {
+std::shared_ptr<Mesh> Brick(bool standing) {
     B b;
     const glm::vec3 h = 0.5f * LookBounds::BrickSize();
     b.BeveledBox(-h, h, 0.08f, kWhite, Grey(0.8f));
-    return b.Build("brick");
+    if (standing) {
+        // In its wall a brick is seen from above and from the tank's side only (the camera never gets below
+        // a wall's bricks or past a standing wall): its bottom, back and back-bottom bevel never show.
+        b.LeaveOutFacing(0, {0.0f, -1.0f, 0.0f});
+        b.LeaveOutFacing(0, {0.0f, 0.0f, 1.0f});
+        b.LeaveOutFacing(0, glm::normalize(glm::vec3(0.0f, -1.0f, 1.0f)));
+    }
+    return b.Build(standing ? "brick_standing" : "brick");
 }
 
 std::shared_ptr<Mesh> Road() {
     B b;
-    // One stretch of the tank road from 8 units before a wall to 22 past it, so stretches meet.
+    // One stretch of the tank road from 8 units before a wall to 22 past it, so stretches meet. The road
+    // is only ever seen from above: undersides, the slab's sides (inside the kerbs) and the ends where
+    // kerbs meet are left out; the outermost ends stay for the first and last stretch.
     const float z0 = -8.0f, z1 = 22.0f, top = kTileTop - 0.02f;
     const glm::vec4 surface{0.7f, 0.74f, 0.86f, 1.0f}, line = Grey(0.97f), kerbRed{1.0f, 0.32f, 0.36f, 1.0f};
-    b.Box({-6.5f, top - 0.5f, z0}, {6.5f, top, z1}, Grey(0.5f), surface);
-    for (int i = 0; i < 15; ++i) {
+    b.BoxFaces({-6.5f, top - 0.5f, z0}, {6.5f, top, z1}, Grey(0.5f), surface, B::kTop | B::kFront | B::kBack);
+    constexpr int kKerbs = 15;
+    for (int i = 0; i < kKerbs; ++i) {
         const float za = z0 + 2.0f * static_cast<float>(i);
+        const unsigned ends = (i == 0 ? B::kFront : 0u) | (i == kKerbs - 1 ? B::kBack : 0u);
         for (float s : {-1.0f, 1.0f}) {
             const float xa = s < 0 ? -7.0f : 6.5f;
-            b.Box({xa, top - 0.5f, za}, {xa + 0.5f, top + 0.08f, za + 2.0f}, Grey(0.6f), i % 2 == 0 ? kerbRed : line);
-            if (i % 2 == 0) b.Box({s * 2.2f - 0.12f, top, za + 0.4f}, {s * 2.2f + 0.12f, top + 0.01f, za + 1.6f}, line);
+            b.BoxFaces({xa, top - 0.5f, za}, {xa + 0.5f, top + 0.08f, za + 2.0f}, Grey(0.6f),
+                       i % 2 == 0 ? kerbRed : line, B::kLeft | B::kRight | B::kTop | ends);
+            if (i % 2 == 0)
+                b.BoxFaces({s * 2.2f - 0.12f, top, za + 0.4f}, {s * 2.2f + 0.12f, top + 0.01f, za + 1.6f}, line, line,
+                           B::kAllFaces & ~B::kBottom);
         }
     }
     return b.Build("road");
@@ -496,8 +513,11 @@ std::shared_ptr<Mesh> Character(std::string_view name) {
 
 std::shared_ptr<Mesh> SceneryBlock() {
     B b;
-    // A pillar with a lighter cap band near the top, so the tall pieces read as towers.
+    // A pillar with a lighter cap band near the top, so the tall pieces read as towers. The pillar's top
+    // lies inside the band and its foot is far below every camera: neither is drawn.
     b.BeveledBox({-0.5f, 0.0f, -0.5f}, {0.5f, 0.9f, 0.5f}, 0.06f, Grey(0.92f), Grey(0.9f));
+    b.LeaveOutFacing(0, {0.0f, 1.0f, 0.0f});
+    b.LeaveOutFacing(0, {0.0f, -1.0f, 0.0f});
     b.BeveledBox({-0.56f, 0.9f, -0.56f}, {0.56f, 1.0f, 0.56f}, 0.03f, kWhite, kWhite);
     return b.Build("scenery_block");
 }
@@ -556,7 +576,8 @@ std::shared_ptr<Mesh> Make(std::string_view name) {
     if (name == "saw_base") return SawBase();
     if (name == "saw_blade") return SawBlade();
     if (name == "square") return Mesh::Quad({3.6f, 3.6f});
-    if (name == "brick") return Brick();
+    if (name == "brick") return Brick(false);
+    if (name == "brick_standing") return Brick(true);
     if (name == "coin") return Coin();
     if (name == "road") return Road();
     if (name == "coin_pickup") {
@@ -600,6 +621,7 @@ const std::vector<std::string_view>& ProceduralMeshes::Names() {
                                                         "saw_blade",
                                                         "square",
                                                         "brick",
+                                                        "brick_standing",
                                                         "road",
                                                         "coin",
                                                         "coin_pickup",

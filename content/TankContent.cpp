@@ -90,7 +90,7 @@ void BuildWallTemplate(platform::Engine& engine, TankPoolManager& pool) {
             GameObject* brick = engine.CreateTemplate("Brick", wall);
             brick->transform().SetLocalPosition(
                 {-6.0f + 2.0f * static_cast<float>(col), kTileTop + 0.75f + 1.5f * static_cast<float>(row), 0.0f});
-            MeshRenderer* drawn = AddRenderer(brick, "brick", brickMaterials[(row + col) % 2]);
+            MeshRenderer* drawn = AddRenderer(brick, "brick_standing", brickMaterials[(row + col) % 2]);
             AddBox(brick, Layers::kBrick, {0.0f, 0.0f, 0.0f}, LookBounds::BrickSize());
             auto* body = brick->AddComponent<platform::Rigidbody>([](platform::Rigidbody& b) {
                 b.SetMass(1.0f);
@@ -101,6 +101,8 @@ void BuildWallTemplate(platform::Engine& engine, TankPoolManager& pool) {
             brick->AddComponent<DebrisFade>([&](DebrisFade& f) {
                 f.body = body;
                 f.visual = drawn;
+                f.standingMesh = drawn->mesh;
+                f.looseMesh = ProceduralMeshes::Get("brick");
             });
             // Bricks blown off the road fall for good; once out of view they are left where they are.
             brick->AddComponent<DebrisFreeze>([&](DebrisFreeze& f) { f.body = body; });

@@ -40,6 +40,7 @@ void DebrisFade::OnUpdate() {
     }
     const glm::vec3 position = transform().Position();
     const bool loose = rigidbody && !rigidbody->IsKinematic();
+    if (standingMesh && looseMesh) renderer->mesh = loose ? looseMesh : standingMesh;
     if (rigidbody && !loose) standingHeight_ = position.y;
     // Standing bricks (most of them) never need the camera.
     const platform::Camera* camera = loose ? platform::Camera::Main() : nullptr;

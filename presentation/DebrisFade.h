@@ -27,6 +27,9 @@ public:
     platform::Ref<platform::Rigidbody> body;
     // The brick's drawing.
     platform::Ref<platform::MeshRenderer> visual;
+    // What `visual` draws while the brick stands in its wall (only the faces a camera can see there) and
+    // from the moment it is loose; without both the drawing's mesh is left alone.
+    std::shared_ptr<platform::Mesh> standingMesh, looseMesh;
 
     // How much of a loose brick is drawn (0 hidden … 1 opaque) at this view depth and screen-height share.
     static float Visibility(float viewDepth, float heightShare);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/LookBounds.h"
 #include "content/ProceduralMeshes.h"
 #include "content/ProceduralTextures.h"
 #include "course/ObstacleController.h"
@@ -21,8 +22,46 @@ namespace {
 using Drovane::ProceduralMeshes;
 using Drovane::ProceduralTextures;
 
-// Flat quads drawn from one side; every other mesh is a union of closed solids.
-bool IsOpen(std::string_view name) { return name == "square" || name == "backdrop"; }
+// Flat quads drawn from one side, and the road, which is only seen from above (RoadShowsNoGap checks
+// it from there); every other mesh is a union of closed solids.
+bool IsOpen(std::string_view name) {
+    return name == "square" || name == "backdrop" || name == "road" || name == "brick_standing" ||
+           name == "scenery_block" || name == "finish_platform";
+}
+
+// The nearest triangle along a ray: `facing` +1 when it faces the ray (drawn), −1 when it faces away
+// (culled, so whatever lies behind shows through), 0 when nothing is hit; `t` how far along.
+struct Hit {
+    int facing = 0;
+    float t = 0.0f;
+};
+
+Hit NearestHit(const platform::Mesh& mesh, const glm::vec3& origin, const glm::vec3& dir) {
+    const auto& v = mesh.Vertices();
+    const auto& idx = mesh.Indices();
+    float nearest = 1e30f;
+    int facing = 0;
+    for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+        const glm::vec3 &a = v[idx[i]], &b = v[idx[i + 1]], &c = v[idx[i + 2]];
+        const glm::vec3 e1 = b - a, e2 = c - a, p = glm::cross(dir, e2);
+        const float det = glm::dot(e1, p);
+        if (std::fabs(det) < 1e-12f) continue;
+        const glm::vec3 s = origin - a;
+        const float u = glm::dot(s, p) / det;
+        const glm::vec3 q = glm::cross(s, e1);
+        const float w = glm::dot(dir, q) / det;
+        if (u < 0.0f || w < 0.0f || u + w > 1.0f) continue;
+        const float t = glm::dot(e2, q) / det;
+        if (t <= 0.0f || t >= nearest) continue;
+        nearest = t;
+        facing = glm::dot(glm::cross(e1, e2), dir) < 0.0f ? 1 : -1;
+    }
+    return {facing, facing != 0 ? nearest : 0.0f};
+}
+
+int NearestHitFacing(const platform::Mesh& mesh, const glm::vec3& origin, const glm::vec3& dir) {
+    return NearestHit(mesh, origin, dir).facing;
+}
 
 TEST(LookMeshes, EveryMeshIsAWellFormedTriangleList) {
     for (std::string_view name : ProceduralMeshes::Names()) {
@@ -62,6 +101,103 @@ TEST(LookMeshes, ClosedMeshesWindOutward) {
         // Only a closed, consistently wound surface encloses the same volume seen from anywhere.
         EXPECT_NEAR(volumeAbout(mesh->LocalBounds().max + size), volume, 1e-3 * std::max(1.0, volume));
     }
+}
+
+// From above and from the play camera's kinds of place (high behind, low behind, off to a side), every
+// ray at a point just under the top of `mesh` (`inset` in from its sides, past any bevel) meets a drawn
+// face first.
+void ExpectNoGapFromAbove(const platform::Mesh& mesh, float top, float inset) {
+    const platform::Bounds box = mesh.LocalBounds();
+    for (float x = box.min.x + inset + 0.013f; x < box.max.x - inset; x += 0.093f)
+        for (float z = box.min.z + inset + 0.017f; z < box.max.z - inset; z += 0.11f) {
+            SCOPED_TRACE("x " + std::to_string(x) + " z " + std::to_string(z));
+            const glm::vec3 target{x, top - 0.01f, z};
+            for (const glm::vec3& eye : {target + glm::vec3(0, 10, 0), glm::vec3(0, 9, box.min.z - 12),
+                                         glm::vec3(0, 1.5f, box.min.z - 6), glm::vec3(-9, 4, z - 8)})
+                ASSERT_EQ(NearestHitFacing(mesh, eye, glm::normalize(target - eye)), 1);
+        }
+}
+
+TEST(LookMeshes, RoadShowsNoGapFromAboveOrFromBehindTheTank) {
+    // The road leaves out the faces nobody sees; from every view the game has of it (above, and from
+    // behind towards its far end) each ray must still meet a drawn face first.
+    const auto road = ProceduralMeshes::Get("road");
+    const platform::Bounds box = road->LocalBounds();
+    const float top = Drovane::kTileTop - 0.02f;
+    ExpectNoGapFromAbove(*road, top, 0.0f);
+    // The near end of the first stretch faces the tank as the drive begins.
+    for (float x = box.min.x + 0.013f; x < box.max.x; x += 0.093f)
+        for (float y = box.min.y + 0.007f; y < box.max.y; y += 0.029f) {
+            const int hit = NearestHitFacing(*road, {x, y, box.min.z - 5}, {0, 0, 1});
+            const bool kerb = std::fabs(x) > 6.5f;
+            if (y < top || kerb) {
+                EXPECT_EQ(hit, 1) << "x " << x << " y " << y;
+            }
+        }
+}
+
+TEST(LookMeshes, FinishLineShowsNoGapFromAbove) {
+    // Aimed just under the platform's top, so the rays cross the chequered line where it lies.
+    const auto finish = ProceduralMeshes::Get("finish_platform");
+    ExpectNoGapFromAbove(*finish, Drovane::LookBounds::FinishPlatform().max.y, 0.45f);
+}
+
+TEST(LookMeshes, SceneryShowsNoGapFromAboveItsFoot) {
+    // The pillars stand with their foot at −12, stretched 6 to 15 high: every camera of the game (the
+    // lowest, the character screen's, at 1.9) sees them from above the foot, from any side.
+    const auto block = ProceduralMeshes::Get("scenery_block");
+    // Aimed at points inside the pillar (the band overhangs it), so every ray has something to meet.
+    const platform::Bounds box{{-0.4f, 0.07f, -0.4f}, {0.4f, 1.0f, 0.4f}};
+    for (float height : {0.05f, 0.5f, 0.95f, 1.5f, 4.0f})
+        for (int around = 0; around < 16; ++around) {
+            const float a = 6.2831853f * (static_cast<float>(around) + 0.3f) / 16.0f;
+            for (float distance : {1.0f, 3.0f, 12.0f}) {
+                const glm::vec3 eye{distance * std::cos(a), height, distance * std::sin(a)};
+                for (int i = 0; i < 6; ++i)
+                    for (int j = 0; j < 6; ++j)
+                        for (int k = 0; k < 6; ++k) {
+                            const glm::vec3 f = glm::vec3(i, j, k) / 5.0f * 0.96f + 0.02f;
+                            const glm::vec3 target = box.min + f * box.Size();
+                            ASSERT_EQ(NearestHitFacing(*block, eye, glm::normalize(target - eye)), 1)
+                                << "eye " << eye.x << "," << eye.y << "," << eye.z;
+                        }
+            }
+        }
+}
+
+TEST(LookMeshes, StandingBrickLooksLikeTheWholeOneFromWhereverTheCameraCanBe) {
+    // A wall's bricks are seen from the tank's side and from above: the play camera stays well above them
+    // (its height never changes) and in front of a standing wall (both framings; the nearest is the tank
+    // against the wall), to either side as far as the course reaches. From every
+    // such place the standing brick must show exactly what the whole one shows.
+    const auto whole = ProceduralMeshes::Get("brick"), standing = ProceduralMeshes::Get("brick_standing");
+    for (int a = 0; a < 3; ++a) {
+        EXPECT_EQ(standing->LocalBounds().min[a], whole->LocalBounds().min[a]) << "axis " << a;
+        EXPECT_EQ(standing->LocalBounds().max[a], whole->LocalBounds().max[a]) << "axis " << a;
+    }
+    EXPECT_LT(standing->TriangleCount(), whole->TriangleCount());
+    const platform::Bounds box = whole->LocalBounds();
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 7; ++col) {
+            // Where the wall template puts the brick, and camera places relative to the wall.
+            const glm::vec3 at{-6.0f + 2.0f * static_cast<float>(col), Drovane::kTileTop + 0.75f + 1.5f * static_cast<float>(row), 0.0f};
+            for (float x : {-12.0f, -5.4f, 0.0f, 5.4f, 12.0f})
+                for (float y : {8.0f, 16.0f})
+                    for (float z : {-9.0f, -14.0f, -60.0f}) {
+                        const glm::vec3 eye = glm::vec3(x, y, z) - at;
+                        for (int i = 0; i < 5; ++i)
+                            for (int j = 0; j < 5; ++j)
+                                for (int k = 0; k < 5; ++k) {
+                                    const glm::vec3 f = glm::vec3(i, j, k) / 4.0f * 0.98f + 0.01f;
+                                    const glm::vec3 target = box.min + f * box.Size();
+                                    const glm::vec3 dir = glm::normalize(target - eye);
+                                    const Hit want = NearestHit(*whole, eye, dir), got = NearestHit(*standing, eye, dir);
+                                    ASSERT_EQ(got.facing, want.facing) << "brick " << row << "," << col << " eye " << x
+                                                                       << "," << y << "," << z;
+                                    ASSERT_NEAR(got.t, want.t, 1e-4f);
+                                }
+                    }
+        }
 }
 
 TEST(LookMeshes, UnknownNamesFallBackAndTankPaintsExist) {

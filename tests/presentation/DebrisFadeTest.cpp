@@ -89,6 +89,22 @@ TEST_F(DebrisFadeTest, HiddenThroughTheCameraAndOverTheTopWhileItsBodyKeepsFalli
     }
 }
 
+TEST_F(DebrisFadeTest, DrawsTheStandingLookInItsWallAndTheWholeBrickOnceLoose) {
+    const auto standing = std::make_shared<platform::Mesh>("standing"), whole = std::make_shared<platform::Mesh>("whole");
+    DebrisFade* brick = Brick({0.0f, -2.0f, 30.0f}, false);
+    brick->standingMesh = standing;
+    brick->looseMesh = whole;
+    scene.Tick();
+    EXPECT_EQ(brick->visual->mesh, standing);
+    brick->body->SetKinematic(false);
+    scene.Tick();
+    EXPECT_EQ(brick->visual->mesh, whole);
+    // Put back in a wall (a wall taken from the pool again), it stands again.
+    brick->body->SetKinematic(true);
+    scene.Tick();
+    EXPECT_EQ(brick->visual->mesh, standing);
+}
+
 TEST(DebrisFadeVisibility, TheNearerOfTheTwoEdgesDecides) {
     EXPECT_EQ(DebrisFade::Visibility(DebrisFade::kShownDepth, DebrisFade::kFadeFromHeight), 1.0f);
     EXPECT_EQ(DebrisFade::Visibility(DebrisFade::kHiddenDepth, 0.5f), 0.0f);
