@@ -40,7 +40,11 @@ void DebrisFade::OnUpdate() {
     }
     const glm::vec3 position = transform().Position();
     const bool loose = rigidbody && !rigidbody->IsKinematic();
-    if (standingMesh && looseMesh) renderer->mesh = loose ? looseMesh : standingMesh;
+    // Swapped only when it changes: a shared pointer's copy is two atomic counts, per brick and frame.
+    if (standingMesh && looseMesh) {
+        const std::shared_ptr<platform::Mesh>& look = loose ? looseMesh : standingMesh;
+        if (renderer->mesh != look) renderer->mesh = look;
+    }
     if (rigidbody && !loose) standingHeight_ = position.y;
     // Standing bricks (most of them) never need the camera.
     const platform::Camera* camera = loose ? platform::Camera::Main() : nullptr;
