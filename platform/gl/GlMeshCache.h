@@ -19,6 +19,8 @@ struct GlMesh {
     GlHandle indices{GlHandle::Kind::Buffer};
     GLsizei count = 0;        // indices (GL_UNSIGNED_INT), three a triangle
     GLsizei vertexCount = 0;  // distinct vertices
+    // The instance buffer its per-instance attributes were last pointed at (the renderer's to keep).
+    mutable GLuint instanceStream = 0;
 };
 
 // Meshes by address, each entry watching its mesh so a dead mesh (or a new one at the same address)

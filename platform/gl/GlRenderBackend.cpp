@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -66,7 +67,7 @@ const glm::vec3 kFog{45.0f, 190.0f, 0.6f};
 constexpr float kShadowAlpha = 0.42f;
 constexpr uint64_t kSweepEveryFrames = 300;
 constexpr uint64_t kKeepUnusedFrames = 600;
-constexpr size_t kInstanceRingSize = 3;
+constexpr size_t kInstanceSlots = 3;
 // The longest a present waits for the frame before it (a hung driver must not hang the game).
 constexpr GLuint64 kFrameWaitNs = 1'000'000'000;
 
@@ -145,13 +146,14 @@ struct GlRenderBackend::State {
     // The last presented frame's fence: the next present waits for it, so at most one frame is queued
     // behind the one being drawn (a software driver otherwise keeps every queued frame's memory).
     GLsync lastFrameDone = nullptr;
-    // Instance streams in a ring, so writing this frame's never waits on the GPU still reading the last one's.
-    struct InstanceBuffer {
-        GlHandle buffer{GlHandle::Kind::Buffer};
-        size_t capacity = 0;  // bytes
-    };
-    InstanceBuffer instanceRing[kInstanceRingSize];
-    GLuint instanceBuffer = 0;  // this frame's
+    // Instances stream through one buffer in three slots taken in turn, so writing this frame's never
+    // waits on the GPU still reading the last one's. Where draws can start at an instance, every mesh's
+    // vertex array reads from the buffer's start for good: a vertex array re-pointed at each draw turns
+    // into a "dynamic" one in Mesa after a few frames, and its new layout costs a vertex shader compile.
+    GlHandle instanceBuffer{GlHandle::Kind::Buffer};
+    size_t instanceSlotBytes = 0;  // a whole number of instances
+    size_t slotFirst = 0;          // this frame's slot's first instance
+    bool baseInstance = false;     // draws can start at an instance
     GlMeshCache meshes;
     GlTextureCache textures;
     std::shared_ptr<Mesh> particleQuad = Mesh::Quad(glm::vec2(1.0f));
@@ -206,6 +208,9 @@ bool GlRenderBackend::State::Init(const std::filesystem::path& programDir) {
                                               programDir);
     if (!meshProgram->Ok()) return false;
     mesh = SetUpMeshProgram(*meshProgram);
+#ifndef __EMSCRIPTEN__
+    baseInstance = desktop && (version >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance"));
+#endif
     backdropProgram =
         std::make_unique<GlProgram>("backdrop", GlShaderSources::kBackdropVertex, GlShaderSources::kBackdropFragment,
                                     programDir);
@@ -381,15 +386,29 @@ void GlRenderBackend::State::AppendBatches(std::vector<Item>& items, std::vector
 
 void GlRenderBackend::State::UploadInstances() {
     const size_t bytes = instances.size() * sizeof(Instance);
-    InstanceBuffer& ring = instanceRing[frame % kInstanceRingSize];
-    instanceBuffer = ring.buffer.Id();
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    if (bytes > ring.capacity) {
-        // Grows with headroom, so a steady level stops reallocating after its first frames.
-        ring.capacity = std::max<size_t>(bytes + bytes / 2, 64 * 1024);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ring.capacity), nullptr, GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer.Id());
+    if (bytes > instanceSlotBytes) {
+        // Grows with headroom, so a steady level stops reallocating after its first frames. Frames still
+        // in flight keep the storage they read.
+        const size_t want = std::max<size_t>(bytes + bytes / 2, 64 * 1024);
+        instanceSlotBytes = (want + sizeof(Instance) - 1) / sizeof(Instance) * sizeof(Instance);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceSlotBytes * kInstanceSlots), nullptr,
+                     GL_DYNAMIC_DRAW);
     }
-    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+    const size_t slot = frame % kInstanceSlots;
+    slotFirst = slot * (instanceSlotBytes / sizeof(Instance));
+    if (bytes == 0) return;
+    const auto offset = static_cast<GLintptr>(slot * instanceSlotBytes);
+#ifndef __EMSCRIPTEN__
+    // The slot was last read three frames ago, and a present waits for the frame before it, so it is free:
+    // writing it needs no wait, which a plain sub-data into a buffer that a queued frame reads would get.
+    if (void* to = glMapBufferRange(GL_ARRAY_BUFFER, offset, static_cast<GLsizeiptr>(bytes),
+                                    GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT)) {
+        std::memcpy(to, instances.data(), bytes);
+        if (glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE) return;
+    }
+#endif
+    glBufferSubData(GL_ARRAY_BUFFER, offset, static_cast<GLsizeiptr>(bytes), instances.data());
 }
 
 void GlRenderBackend::State::DrawBatches(const std::vector<Batch>& batches, bool opaquePass) {
@@ -417,15 +436,26 @@ void GlRenderBackend::State::DrawBatches(const std::vector<Batch>& batches, bool
         }
         if (b.texture != bound) glBindTexture(GL_TEXTURE_2D, bound = b.texture);
         glBindVertexArray(b.mesh->vertexArray.Id());
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        const size_t base = b.first * sizeof(Instance);
-        const GLsizei stride = sizeof(Instance);
-        for (unsigned i = 0; i < 4; ++i)
-            glVertexAttribPointer(GlAttrib::kModel0 + i, 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(base + i * sizeof(glm::vec4)));
-        glVertexAttribPointer(GlAttrib::kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(base + sizeof(glm::mat4)));
-        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_INT, nullptr, b.count);
+        const size_t first = slotFirst + b.first;
+        // With a base instance the attributes point at the buffer's start once; without, at each batch.
+        if (!baseInstance || b.mesh->instanceStream != instanceBuffer.Id()) {
+            b.mesh->instanceStream = instanceBuffer.Id();
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer.Id());
+            const size_t base = baseInstance ? 0 : first * sizeof(Instance);
+            const GLsizei stride = sizeof(Instance);
+            for (unsigned i = 0; i < 4; ++i)
+                glVertexAttribPointer(GlAttrib::kModel0 + i, 4, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<void*>(base + i * sizeof(glm::vec4)));
+            glVertexAttribPointer(GlAttrib::kInstanceColor, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base + sizeof(glm::mat4)));
+        }
+#ifndef __EMSCRIPTEN__
+        if (baseInstance)
+            glDrawElementsInstancedBaseInstance(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_INT, nullptr, b.count,
+                                                static_cast<GLuint>(first));
+        else
+#endif
+            glDrawElementsInstanced(GL_TRIANGLES, b.mesh->count, GL_UNSIGNED_INT, nullptr, b.count);
         ++drawCalls;
     }
     glBindVertexArray(0);
