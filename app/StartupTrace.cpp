@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <string>
 
 namespace kombrix {
@@ -67,6 +68,9 @@ bool StartupTrace::Enabled() {
 void StartupTrace::Mark(const char* step) {
     if (!Enabled()) return;
     using Clock = std::chrono::steady_clock;
+    // The progress store marks its opening from its worker while the window opens.
+    static std::mutex mutex;
+    const std::lock_guard lock(mutex);
     static Clock::time_point last = Clock::now();
     static const double start = ProcessStartSinceBoot();
     const Clock::time_point now = Clock::now();

@@ -9,7 +9,7 @@ class StartupTrace {
 public:
     // True when KOMBRIX_STARTUP_TRACE is set and not "0".
     static bool Enabled();
-    // Prints the mark for `step` when enabled; otherwise does nothing.
+    // Prints the mark for `step` when enabled; otherwise does nothing. Safe from any thread.
     static void Mark(const char* step);
 };
 

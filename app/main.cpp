@@ -3,10 +3,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/AutoplayRun.h"
@@ -179,8 +181,12 @@ int RunWindowed(const DataPtr& data, const kombrix::CommandLine& cl, kombrix::Ga
     return 0;
 }
 
-int RunGame(const DataPtr& data, kombrix::CommandLine cl, kombrix::RunProgress& progress) {
-    if (cl.headless) return cl.autoplay ? RunAutoplay(data, cl, nullptr) : RunHeadlessLevel(data, cl);
+// `openedProgress` waits for the progress store (opened beside the window) and gives it.
+int RunGame(const DataPtr& data, kombrix::CommandLine cl, const std::function<kombrix::RunProgress&()>& openedProgress) {
+    if (cl.headless) {
+        openedProgress();
+        return cl.autoplay ? RunAutoplay(data, cl, nullptr) : RunHeadlessLevel(data, cl);
+    }
     // A snapshot that could never be written fails now, not after the frames it waits for.
     if (std::string why; cl.snapshotFrame > 0 && !kombrix::FrameSnapshot::CanWrite(cl.snapshotPath, why)) {
         ReportSnapshot(kombrix::FrameSnapshot::Status::Failed, why, cl);
@@ -188,6 +194,7 @@ int RunGame(const DataPtr& data, kombrix::CommandLine cl, kombrix::RunProgress& 
     }
     kombrix::GameWindow window(WindowOptionsFor(cl));
     kombrix::StartupTrace::Mark("window opened");
+    kombrix::RunProgress& progress = openedProgress();
     if (!window.Ok()) {
         if (cl.WindowAsked()) {
             std::fprintf(stderr, "kombrix: %s\n", window.Error().c_str());
@@ -252,20 +259,31 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
-    platform::SqliteProgressStore store;
-    if (cl.reportFlushes) store.SetFlushListener(kombrix::PrintFlushed);
-    kombrix::RunProgress progress(store);
-    if (cl.PlaysOnCopy()) progress.PlayOnCopy();
-    kombrix::StartupTrace::Mark("progress store opened");
-    // The sounds are made on workers while the window and the renderer start up: the effects and
-    // the track of the first level played.
-    Drovane::SynthesizedSounds::Prepare(FirstMusicName(*data, cl));
+    // The progress file opens on a worker while SDL opens the window: on a first start it is created and
+    // synced, milliseconds the first frame need not wait for. Nothing reads progress before the join.
+    std::optional<platform::SqliteProgressStore> store;
+    std::optional<kombrix::RunProgress> progress;
+    std::thread opening([&] {
+        store.emplace();
+        if (cl.reportFlushes) store->SetFlushListener(kombrix::PrintFlushed);
+        progress.emplace(*store);
+        if (cl.PlaysOnCopy()) progress->PlayOnCopy();
+        kombrix::StartupTrace::Mark("progress store opened");
+        // The sounds are made on workers while the window and the renderer start up: the effects and
+        // the track of the first level played.
+        Drovane::SynthesizedSounds::Prepare(FirstMusicName(*data, cl));
+    });
+    const auto openedProgress = [&]() -> kombrix::RunProgress& {
+        if (opening.joinable()) opening.join();
+        return *progress;
+    };
     platform::DesktopShareBackend share;
     platform::Share::Install(&share);
     // The named icons ship beside the shipped data (a designer's data folder carries none).
     platform::DesktopNotificationBackend reminders(Drovane::GameData::DefaultDataDir().parent_path() / "icons");
     platform::Notifications::Install(&reminders);
-    const int status = RunGame(data, cl, progress);
+    const int status = RunGame(data, cl, openedProgress);
+    openedProgress();  // a run that ended before it needed the store
     platform::Notifications::Install(nullptr);
     platform::Share::Install(nullptr);
     return status;

@@ -500,11 +500,10 @@ void GlRenderBackend::State::Draw3D(Engine& engine, const RenderWorld& world, co
     DrawBatches(opaqueBatches, true);
     if (haveBackdrop) DrawBackdrop(top, bottom);
 
+    // The shadows' depth bias is in the vertex shader: a polygon offset would make the software
+    // rasteriser build (every start, uncached) one more triangle set-up routine than the opaque pass's.
     SetPassState(true, true, false, false);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1.0f, -4.0f);
     DrawBatches(shadowBatches);
-    glDisable(GL_POLYGON_OFFSET_FILL);
 
     if (ui) ui->DrawWorld(engine, viewProjection, cameraPosition);
 

@@ -29,6 +29,8 @@ uniform vec3 uSunColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uFog;
+// Four steps of a 24-bit depth buffer (window depth spans half of clip depth's −1..1).
+const float kShadowDepthBias = 8.0 / 16777216.0;
 out vec4 vColor;  // lit: the facet's light is already in it
 out vec2 vUv;
 out float vFog;
@@ -56,6 +58,9 @@ void main() {
     vUv = aUv;
     vFog = clamp((length(toCamera) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0) * uFog.z;
     gl_Position = uViewProjection * world;
+    // Blob shadows lie just above their ground: pulled a little towards the camera they win its depth
+    // test without z-fighting far away.
+    if (uMode == 2) gl_Position.z -= kShadowDepthBias * gl_Position.w;
 }
 )";
 
