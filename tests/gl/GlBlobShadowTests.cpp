@@ -20,11 +20,23 @@ using platform::ShaderKind;
 int g_offsetDraws = 0;
 int g_draws = 0;
 decltype(epoxy_glDrawElementsInstanced) g_realDraw = nullptr;
+decltype(epoxy_glDrawElementsInstancedBaseInstance) g_realBaseDraw = nullptr;
 
-void GLAPIENTRY WatchedDraw(GLenum mode, GLsizei count, GLenum type, const void* indices, GLsizei instances) {
+void CountDraw() {
     ++g_draws;
     if (glIsEnabled(GL_POLYGON_OFFSET_FILL)) ++g_offsetDraws;
+}
+
+void GLAPIENTRY WatchedDraw(GLenum mode, GLsizei count, GLenum type, const void* indices, GLsizei instances) {
+    CountDraw();
     g_realDraw(mode, count, type, indices, instances);
+}
+
+// Desktop GL draws each batch from its first instance.
+void GLAPIENTRY WatchedBaseDraw(GLenum mode, GLsizei count, GLenum type, const void* indices, GLsizei instances,
+                                GLuint baseInstance) {
+    CountDraw();
+    g_realBaseDraw(mode, count, type, indices, instances, baseInstance);
 }
 
 struct ShadowCase {
@@ -63,9 +75,12 @@ TEST_P(GlBlobShadow, DarkensTheGroundUnderItsCaster) {
     w.Draw();  // resolves GL's entry points, so the watch below stays in place for the whole frame
     g_draws = g_offsetDraws = 0;
     g_realDraw = epoxy_glDrawElementsInstanced;
+    g_realBaseDraw = epoxy_glDrawElementsInstancedBaseInstance;
     epoxy_glDrawElementsInstanced = WatchedDraw;
+    epoxy_glDrawElementsInstancedBaseInstance = WatchedBaseDraw;
     const platform::FrameImage frame = w.Draw();
     epoxy_glDrawElementsInstanced = g_realDraw;
+    epoxy_glDrawElementsInstancedBaseInstance = g_realBaseDraw;
 
     EXPECT_EQ(g_draws, 3) << "ground, caster and one shadow batch";
     EXPECT_EQ(g_offsetDraws, 0) << "draws with polygon offset on";
