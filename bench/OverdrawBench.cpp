@@ -13,6 +13,7 @@
 #include "bench/BotRecording.h"
 #include "bench/GlFrameCost.h"
 #include "content/GameData.h"
+#include "platform/gl/GlShaderSources.h"
 #include "platform/gl/GlRenderBackend.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/store/MemoryProgressStore.h"
@@ -34,6 +35,7 @@ struct Counts {
 
 struct Wrap {
     decltype(epoxy_glDrawElementsInstanced) drawElementsInstanced = nullptr;
+    decltype(epoxy_glDrawElementsInstancedBaseInstance) drawElementsInstancedBaseInstance = nullptr;
     decltype(epoxy_glDrawArrays) drawArrays = nullptr;
     GLuint query = 0;
     Counts frame;
@@ -54,7 +56,11 @@ Pass Classify() {
         return m[10] == 0.0f ? kScreenUi : kWorldUi;
     }
     if (!glIsEnabled(GL_BLEND)) return kOpaque;
-    if (glIsEnabled(GL_POLYGON_OFFSET_FILL)) return kShadows;
+    if (Has(program, "uMode")) {
+        GLint mode = -1;
+        glGetUniformiv(static_cast<GLuint>(program), glGetUniformLocation(static_cast<GLuint>(program), "uMode"), &mode);
+        if (mode == static_cast<GLint>(platform::GlShadeMode::BlobShadow)) return kShadows;
+    }
     return glIsEnabled(GL_CULL_FACE) ? kTransparent : kSpritesParticles;
 }
 
@@ -98,6 +104,12 @@ void GLAPIENTRY CountedDrawElementsInstanced(GLenum mode, GLsizei count, GLenum 
     Counted([&] { g.drawElementsInstanced(mode, count, type, indices, instances); });
 }
 
+// Desktop GL draws each batch from its first instance.
+void GLAPIENTRY CountedDrawElementsInstancedBaseInstance(GLenum mode, GLsizei count, GLenum type, const void* indices,
+                                                         GLsizei instances, GLuint baseInstance) {
+    Counted([&] { g.drawElementsInstancedBaseInstance(mode, count, type, indices, instances, baseInstance); });
+}
+
 void GLAPIENTRY CountedDrawArrays(GLenum mode, GLint first, GLsizei count) {
     Counted([&] { g.drawArrays(mode, first, count); });
 }
@@ -122,13 +134,16 @@ void BM_ReplayedLevelOverdraw(benchmark::State& state) {
     // The entry points resolve on their first call and overwrite themselves then: resolve them first.
     glDrawArrays(GL_TRIANGLES, 0, 0);
     glDrawElementsInstanced(GL_TRIANGLES, 0, GL_UNSIGNED_INT, nullptr, 0);
+    glDrawElementsInstancedBaseInstance(GL_TRIANGLES, 0, GL_UNSIGNED_INT, nullptr, 0, 0);
     while (glGetError() != GL_NO_ERROR) {
     }
     g.drawElementsInstanced = epoxy_glDrawElementsInstanced;
+    g.drawElementsInstancedBaseInstance = epoxy_glDrawElementsInstancedBaseInstance;
     g.drawArrays = epoxy_glDrawArrays;
     const bool counting = skip < 0;
     g.counting = counting;
     epoxy_glDrawElementsInstanced = CountedDrawElementsInstanced;
+    epoxy_glDrawElementsInstancedBaseInstance = CountedDrawElementsInstancedBaseInstance;
     epoxy_glDrawArrays = CountedDrawArrays;
     for (auto _ : state) {
         auto engine = kxbench::LevelEngine(
@@ -182,6 +197,7 @@ void BM_ReplayedLevelOverdraw(benchmark::State& state) {
         engine.reset();
     }
     epoxy_glDrawElementsInstanced = g.drawElementsInstanced;
+    epoxy_glDrawElementsInstancedBaseInstance = g.drawElementsInstancedBaseInstance;
     epoxy_glDrawArrays = g.drawArrays;
     glDeleteQueries(1, &g.query);
     platform::PlayerPrefs::Install(nullptr);
