@@ -15,6 +15,11 @@
 #include <thread>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 #include "content/Biquad.h"
 #include "content/SynthBuffer.h"
 #include "services/SoundManager.h"
@@ -657,6 +662,15 @@ MusicTask ClaimMusic(Cache& cache, std::string_view name) {
     return task;
 }
 
+// A track is wanted seconds after it is asked for, while start-up and a level's build want every core
+// now: its worker gives way to them.
+void LowerThisThreadsPriority() {
+#if defined(__linux__)
+    // Linux keeps a nice value per thread.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+#endif
+}
+
 // Makes the track on a thread of its own (or here, where no thread can be started: a build without
 // threads). Threads done with earlier tracks are joined first, so a long run does not pile them up.
 void StartMusicWorker(Cache& cache, MusicTask made) {
@@ -670,6 +684,7 @@ void StartMusicWorker(Cache& cache, MusicTask made) {
     try {
         // The task goes before `done` is set: it shares the samples, which a later track lets go.
         std::thread thread([task, done]() mutable {
+            LowerThisThreadsPriority();
             (*task)();
             task.reset();
             done->store(true);
