@@ -42,31 +42,6 @@ inline uint32_t PhaseStep(double hz) {
     return static_cast<uint32_t>(static_cast<int64_t>(hz / SynthBuffer::kSampleRate * 4294967296.0));
 }
 
-// Per-sample loudness of a voice, advanced one sample at a time.
-class EnvelopeRunner {
-public:
-    EnvelopeRunner(const SynthBuffer::Envelope& env, size_t frames)
-        : frames_(frames),
-          attack_(std::max<size_t>(1, static_cast<size_t>(env.attack * SynthBuffer::kSampleRate))),
-          release_(std::max<size_t>(1, static_cast<size_t>(env.release * SynthBuffer::kSampleRate))),
-          fall_(static_cast<float>(std::exp(-env.decay / SynthBuffer::kSampleRate))),
-          perAttack_(1.0f / static_cast<float>(attack_)),
-          perRelease_(1.0f / static_cast<float>(release_)) {}
-
-    float Next(size_t i) {
-        float g = i < attack_ ? static_cast<float>(i) * perAttack_ : held_;
-        if (i >= attack_) held_ *= fall_;
-        const size_t left = frames_ - i;  // 1 on the last sample
-        if (left <= release_) g *= static_cast<float>(left - 1) * perRelease_;
-        return g;
-    }
-
-private:
-    size_t frames_, attack_, release_;
-    float fall_, perAttack_, perRelease_;
-    float held_ = 1.0f;
-};
-
 // A track's buffers are megabytes, made again at every band change. glibc raises its mmap threshold
 // after the first such block is freed, so later ones would stay in the heap, resident for good; a
 // fixed threshold sends every block of a megabyte or more to the system and back.
@@ -118,7 +93,7 @@ void SynthBuffer::Tone(double start, double length, double f0, double f1, float 
     size_t count = 0;
     for (size_t h = 0; h < timbre.harmonics.size(); ++h)
         if (timbre.harmonics[h] != 0.0f && top * static_cast<double>(h + 1) < 18000.0) count = h + 1;
-    EnvelopeRunner envelope(env, frames);
+    Loudness envelope(env, frames);
     double hz = f0;
     uint32_t phase = 0, vibrato = 0, tremolo = 0;
     for (size_t i = 0; i < frames; ++i) {
@@ -153,28 +128,51 @@ std::vector<float> SynthBuffer::Wave(const Timbre& timbre) {
     return wave;
 }
 
+SynthBuffer::Loudness::Loudness(const Envelope& env, size_t frames)
+    : frames_(frames),
+      attack_(std::max<size_t>(1, static_cast<size_t>(env.attack * kSampleRate))),
+      release_(std::max<size_t>(1, static_cast<size_t>(env.release * kSampleRate))),
+      fall_(static_cast<float>(std::exp(-env.decay / kSampleRate))),
+      perAttack_(1.0f / static_cast<float>(attack_)),
+      perRelease_(1.0f / static_cast<float>(release_)) {}
+
+SynthBuffer::Voice::Voice(size_t frames, double hz, float level, const Envelope& env, const Timbre& timbre,
+                          const std::vector<float>& wave)
+    : wave_(wave.data()),
+      baseStep_(hz / kSampleRate * 4294967296.0),
+      depth_(timbre.vibratoDepth),
+      steady_(PhaseStep(hz)),
+      vibratoStep_(PhaseStep(timbre.vibratoHz)),
+      level_(level),
+      envelope_(env, frames) {}
+
+void SynthBuffer::Voice::Run(float* out, size_t count) {
+    const float* table = SineTable().data();
+    for (size_t k = 0; k < count; ++k) {
+        const size_t i = next_++;
+        // Stepping over a stretch still runs the envelope and phase, so what follows is unchanged.
+        const float gain = envelope_.Next(i);
+        if (out) out[k] += Sine(wave_, phase_) * gain * level_;
+        if (vibratoStep_ != 0) {
+            phase_ += static_cast<uint32_t>(static_cast<int64_t>(baseStep_ * (1.0 + depth_ * Sine(table, vibrato_))));
+            vibrato_ += vibratoStep_;
+        } else {
+            phase_ += steady_;
+        }
+    }
+}
+
 void SynthBuffer::ToneFrames(size_t start, size_t frames, double hz, float level, const Envelope& env,
                              const Timbre& timbre, const std::vector<float>& wave) {
     if (frames < 2 || wave.size() != kTableSize + 1) return;
     if (looping_) frames = std::min(frames, samples_.size());
-    const float* table = SineTable().data();
-    const double baseStep = hz / kSampleRate * 4294967296.0;
-    const uint32_t steady = PhaseStep(hz);
-    const uint32_t vibratoStep = PhaseStep(timbre.vibratoHz);
-    const double depth = timbre.vibratoDepth;
-    EnvelopeRunner envelope(env, frames);
-    uint32_t phase = 0, vibrato = 0;
-    for (size_t i = 0; i < frames; ++i) {
-        float* out = Slot(start + i);
-        if (out == nullptr) break;
-        *out += Sine(wave.data(), phase) * envelope.Next(i) * level;
-        if (vibratoStep != 0) {
-            phase += static_cast<uint32_t>(static_cast<int64_t>(baseStep * (1.0 + depth * Sine(table, vibrato))));
-            vibrato += vibratoStep;
-        } else {
-            phase += steady;
-        }
-    }
+    if (looping_ && start >= samples_.size()) start -= samples_.size();
+    if (start >= samples_.size()) return;
+    Voice voice(frames, hz, level, env, timbre, wave);
+    const size_t direct = std::min(frames, samples_.size() - start);
+    voice.Run(&samples_[start], direct);
+    // A looping buffer takes the tail round to its start.
+    if (looping_) voice.Run(samples_.data(), frames - direct);
 }
 
 void SynthBuffer::Noise(double start, double length, float level, const Envelope& env, const NoiseBand& band) {
@@ -186,7 +184,7 @@ void SynthBuffer::Noise(double start, double length, float level, const Envelope
     const double highGlide = std::pow(band.highCutTo / band.highCutFrom, 1.0 / static_cast<double>(frames));
     const float grainChance = static_cast<float>(band.grainsPerSecond / kSampleRate);
     const float grainFall = std::exp(-1.0f / (0.012f * kSampleRate));
-    EnvelopeRunner envelope(env, frames);
+    Loudness envelope(env, frames);
     double lowCut = band.lowCutFrom, highCut = band.highCutFrom;
     float hpState = 0.0f, lp1 = 0.0f, lp2 = 0.0f, grain = 0.0f;
     float aLow = 0.0f, aHigh = 0.0f;

@@ -35,6 +35,48 @@ public:
 
     static constexpr int kSampleRate = 44100;
 
+    // Per-sample loudness of a voice under an envelope, advanced one sample at a time.
+    class Loudness {
+    public:
+        // The envelope over a voice `frames` long.
+        Loudness(const Envelope& env, size_t frames);
+        // The gain of sample `i`; called for every sample in turn.
+        float Next(size_t i) {
+            float g = i < attack_ ? static_cast<float>(i) * perAttack_ : held_;
+            if (i >= attack_) held_ *= fall_;
+            const size_t left = frames_ - i;  // 1 on the last sample
+            if (left <= release_) g *= static_cast<float>(left - 1) * perRelease_;
+            return g;
+        }
+
+    private:
+        size_t frames_, attack_, release_;
+        float fall_, perAttack_, perRelease_;
+        float held_ = 1.0f;
+    };
+
+    // One steady note placed in whole samples, run a stretch at a time: what ToneFrames adds, so a
+    // track can be drawn piece by piece with the very same samples as drawn whole.
+    class Voice {
+    public:
+        // A note `frames` long; `wave` (from Wave(timbre)) must outlive the voice.
+        Voice(size_t frames, double hz, float level, const Envelope& env, const Timbre& timbre,
+              const std::vector<float>& wave);
+        // Adds the next `count` samples onto `out` (null: only steps over them).
+        void Run(float* out, size_t count);
+        // How many samples were run so far.
+        size_t Done() const { return next_; }
+
+    private:
+        const float* wave_;
+        double baseStep_, depth_;
+        uint32_t steady_, vibratoStep_;
+        float level_;
+        Loudness envelope_;
+        uint32_t phase_ = 0, vibrato_ = 0;
+        size_t next_ = 0;
+    };
+
     // A buffer of `frames` zero samples; noise is drawn from a generator seeded by `seed`.
     SynthBuffer(size_t frames, bool looping, uint32_t seed = 0x9E3779B9u);
     // A buffer lasting `seconds`.

@@ -8,10 +8,17 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <utility>
 #include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 #include "content/Biquad.h"
 #include "content/SynthBuffer.h"
@@ -280,8 +287,9 @@ std::array<int, 3> Triad(bool minor, int degree) {
 }
 
 // Draws one bar of the parts in the middle (`left` null: pad, bass and lead) or those spread to
-// the sides (the other pad notes and the arpeggio).
-void DrawBar(SynthBuffer* left, SynthBuffer* rightOrMiddle, const Style& style, int root, size_t at, size_t beat,
+// the sides (the other pad notes and the arpeggio), onto buffers or into a track's list of notes.
+template <class Target>
+void DrawBar(Target* left, Target* rightOrMiddle, const Style& style, int root, size_t at, size_t beat,
              int barInSection, bool second, const std::array<std::vector<float>, 4>& waves) {
     const size_t bar = 4 * beat;
     const std::array<int, 4>& chords = second ? style.chordsB : style.chordsA;
@@ -290,7 +298,7 @@ void DrawBar(SynthBuffer* left, SynthBuffer* rightOrMiddle, const Style& style, 
     // Pad notes spread across the field and overlap the next bar; the looping buffers wrap the last bar's tail.
     const bool middle = left == nullptr;
     for (size_t i = 0; i < chord.size(); ++i) {
-        SynthBuffer* side = i == 1 ? (middle ? rightOrMiddle : nullptr) : middle ? nullptr : i == 0 ? left : rightOrMiddle;
+        Target* side = i == 1 ? (middle ? rightOrMiddle : nullptr) : middle ? nullptr : i == 0 ? left : rightOrMiddle;
         if (side)
             side->ToneFrames(at, bar + beat / 2, Midi(root + chord[i]), 0.18f, {0.12, 0.3, 0.25}, style.pad, waves[0]);
     }
@@ -307,7 +315,7 @@ void DrawBar(SynthBuffer* left, SynthBuffer* rightOrMiddle, const Style& style, 
         }
         return;
     }
-    SynthBuffer& centre = *rightOrMiddle;
+    Target& centre = *rightOrMiddle;
     const double bassHz = Midi(root - 24 + (chord[0] >= 7 ? chord[0] - 12 : chord[0]));
     const int perBeat = second ? std::max(1, 2 * style.bassPerBeat) : style.bassPerBeat;
     if (perBeat == 0) {
@@ -331,6 +339,9 @@ void DrawBar(SynthBuffer* left, SynthBuffer* rightOrMiddle, const Style& style, 
     }
 }
 
+// The dip carved where the effects' crack and ring sit.
+Biquad MusicDip() { return Biquad::Peaking(2200.0, 2.0, -7.0, SynthBuffer::kSampleRate); }
+
 // Left and right as 16-bit interleaved frames: centred, a dip carved where the effects' crack and
 // ring sit, and scaled together so the louder side peaks at `peak`.
 std::vector<int16_t> Interleave(std::array<std::vector<float>, 2> side, float peak) {
@@ -342,7 +353,7 @@ std::vector<int16_t> Interleave(std::array<std::vector<float>, 2> side, float pe
         const auto mean = static_cast<float>(sum / static_cast<double>(n));
         for (float& v : s) v -= mean;
         // The filter first runs over the track's end, so the start continues from it and the loop stays seamless.
-        Biquad dip = Biquad::Peaking(2200.0, 2.0, -7.0, SynthBuffer::kSampleRate);
+        Biquad dip = MusicDip();
         const size_t warm = std::min<size_t>(n, 8192);
         for (size_t i = n - warm; i < n; ++i) dip.Step(s[i]);
         dip.Run(s.data(), n);
@@ -355,33 +366,219 @@ std::vector<int16_t> Interleave(std::array<std::vector<float>, 2> side, float pe
     return out;
 }
 
-std::vector<int16_t> MusicSamples(const Style& style, int transpose) {
+// A track's beat and length in frames.
+struct Timing {
+    size_t beat, bar, frames;
+};
+
+Timing TimingOf(const Style& style) {
     const size_t beat = static_cast<size_t>(std::lround(60.0 / style.bpm * SynthBuffer::kSampleRate));
-    const size_t bar = 4 * beat;
-    const size_t frames = bar * 2 * static_cast<size_t>(style.sectionBars);
-    const std::array<std::vector<float>, 4> waves = {SynthBuffer::Wave(style.pad), SynthBuffer::Wave(style.bass),
-                                                     SynthBuffer::Wave(style.arp), SynthBuffer::Wave(style.lead)};
+    return {beat, 4 * beat, 4 * beat * 2 * static_cast<size_t>(style.sectionBars)};
+}
+
+// Draws every bar onto the sides (`left` null: the middle parts onto `right`).
+template <class Target>
+void DrawTrack(Target* left, Target* right, const Style& style, int transpose,
+               const std::array<std::vector<float>, 4>& waves) {
+    const Timing t = TimingOf(style);
+    for (int barIndex = 0; barIndex < 2 * style.sectionBars; ++barIndex)
+        DrawBar(left, right, style, style.root + transpose, t.bar * static_cast<size_t>(barIndex), t.beat,
+                barIndex % style.sectionBars, barIndex >= style.sectionBars, waves);
+}
+
+std::array<std::vector<float>, 4> WavesOf(const Style& style) {
+    return {SynthBuffer::Wave(style.pad), SynthBuffer::Wave(style.bass), SynthBuffer::Wave(style.arp),
+            SynthBuffer::Wave(style.lead)};
+}
+
+constexpr float kMusicPeak = 0.7f;
+
+std::vector<int16_t> MusicSamples(const Style& style, int transpose) {
+    const std::array<std::vector<float>, 4> waves = WavesOf(style);
     // The middle is drawn once into the left side and copied to the right, then each side gets its
     // own parts: two buffers in memory instead of three.
-    SynthBuffer left(frames, true);
-    const auto draw = [&](SynthBuffer* l, SynthBuffer* r) {
-        for (int barIndex = 0; barIndex < 2 * style.sectionBars; ++barIndex)
-            DrawBar(l, r, style, style.root + transpose, bar * static_cast<size_t>(barIndex), beat,
-                    barIndex % style.sectionBars, barIndex >= style.sectionBars, waves);
-    };
-    draw(nullptr, &left);
+    SynthBuffer left(TimingOf(style).frames, true);
+    DrawTrack<SynthBuffer>(nullptr, &left, style, transpose, waves);
     SynthBuffer right = left;
-    draw(&left, &right);
-    return Interleave({left.Take(), right.Take()}, 0.7f);
+    DrawTrack(&left, &right, style, transpose, waves);
+    return Interleave({left.Take(), right.Take()}, kMusicPeak);
+}
+
+// The style a music name plays and its transposition in semitones.
+std::pair<const Style*, int> StyleFor(std::string_view name) {
+    for (const Style& style : Styles())
+        if (style.name == name) return {&style, 0};
+    // A name without a track of its own: one of the styles in another key, always the same for the name.
+    const size_t h = std::hash<std::string_view>{}(name);
+    return {&Styles()[h % Styles().size()], static_cast<int>((h / 7) % 7) - 3};
 }
 
 std::vector<int16_t> MusicSamples(std::string_view name) {
-    for (const Style& style : Styles())
-        if (style.name == name) return MusicSamples(style, 0);
-    // A name without a track of its own: one of the styles in another key, always the same for the name.
-    const size_t h = std::hash<std::string_view>{}(name);
-    return MusicSamples(Styles()[h % Styles().size()], static_cast<int>((h / 7) % 7) - 3);
+    const auto [style, transpose] = StyleFor(name);
+    return MusicSamples(*style, transpose);
 }
+
+// ---- Music made as it plays -------------------------------------------------------------------
+
+// One note of a track as DrawBar draws it, kept so the track can be drawn a window at a time.
+struct Note {
+    size_t start, frames;
+    double hz;
+    float level;
+    Env env;
+    const Timbre* timbre;
+    const std::vector<float>* wave;
+    bool right;  // a side note for the right (otherwise the left, or the middle)
+};
+
+// A drawing target that lists the notes instead of adding them, in the order they are drawn.
+struct NoteList {
+    std::vector<Note>* notes;
+    bool right;
+    size_t trackFrames;
+    // What SynthBuffer::ToneFrames would add on a looping buffer `trackFrames` long.
+    void ToneFrames(size_t start, size_t frames, double hz, float level, const Env& env, const Timbre& timbre,
+                    const std::vector<float>& wave) {
+        if (frames < 2) return;
+        notes->push_back({start, std::min(frames, trackFrames), hz, level, env, &timbre, &wave, right});
+    }
+};
+
+// Everything a stream of one track needs: its notes, their waves and the figures of the whole
+// track that finishing a sample depends on (each side's mean, the dip filter warmed on the track's
+// end, and the scale the loudest sample sets), found by drawing it through once ahead.
+struct Score {
+    size_t frames = 0;
+    std::array<std::vector<float>, 4> waves;
+    std::vector<Note> middle, sides;
+    std::array<float, 2> mean{};
+    std::array<Biquad, 2> warm{MusicDip(), MusicDip()};
+    float scale = 0.0f;
+};
+
+// A track drawn a window at a time, into two buffers a window long: the same float sums, in the
+// same order, as drawing it whole, so every sample comes out the same.
+class TrackDrawing {
+public:
+    static constexpr size_t kWindow = 4096;
+
+    explicit TrackDrawing(std::shared_ptr<const Score> score)
+        : score_(std::move(score)), voices_(score_->middle.size() + score_->sides.size()) {
+        for (std::vector<float>& side : window_) side.resize(kWindow);
+    }
+
+    // Draws frames [at, at + count) of both sides (count at most a window, within the track).
+    const std::array<std::vector<float>, 2>& Draw(size_t at, size_t count) {
+        std::fill_n(window_[0].begin(), count, 0.0f);
+        size_t index = 0;
+        for (const Note& note : score_->middle) Add(index++, note, window_[0].data(), at, count);
+        std::copy_n(window_[0].begin(), count, window_[1].begin());
+        for (const Note& note : score_->sides) Add(index++, note, window_[note.right ? 1 : 0].data(), at, count);
+        return window_;
+    }
+
+    const Score& TheScore() const { return *score_; }
+
+private:
+    // Adds what `note` puts into the window: its own stretch, and the tail a looping track takes
+    // round to its start.
+    void Add(size_t index, const Note& note, float* out, size_t at, size_t count) {
+        const size_t n = score_->frames;
+        const size_t end = at + count;
+        const size_t noteEnd = note.start + note.frames;
+        if (const size_t lo = std::max(note.start, at), hi = std::min({noteEnd, n, end}); lo < hi)
+            Run(index, note, lo - note.start, out + (lo - at), hi - lo);
+        if (noteEnd > n)
+            if (const size_t hi = std::min(noteEnd - n, end); at < hi)
+                Run(index, note, at + n - note.start, out, hi - at);
+    }
+
+    // Runs the note's voice from sample `from` of the note (starting it again when it is past there).
+    void Run(size_t index, const Note& note, size_t from, float* out, size_t count) {
+        std::optional<SynthBuffer::Voice>& voice = voices_[index];
+        if (!voice || voice->Done() > from)
+            voice.emplace(note.frames, note.hz, note.level, note.env, *note.timbre, *note.wave);
+        if (voice->Done() < from) voice->Run(nullptr, from - voice->Done());
+        voice->Run(out, count);
+    }
+
+    std::shared_ptr<const Score> score_;
+    std::vector<std::optional<SynthBuffer::Voice>> voices_;
+    std::array<std::vector<float>, 2> window_;
+};
+
+// Calls `each(left, right, count)` for every window of frames [from, to) in turn.
+template <class Each>
+void DrawRange(TrackDrawing& drawing, size_t from, size_t to, Each each) {
+    for (size_t at = from; at < to; at += TrackDrawing::kWindow) {
+        const size_t count = std::min(TrackDrawing::kWindow, to - at);
+        const std::array<std::vector<float>, 2>& w = drawing.Draw(at, count);
+        each(w[0].data(), w[1].data(), count);
+    }
+}
+
+// The notes of a track and the figures of its finish, as Interleave finds them on the whole track.
+std::shared_ptr<const Score> ScoreFor(const Style& style, int transpose) {
+    auto score = std::make_shared<Score>();
+    score->frames = TimingOf(style).frames;
+    score->waves = WavesOf(style);
+    NoteList middle{&score->middle, false, score->frames};
+    DrawTrack<NoteList>(nullptr, &middle, style, transpose, score->waves);
+    NoteList left{&score->sides, false, score->frames}, right{&score->sides, true, score->frames};
+    DrawTrack(&left, &right, style, transpose, score->waves);
+
+    const size_t n = score->frames;
+    TrackDrawing drawing(score);
+    std::array<double, 2> sum{};
+    DrawRange(drawing, 0, n, [&](const float* l, const float* r, size_t count) {
+        for (size_t i = 0; i < count; ++i) sum[0] += l[i];
+        for (size_t i = 0; i < count; ++i) sum[1] += r[i];
+    });
+    for (size_t c = 0; c < 2; ++c) score->mean[c] = static_cast<float>(sum[c] / static_cast<double>(n));
+    // The filter first runs over the track's end, so the start continues from it and the loop stays seamless.
+    DrawRange(drawing, n - std::min<size_t>(n, 8192), n, [&](const float* l, const float* r, size_t count) {
+        for (size_t i = 0; i < count; ++i) score->warm[0].Step(l[i] - score->mean[0]);
+        for (size_t i = 0; i < count; ++i) score->warm[1].Step(r[i] - score->mean[1]);
+    });
+    std::array<Biquad, 2> dip = score->warm;
+    float loudest = 0.0f;
+    DrawRange(drawing, 0, n, [&](const float* l, const float* r, size_t count) {
+        for (size_t i = 0; i < count; ++i) loudest = std::max(loudest, std::abs(dip[0].Step(l[i] - score->mean[0])));
+        for (size_t i = 0; i < count; ++i) loudest = std::max(loudest, std::abs(dip[1].Step(r[i] - score->mean[1])));
+    });
+    score->scale = loudest > 0.0f ? kMusicPeak / loudest * 32767.0f : 0.0f;
+    return score;
+}
+
+// A looping track read as 16-bit stereo, a window at a time.
+class TrackStream final : public platform::SampleStream {
+public:
+    explicit TrackStream(std::shared_ptr<const Score> score) : drawing_(std::move(score)), dip_(drawing_.TheScore().warm) {}
+
+    void Read(int16_t* out, size_t frames) override {
+        const Score& score = drawing_.TheScore();
+        while (frames > 0) {
+            const size_t count = std::min({TrackDrawing::kWindow, score.frames - at_, frames});
+            const std::array<std::vector<float>, 2>& w = drawing_.Draw(at_, count);
+            for (size_t c = 0; c < 2; ++c)
+                for (size_t i = 0; i < count; ++i)
+                    out[2 * i + c] = static_cast<int16_t>(std::lround(dip_[c].Step(w[c][i] - score.mean[c]) * score.scale));
+            out += 2 * count;
+            frames -= count;
+            at_ += count;
+            // Round the loop the filter starts again as it did at the first frame.
+            if (at_ == score.frames) {
+                at_ = 0;
+                dip_ = score.warm;
+            }
+        }
+    }
+
+private:
+    TrackDrawing drawing_;
+    std::array<Biquad, 2> dip_;
+    size_t at_ = 0;
+};
 
 // ---- Cache ----------------------------------------------------------------------------------
 
@@ -452,12 +649,26 @@ ClipPtr Cached(ClipMap& clips, std::string_view name, ClipPtr (*make)(std::strin
 MusicTask ClaimMusic(Cache& cache, std::string_view name) {
     if (cache.music && cache.musicName == name) return {};
     MusicTask task([key = std::string(name)]() -> std::shared_ptr<const platform::AudioClip> {
+#if defined(__EMSCRIPTEN__)
+        // The page hands a whole track to the browser at once.
         return SynthesizedSounds::MakeMusic(key);
+#else
+        return SynthesizedSounds::MakeStreamedMusic(key);
+#endif
     });
     cache.musicName = std::string(name);
     cache.music = platform::AudioClip::Later(cache.musicName, SynthesizedSounds::kSampleRate, 2,
                                              platform::AudioClip::Format::Int16, task.get_future().share());
     return task;
+}
+
+// A track is wanted seconds after it is asked for, while start-up and a level's build want every core
+// now: its worker gives way to them.
+void LowerThisThreadsPriority() {
+#if defined(__linux__)
+    // Linux keeps a nice value per thread.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+#endif
 }
 
 // Makes the track on a thread of its own (or here, where no thread can be started: a build without
@@ -473,6 +684,7 @@ void StartMusicWorker(Cache& cache, MusicTask made) {
     try {
         // The task goes before `done` is set: it shares the samples, which a later track lets go.
         std::thread thread([task, done]() mutable {
+            LowerThisThreadsPriority();
             (*task)();
             task.reset();
             done->store(true);
@@ -489,6 +701,16 @@ ClipPtr SynthesizedSounds::MakeEffect(std::string_view name) { return ToClip(nam
 
 ClipPtr SynthesizedSounds::MakeMusic(std::string_view name) {
     return platform::AudioClip::FromInt16(std::string(name), kSampleRate, 2, MusicSamples(name));
+}
+
+ClipPtr SynthesizedSounds::MakeStreamedMusic(std::string_view name) {
+    const auto [style, transpose] = StyleFor(name);
+    std::shared_ptr<const Score> score = ScoreFor(*style, transpose);
+    const size_t frames = score->frames;
+    return platform::AudioClip::Streamed(std::string(name), kSampleRate, 2, frames,
+                                         [score = std::move(score)]() -> std::unique_ptr<platform::SampleStream> {
+                                             return std::make_unique<TrackStream>(score);
+                                         });
 }
 
 ClipPtr SynthesizedSounds::Effect(std::string_view name) { return Cached(TheCache().effects, name, MakeEffect); }

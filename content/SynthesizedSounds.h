@@ -21,13 +21,17 @@ public:
     static std::shared_ptr<platform::AudioClip> Effect(std::string_view name);
     // A seamless looping track for a level band's music name, in two sections with a lead; a name
     // without its own track still gets a steady one of its own, derived from the name. Returned at
-    // once: its samples are made on a worker and arrive later (AudioClip::Ready). Asking for another
-    // name lets go of this one.
+    // once: it is readied on a worker and arrives later (AudioClip::Ready), as a streamed clip on a
+    // desktop and a held one on the page. Asking for another name lets go of this one.
     static std::shared_ptr<platform::AudioClip> Music(std::string_view name);
     // A freshly made effect, bypassing the cache (for measuring); null for an unknown name.
     static std::shared_ptr<platform::AudioClip> MakeEffect(std::string_view name);
-    // A freshly made music track, bypassing the cache (for measuring).
+    // A freshly made music track, bypassing the cache (for measuring): every sample held.
     static std::shared_ptr<platform::AudioClip> MakeMusic(std::string_view name);
+    // The same track made as it is read (AudioClip::Streamed): the very same samples, a few
+    // thousand frames held at a time instead of the whole track; making it draws the track through
+    // twice ahead to find the figures its finish needs.
+    static std::shared_ptr<platform::AudioClip> MakeStreamedMusic(std::string_view name);
     // Starts making every effect and the named track (none for "") on worker threads, so the first
     // asks find them made; an ask for an effect still being made waits for it. The clips are the same as
     // made on demand.

@@ -24,6 +24,27 @@ std::shared_ptr<AudioClip> AudioClip::FromInt16(std::string name, int sampleRate
     return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::Streamed(std::string name, int sampleRate, int channels, size_t frames,
+                                              std::function<std::unique_ptr<SampleStream>()> open) {
+    auto clip = std::make_shared<AudioClip>(Key{}, std::move(name), sampleRate, channels, Format::Int16);
+    clip->streamFrames_ = frames;
+    clip->open_ = std::move(open);
+    return clip;
+}
+
+std::unique_ptr<SampleStream> AudioClip::OpenStream() const {
+    const AudioClip& held = Settled();
+    return held.open_ ? held.open_() : nullptr;
+}
+
+std::vector<int16_t> AudioClip::WholeInt16() const {
+    std::unique_ptr<SampleStream> stream = OpenStream();
+    if (!stream) return Int16Samples();
+    std::vector<int16_t> all(FrameCount() * static_cast<size_t>(channels_));
+    stream->Read(all.data(), FrameCount());
+    return all;
+}
+
 std::shared_ptr<AudioClip> AudioClip::Later(std::string name, int sampleRate, int channels, Format format,
                                             std::shared_future<std::shared_ptr<const AudioClip>> made) {
     auto clip = std::make_shared<AudioClip>(Key{}, std::move(name), sampleRate, channels, format);
@@ -51,6 +72,7 @@ std::shared_ptr<AudioClip> AudioClip::Silence(std::string name, float seconds, i
 
 size_t AudioClip::FrameCount() const {
     const AudioClip& held = Settled();
+    if (held.open_) return held.streamFrames_;
     const size_t n = format_ == Format::Float32 ? held.floats_.size() : held.ints_.size();
     return n / static_cast<size_t>(channels_);
 }

@@ -2,10 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/audio/SampleStream.h"
 
 namespace platform {
 
@@ -27,6 +30,10 @@ public:
     // Reading samples or length waits for them; Ready says whether that would wait.
     static std::shared_ptr<AudioClip> Later(std::string name, int sampleRate, int channels, Format format,
                                             std::shared_future<std::shared_ptr<const AudioClip>> made);
+    // A 16-bit clip of `frames` frames whose samples are made as they are read: each `open` gives a
+    // stream from the first frame. It holds no samples (Int16Samples is empty); see OpenStream.
+    static std::shared_ptr<AudioClip> Streamed(std::string name, int sampleRate, int channels, size_t frames,
+                                               std::function<std::unique_ptr<SampleStream>()> open);
     // A clip of silence lasting `seconds` (mono float), for tests and placeholders.
     static std::shared_ptr<AudioClip> Silence(std::string name, float seconds, int sampleRate = 44100);
 
@@ -40,6 +47,13 @@ public:
     const std::vector<float>& FloatSamples() const { return Settled().floats_; }
     // Samples of an Int16 clip (empty otherwise).
     const std::vector<int16_t>& Int16Samples() const { return Settled().ints_; }
+    // True for a clip made as it is read (waiting, for one made Later, until it is known).
+    bool Streams() const { return static_cast<bool>(Settled().open_); }
+    // A stream over a streamed clip from its first frame; null for a clip that holds its samples.
+    std::unique_ptr<SampleStream> OpenStream() const;
+    // Every sample of a 16-bit clip, held or streamed (one pass of a streamed one), for outputs that
+    // take a whole clip at once.
+    std::vector<int16_t> WholeInt16() const;
     // Sample frames (one sample per channel each).
     size_t FrameCount() const;
     // Length in seconds.
@@ -62,6 +76,8 @@ private:
     Format format_;
     std::vector<float> floats_;
     std::vector<int16_t> ints_;
+    size_t streamFrames_ = 0;
+    std::function<std::unique_ptr<SampleStream>()> open_;
     std::shared_future<std::shared_ptr<const AudioClip>> made_;
 };
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/audio/MusicFeed.h"
 #include "platform/audio/OutputMix.h"
 #include "platform/sdl/MixerLibrary.h"
 #include "platform/sdl/SdlAudioDrivers.h"
@@ -55,6 +56,9 @@ struct SdlAudioBackend::Bus {
         if (ch >= bus.gain.size() || len <= 0) return;
         auto* samples = static_cast<int16_t*>(stream);
         const size_t n = static_cast<size_t>(len) / sizeof(int16_t);
+        // A streamed track's channel plays silence; its samples come from the feed.
+        if (ch == kMusicChannel)
+            if (MusicFeed* feed = bus.feed.load(std::memory_order_acquire)) feed->Pull(samples, n);
         const size_t at = bus.offset[ch];
         bus.Reserve(at + n);
         float* out = (ch == kMusicChannel ? bus.music.data() : bus.effects.data()) + at;
@@ -84,6 +88,7 @@ struct SdlAudioBackend::Bus {
     std::array<float, kEffectChannels + 1> applied{};
     std::array<size_t, kEffectChannels + 1> offset{};
     std::vector<float> music, effects;
+    std::atomic<MusicFeed*> feed{nullptr};  // changed only while the music channel is halted
 };
 
 SdlAudioBackend::SdlAudioBackend() {
@@ -124,6 +129,8 @@ SdlAudioBackend::~SdlAudioBackend() {
     if (!device_) return;
     mix_->SetPostMix(nullptr, nullptr);
     mix_->HaltChannel(-1);
+    DropFeed();
+    if (silentChunk_) mix_->FreeChunk(silentChunk_);
     for (Converted& c : converted_) FreeConverted(c);
     converted_.clear();
     mix_->CloseAudio();
@@ -151,7 +158,11 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& cli
     DropDeadClips();
 
     const bool isFloat = clip->SampleFormat() == AudioClip::Format::Float32;
-    const size_t samples = isFloat ? clip->FloatSamples().size() : clip->Int16Samples().size();
+    // A streamed clip the device cannot take as it is made is converted whole, like any other.
+    const bool streamed = clip->Streams();
+    const std::vector<int16_t> whole = streamed ? clip->WholeInt16() : std::vector<int16_t>{};
+    const std::vector<int16_t>& ints = streamed ? whole : clip->Int16Samples();
+    const size_t samples = isFloat ? clip->FloatSamples().size() : ints.size();
     if (samples == 0 || clip->Channels() <= 0 || clip->SampleRate() <= 0) return nullptr;
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, isFloat ? AUDIO_F32SYS : AUDIO_S16SYS, static_cast<Uint8>(clip->Channels()),
@@ -161,7 +172,7 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& cli
     Converted entry;
     entry.clip = clip;
     entry.key = clip.get();
-    if (!cvt.needed && !isFloat) {
+    if (!cvt.needed && !isFloat && !streamed) {
         // Already in the device's format (the music): the mixer reads the clip's own samples, which
         // outlive every play of the chunk, as a channel holds the clip while it sounds.
         entry.chunk = mix_->QuickLoad_RAW(const_cast<Uint8*>(reinterpret_cast<const Uint8*>(clip->Int16Samples().data())),
@@ -173,7 +184,7 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& cli
     entry.bytes.resize(sourceBytes * static_cast<size_t>(std::max(cvt.len_mult, 1)));
     std::memcpy(entry.bytes.data(),
                 isFloat ? static_cast<const void*>(clip->FloatSamples().data())
-                        : static_cast<const void*>(clip->Int16Samples().data()),
+                        : static_cast<const void*>(ints.data()),
                 sourceBytes);
     if (cvt.needed) {
         cvt.buf = entry.bytes.data();
@@ -247,6 +258,7 @@ void SdlAudioBackend::PlayMusic(std::shared_ptr<const AudioClip> clip, bool loop
     musicWaiting_ = false;
     if (!device_) return;
     mix_->HaltChannel(kMusicChannel);
+    DropFeed();
     playing_[kMusicChannel].reset();
     // Samples still being made: Update starts the track when they arrive.
     if (!musicClip_->Ready()) {
@@ -256,9 +268,32 @@ void SdlAudioBackend::PlayMusic(std::shared_ptr<const AudioClip> clip, bool loop
     StartMusicChannel();
 }
 
+Mix_Chunk* SdlAudioBackend::SilentChunk() {
+    if (!silentChunk_) {
+        silence_.assign(static_cast<size_t>(kBufferFrames * channels_) * sizeof(int16_t), 0);
+        silentChunk_ = mix_->QuickLoad_RAW(silence_.data(), static_cast<Uint32>(silence_.size()));
+    }
+    return silentChunk_;
+}
+
+void SdlAudioBackend::DropFeed() {
+    if (bus_) bus_->feed.store(nullptr, std::memory_order_release);
+    feed_.reset();
+}
+
 void SdlAudioBackend::StartMusicChannel() {
-    Mix_Chunk* chunk = ChunkFor(musicClip_);
-    if (!chunk) return;
+    // A looping stream in the device's own shape is made as it plays, through the float mix.
+    const bool feed = bus_ && musicLoop_ && musicClip_->Streams() && musicClip_->SampleRate() == rate_ &&
+                      musicClip_->Channels() == channels_ && channels_ == 2;
+    if (feed) {
+        feed_ = std::make_unique<MusicFeed>(musicClip_->OpenStream());
+        bus_->feed.store(feed_.get(), std::memory_order_release);
+    }
+    Mix_Chunk* chunk = feed ? SilentChunk() : ChunkFor(musicClip_);
+    if (!chunk) {
+        DropFeed();
+        return;
+    }
     const int volume = musicMuted_ ? 0 : MixVolume(musicVolume_);
     SetChannelGain(kMusicChannel, musicMuted_ ? 0.0f : musicVolume_);
     mix_->Volume(kMusicChannel, volume);
@@ -275,6 +310,7 @@ void SdlAudioBackend::StopMusic() {
     musicPaused_ = false;
     musicLeft_ = 0.0;
     if (device_) mix_->HaltChannel(kMusicChannel);
+    DropFeed();
     playing_[kMusicChannel].reset();
 }
 
@@ -342,6 +378,7 @@ void SdlAudioBackend::Update(float seconds) {
         musicWaiting_ = false;
         StartMusicChannel();
     }
+    if (feed_) feed_->Top();
     if (musicRunning_ && !MusicRunning()) musicRunning_ = false;
     for (int ch = 0; ch <= kEffectChannels; ++ch)
         if (playing_[static_cast<size_t>(ch)] && !mix_->Playing(ch)) playing_[static_cast<size_t>(ch)].reset();

@@ -14,11 +14,13 @@ struct Mix_Chunk;
 namespace platform {
 
 struct MixerLibrary;
+class MusicFeed;
 
 // Plays on the default sound device (44.1 kHz stereo), or silently when there is none while
 // answering the music state exactly as a device would. Clips are converted once to the device's
 // format and kept while the clip lives. Music whose samples are still being made starts from its
-// beginning at the first Update after they arrive. The channels are summed in float and finished by an
+// beginning at the first Update after they arrive. A streamed looping track is made as it plays,
+// through a MusicFeed read on the audio thread, so it is never held whole. The channels are summed in float and finished by an
 // OutputMix (music ducked under effects, peaks limited), so the device never gets a clipped sample.
 class SdlAudioBackend final : public IAudioBackend {
 public:
@@ -67,6 +69,10 @@ private:
     void Start(int channel, Mix_Chunk* chunk, int loops, int volume);
     // Starts the music clip on its channel (its samples are here), held when the game paused it.
     void StartMusicChannel();
+    // The chunk a streamed track's channel loops: silence the feed's samples replace.
+    Mix_Chunk* SilentChunk();
+    // Lets go of a streamed track's feed (its channel halted first).
+    void DropFeed();
     void ApplyMusicVolume();
     void SetChannelGain(int channel, float gain);
     bool MusicRunning() const;
@@ -95,6 +101,9 @@ private:
     // The float mix the channels are summed into on the audio thread (none when the device's format
     // is not 16-bit, which leaves the mixer's own saturating sum).
     std::unique_ptr<Bus> bus_;
+    std::unique_ptr<MusicFeed> feed_;
+    std::vector<uint8_t> silence_;
+    Mix_Chunk* silentChunk_ = nullptr;
 };
 
 // The device backend for the window; never fails (without a device it plays silently).

@@ -89,7 +89,7 @@ unsigned WebAudioBackend::BufferFor(const std::shared_ptr<const AudioClip>& clip
     if ((channels != 1 && channels != 2) || clip->SampleRate() <= 0) return 0;
     std::vector<int16_t> pcm;
     if (clip->SampleFormat() == AudioClip::Format::Int16) {
-        pcm = clip->Int16Samples();
+        pcm = clip->WholeInt16();
     } else {
         pcm.reserve(clip->FloatSamples().size());
         for (const float s : clip->FloatSamples())

@@ -22,7 +22,7 @@ TEST(SynthesizedSoundsPrepareTest, PreparedClipsEqualOnDemandOnesAndAreMadeOnce)
     for (std::thread& t : askers) t.join();
     for (const auto& clip : seen) EXPECT_EQ(clip.get(), seen[0].get());
     ASSERT_NE(seen[0], nullptr);
-    EXPECT_EQ(seen[0]->Int16Samples(), SynthesizedSounds::MakeMusic("music_night")->Int16Samples());
+    EXPECT_EQ(seen[0]->WholeInt16(), SynthesizedSounds::MakeMusic("music_night")->Int16Samples());
 
     for (std::string_view name : SynthesizedSounds::EffectNames()) {
         SCOPED_TRACE(std::string(name));

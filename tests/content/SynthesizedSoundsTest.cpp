@@ -112,7 +112,7 @@ std::set<std::string> ShippedMusicNames() {
 
 // One side of a 16-bit stereo track (0 left, 1 right, 2 their middle) as floats.
 std::vector<float> Side(const platform::AudioClip& clip, int side) {
-    const std::vector<int16_t>& s = clip.Int16Samples();
+    const std::vector<int16_t> s = clip.WholeInt16();
     std::vector<float> out(s.size() / 2);
     for (size_t i = 0; i < out.size(); ++i) {
         const float l = s[2 * i] / 32768.0f, r = s[2 * i + 1] / 32768.0f;

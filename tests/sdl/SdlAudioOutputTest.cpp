@@ -63,10 +63,11 @@ uintmax_t FileBytes(const std::filesystem::path& file) {
 // The disk driver writes everything the device would play into one raw file, a little faster than real time.
 class DiskDevice {
 public:
-    DiskDevice()
+    // `delayMs` between device buffers (a buffer lasts about 23 ms of sound).
+    explicit DiskDevice(const char* delayMs = "4")
         : driver_("SDL_AUDIODRIVER", "disk"),
           file_("SDL_DISKAUDIOFILE", (dir_ / "out.raw").c_str()),
-          delay_("SDL_DISKAUDIODELAY", "4") {}
+          delay_("SDL_DISKAUDIODELAY", delayMs) {}
     std::filesystem::path File() const { return dir_ / "out.raw"; }
 
     // Lets the device write `seconds` more of output (ticking the engine meanwhile), giving up after a while.
@@ -204,6 +205,42 @@ TEST_P(SdlAudioLateMusic, MusicWhoseSamplesArriveLaterIsHeardWhenTheyComeUnlessP
 
 INSTANTIATE_TEST_SUITE_P(Pause, SdlAudioLateMusic, ::testing::Bool(),
                          [](const auto& p) { return std::string(p.param ? "pausedMeanwhile" : "playing"); });
+
+// What the device wrote from its first sound on, as samples.
+std::vector<int16_t> HeardSamples(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), 2 * samples.size());
+    samples.erase(samples.begin(), std::find_if(samples.begin(), samples.end(), [](int16_t v) { return v != 0; }));
+    return samples;
+}
+
+// Music made as it plays reaches the device sample for sample as the same track held whole does,
+// past the first refills of its ring (a gap or a repeat would show as a difference).
+TEST(SdlAudioStreamedMusic, AStreamedTrackSoundsOnTheDeviceExactlyAsTheHeldTrack) {
+    std::vector<std::vector<int16_t>> heard;
+    for (const bool streamed : {false, true}) {
+        SCOPED_TRACE(streamed ? "streamed" : "held");
+        DiskDevice device("20");
+        auto backend = std::make_unique<SdlAudioBackend>();
+        ASSERT_TRUE(backend->HasDevice()) << SDL_GetError();
+        const auto track = streamed ? Drovane::SynthesizedSounds::MakeStreamedMusic("music_drive")
+                                    : Drovane::SynthesizedSounds::MakeMusic("music_drive");
+        ASSERT_EQ(track->Streams(), streamed);
+        backend->PlayMusic(track, true);
+        device.Run(1.6, [&] { backend->Update(1.0f / 60.0f); });
+        EXPECT_TRUE(backend->MusicPlaying());
+        backend.reset();
+        heard.push_back(HeardSamples(device.File()));
+    }
+    const size_t compared = 2 * 44100;  // a second, past the ring's length
+    ASSERT_GE(heard[0].size(), compared);
+    ASSERT_GE(heard[1].size(), compared);
+    size_t differ = 0;
+    for (size_t i = 0; i < compared; ++i) differ += heard[0][i] != heard[1][i] ? 1u : 0u;
+    EXPECT_EQ(differ, 0u);
+}
 
 // Every effect channel starting the loudest effects on one buffer, over music at full volume: the
 // summed channels reach the device limited, never clipped (the mixer's own sum would saturate).
