@@ -510,6 +510,14 @@ void BulletScene::VisitAabb(const glm::vec3& min, const glm::vec3& max, AabbVisi
     }
 }
 
+bool BulletScene::BoundsMeet(const BulletObject& object, const glm::vec3& min, const glm::vec3& max) const {
+    const btBroadphaseProxy* proxy = object.object->getBroadphaseHandle();
+    const btDbvtVolume volume = btDbvtVolume::FromMM(ToBt(min - kBoundsPad), ToBt(max + kBoundsPad));
+    return proxy && Intersect(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), volume);
+}
+
+bool BulletScene::InBroadphase(const BulletObject* body) const { return !body->frozen && !body->flying; }
+
 namespace {
 
 // Entry distance of a ray into a node's box within [0, reach]; false when it misses.

@@ -93,6 +93,11 @@ public:
     void VisitRay(const glm::vec3& origin, const glm::vec3& unitDirection, float reach, RayVisitor visit,
                   void* context);
 
+    // True when the object's broadphase box meets [min, max] as VisitAabb tests it.
+    bool BoundsMeet(const BulletObject& object, const glm::vec3& min, const glm::vec3& max) const;
+    // False for a body out of the world (flying on its own or frozen): no query meets it.
+    bool InBroadphase(const BulletObject* body) const;
+
     // Rebuilds a broadphase tree that long runs of neighbouring inserts have turned into a chain.
     void KeepBalanced();
     // Switches KeepBalanced (benchmarks compare both).
