@@ -77,6 +77,9 @@ public:
     // impulses and wake-ups are ignored, teleports still place it) or puts it back, at rest.
     void SetFrozen(BulletObject* body, bool frozen);
 
+    // Room for this many objects and bodies in the scene's own lists, so adding them later does not grow those.
+    void ExpectObjects(size_t objects, size_t bodies);
+
     // One fixed step of `dt` seconds.
     void Step(float dt);
 

@@ -43,6 +43,12 @@ struct BodySlot {
     bool dirty = false;
 };
 
+// Room for `n` without reallocating, doubling at least, so a run of creations reallocates rarely.
+template <class T>
+void Expect(std::vector<T>& v, size_t n) {
+    if (v.capacity() < n) v.reserve(std::max(n, v.capacity() * 2));
+}
+
 template <class Slot>
 int Allocate(std::vector<Slot>& slots, std::vector<int>& freeList) {
     if (!freeList.empty()) {
@@ -83,6 +89,9 @@ struct PhysicsWorld::State {
     // Live colliders by layer as it was when they were filed; filed again once any layer was set since.
     std::array<std::vector<int>, kLayerCount> byLayer;
     uint64_t filedLayerWrites = std::numeric_limits<uint64_t>::max();
+    // Components made so far (clones too, made while a pool fills): no more than these can ever be live.
+    size_t colliderComponents = 0, bodyComponents = 0;
+    std::array<size_t, kLayerCount> colliderComponentsOnLayer{};
     bool layerQueries = true;
     const Transform* writingBack = nullptr;
     uint64_t nextSequence = 1;
@@ -127,6 +136,27 @@ int PhysicsWorld::BroadphaseDepth() {
 }
 
 // --- Registration --------------------------------------------------------------------------------
+
+void PhysicsWorld::ExpectCollider(int layer) {
+    State& s = *state_;
+    const size_t n = ++s.colliderComponents;
+    Expect(s.colliders, n);
+    Expect(s.freeColliders, n);
+    Expect(s.dirtyColliders, n);
+    Expect(s.syncScratch, n);
+    if (layer >= 0 && layer < kLayerCount)
+        Expect(s.byLayer[static_cast<size_t>(layer)], ++s.colliderComponentsOnLayer[static_cast<size_t>(layer)]);
+    s.scene.ExpectObjects(n + s.bodyComponents, s.bodyComponents);
+}
+
+void PhysicsWorld::ExpectBody() {
+    State& s = *state_;
+    const size_t n = ++s.bodyComponents;
+    Expect(s.bodies, n);
+    Expect(s.freeBodies, n);
+    Expect(s.dirtyBodies, n);
+    s.scene.ExpectObjects(s.colliderComponents + n, n);
+}
 
 int PhysicsWorld::AddCollider(BoxCollider& collider) {
     State& s = *state_;

@@ -65,6 +65,10 @@ private:
     struct State;
 
     uint64_t NextSequence();
+    // A collider or body component was made (a clone filling a pool, say): the registration lists get
+    // room for it now, so switching it on later in play does not grow them.
+    void ExpectCollider(int layer);
+    void ExpectBody();
     int AddCollider(BoxCollider& collider);
     void RemoveCollider(int slot);
     void MarkColliderDirty(int slot);
