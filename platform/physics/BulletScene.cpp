@@ -403,6 +403,7 @@ void BulletScene::ExpectObjects(size_t objects, size_t bodies) {
     if (objects_.capacity() < objects) objects_.reserve(std::max(objects, objects_.capacity() * 2));
     if (flying_.capacity() < bodies) flying_.reserve(std::max(bodies, flying_.capacity() * 2));
     if (movedKinematic_.capacity() < bodies) movedKinematic_.reserve(std::max(bodies, movedKinematic_.capacity() * 2));
+    world_->balancer.Expect(objects);
 }
 
 void BulletScene::TakeOff(BulletObject* o) {
