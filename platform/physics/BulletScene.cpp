@@ -404,6 +404,9 @@ void BulletScene::ExpectObjects(size_t objects, size_t bodies) {
     if (flying_.capacity() < bodies) flying_.reserve(std::max(bodies, flying_.capacity() * 2));
     if (movedKinematic_.capacity() < bodies) movedKinematic_.reserve(std::max(bodies, movedKinematic_.capacity() * 2));
     world_->balancer.Expect(objects);
+    // The tree walks' stacks hold fewer entries than the trees have leaves.
+    if (world_->aabbStack.capacity() < objects + 1) world_->aabbStack.reserve(std::max(objects + 1, world_->aabbStack.capacity() * 2));
+    if (world_->rayStack.capacity() < objects + 1) world_->rayStack.reserve(std::max(objects + 1, world_->rayStack.capacity() * 2));
 }
 
 void BulletScene::TakeOff(BulletObject* o) {
