@@ -455,27 +455,29 @@ void BulletScene::ExtendReach(float bottom, float top) {
 }
 
 bool BulletScene::BelowEveryBox(const BulletObject* o) const {
-    const btRigidBody& body = *o->body;
     if (o->kinematic || o->frozen) return false;
     btVector3 min, max;
-    body.getAabb(min, max);
-    return max.y() < floor_ - kSweepClearance && body.getLinearVelocity().y() <= 0.0f;
+    o->body->getAabb(min, max);
+    return BelowEveryBox(*o, max.y());
 }
 
-bool BulletScene::AboveEveryBox(const BulletObject* o) const {
+bool BulletScene::BelowEveryBox(const BulletObject& o, float top) const {
+    return !o.kinematic && !o.frozen && top < floor_ - kSweepClearance && o.body->getLinearVelocity().y() <= 0.0f;
+}
+
+bool BulletScene::AboveEveryBox(const BulletObject& o, float bottom) const {
     // Two steps of its fall to spare: the test is asked again after each step.
-    const btRigidBody& body = *o->body;
-    btVector3 min, max;
-    body.getAabb(min, max);
-    const float drop = std::max(0.0f, -body.getLinearVelocity().y()) * 2.0f * lastStep_;
-    return min.y() - drop > ceiling_ + kSweepClearance;
+    const float drop = std::max(0.0f, -o.body->getLinearVelocity().y()) * 2.0f * lastStep_;
+    return bottom - drop > ceiling_ + kSweepClearance;
 }
 
 void BulletScene::FlyWhereNoBoxReaches(BulletObject* o) {
     // Below every fixed box and falling, or too high above them all to reach one within the next steps,
     // a body has nothing to meet but other flying bodies: it leaves the world (no broadphase box, pairs,
     // contacts or swept tests, the dearest parts of a fast body's step) and flies on by itself.
-    const bool outOfReach = BelowEveryBox(o) || AboveEveryBox(o);
+    btVector3 min, max;
+    o->body->getAabb(min, max);  // once for both tests
+    const bool outOfReach = BelowEveryBox(*o, max.y()) || AboveEveryBox(*o, min.y());
     if (outOfReach && !o->flying)
         TakeOff(o);
     else if (!outOfReach && o->flying)

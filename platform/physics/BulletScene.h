@@ -123,8 +123,10 @@ private:
     std::vector<std::unique_ptr<BulletObject>> objects_;
     // Widens the heights the fixed boxes have reached so far (lowest bottom, highest top) to take in a box.
     void ExtendReach(float bottom, float top);
-    // True while a body is so far above every fixed box that its next two steps of fall cannot reach one.
-    bool AboveEveryBox(const BulletObject* body) const;
+    // The two out-of-reach tests on a body whose box tops out at `top` / starts at `bottom`: below every
+    // fixed box and falling, or so far above them all that its next two steps of fall cannot reach one.
+    bool BelowEveryBox(const BulletObject& body, float top) const;
+    bool AboveEveryBox(const BulletObject& body, float bottom) const;
     // Out of the world to fly on its own, and back.
     void TakeOff(BulletObject* body);
     void Land(BulletObject* body);
