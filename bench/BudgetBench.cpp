@@ -3,11 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,10 @@
 #include "bench/BotRecording.h"
 #include "bench/GlFrameCost.h"
 #include "content/GameData.h"
+#include "content/IngameScene.h"
+#include "content/SynthesizedSounds.h"
 #include "platform/gl/GlRenderBackend.h"
+#include "platform/physics/BulletMemory.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/store/MemoryProgressStore.h"
 #include "platform/store/PlayerPrefs.h"
@@ -248,8 +253,25 @@ void BM_ReplayedLevelAllocations(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplayedLevelAllocations)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Levels 1 to 101 played by the bot in a row, each in its own engine as the app plays them: resident
-// memory after the 101st against after the 1st.
+// Resident memory once the level's music track is whole and malloc has handed its free pages back, in KiB:
+// what the process holds, not a 5.6 MB track half made on its worker or the pages the allocator keeps.
+double SettledResidentKiB(const Drovane::GameData& data, int level) {
+    const std::optional<size_t> record = Drovane::LevelRecordFor(data, level);
+    if (record) (void)Drovane::SynthesizedSounds::Music(data.Levels()[*record].backgroundMusicName)->FrameCount();
+    malloc_trim(0);
+    return ResidentKiB();
+}
+
+// Bytes malloc has handed out and not had back, in KiB.
+double LiveHeapKiB() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd) / 1024.0;
+}
+
+// Level 1 played by the bot, then levels 2 to 101, then level 1 again, each in its own engine as the app
+// plays them: memory after the second play of level 1 against after the first. The same level both
+// times, because each band of ten levels holds a track of its own; level 101 against level 1 measured
+// the two tracks and how far the worker had got with one of them.
 void BM_ResidentGrowthOver100Levels(benchmark::State& state) {
     platform::MemoryProgressStore store;
     platform::PlayerPrefs::Install(&store);
@@ -257,12 +279,20 @@ void BM_ResidentGrowthOver100Levels(benchmark::State& state) {
     const kombrix::AutoplayRun run(data, 1);
     for (auto _ : state) {
         run.PlayLevel(1);
-        const double first = ResidentKiB();
+        const double rawFirst = ResidentKiB(), first = SettledResidentKiB(*data, 1), heapFirst = LiveHeapKiB();
+        const auto bulletFirst = static_cast<double>(platform::BulletHeapBlocks());
         for (int level = 2; level <= 101; ++level) run.PlayLevel(level);
-        const double last = ResidentKiB();
+        run.PlayLevel(1);
+        const double rawLast = ResidentKiB(), last = SettledResidentKiB(*data, 1), heapLast = LiveHeapKiB();
+        const auto bulletLast = static_cast<double>(platform::BulletHeapBlocks());
         state.counters["rss_after_first_KiB"] = first;
         state.counters["rss_after_101_KiB"] = last;
         state.counters["growth_KiB"] = last - first;
+        // As read at once, without waiting for the track or trimming: moves by megabytes from run to run.
+        state.counters["untrimmed_growth_KiB"] = rawLast - rawFirst;
+        state.counters["live_heap_growth_KiB"] = heapLast - heapFirst;
+        // Blocks Bullet's recycler took from the heap meanwhile: it keeps them for the largest world played.
+        state.counters["bullet_blocks_growth"] = bulletLast - bulletFirst;
     }
     platform::PlayerPrefs::Install(nullptr);
 }

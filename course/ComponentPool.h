@@ -19,6 +19,8 @@ T* CloneInto(std::vector<platform::Ref<T>>& list, const T& original) {
         original.Owner().GetEngine().Instantiate(original.Owner(), glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     if (!clone) return nullptr;
     clone->SetActive(false);
+    // Each pooled piece runs a routine or so when it is used (a bullet's flight, an item's pull).
+    original.Owner().GetEngine().Scheduler().Expect(1);
     T* item = clone->GetComponent<T>();
     list.emplace_back(item);
     return item;

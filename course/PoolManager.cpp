@@ -34,7 +34,16 @@ std::vector<glm::vec3> PoolManager::ActiveObstaclePositions() const {
 }
 
 PlatformController* PoolManager::GetPlatformController() {
-    return TakeOrClone(listPlatformController, platformControllerTemplate);
+    PlatformController* platform = TakeOrClone(listPlatformController, platformControllerTemplate);
+    ReserveColourSweep();
+    return platform;
+}
+
+void PoolManager::ReserveColourSweep() {
+    // No more platforms can be shown than the pool holds (live platforms outside it are content's own).
+    const size_t most = listPlatformController.size() + 1;
+    if (shownPlatforms_.capacity() < most) shownPlatforms_.reserve(std::max(most, shownPlatforms_.capacity() * 2));
+    if (takenPlatforms_.capacity() < most) takenPlatforms_.reserve(std::max(most, takenPlatforms_.capacity() * 2));
 }
 
 GroundController* PoolManager::GetGroundController() {
@@ -94,6 +103,7 @@ void PoolManager::ReserveFor(const std::vector<PlatformParams>& plans, int shown
     };
     const size_t slots = busiest([](const Holds& h) { return h.slots; });
     ComponentPool::Reserve(listPlatformController, platformControllerTemplate, std::min(shown, plans.size()));
+    ReserveColourSweep();
     ComponentPool::Reserve(listGroundController, groundControllerTemplate, slots);
     ComponentPool::Reserve(listPointController, pointControllerTemplate, slots);
     ComponentPool::Reserve(listBoosterController, boosterControllerTemplate, busiest([](const Holds& h) { return h.boosters; }));

@@ -80,6 +80,8 @@ public:
     void OnDestroyed() override;
 
 private:
+    // Sizes the colour sweep's scratch for every platform of the pool, so a sweep in play allocates nothing.
+    void ReserveColourSweep();
     std::vector<PlatformController*> shownPlatforms_;  // scratch of the colour sweep, reused
     std::vector<char> takenPlatforms_;
 };

@@ -1,6 +1,7 @@
 // The character's bounce, steering and landing check, its deaths and its revive.
 #include "player/PlayerController.h"
 
+#include <array>
 #include <cmath>
 
 #include "core/GameScreens.h"
@@ -277,14 +278,16 @@ void PlayerController::PlayerCompletedLevel() {
 platform::Routine PlayerController::CRJumpToTank() {
     TankSection* tank = TankSection::Find(Owner().GetEngine());
     if (!tank) co_return;  // a scene without a tank ends the level's play at the last platform
-    std::vector<glm::vec3> points;
+    constexpr int kArcSteps = 40;
+    // A fixed array in the routine's frame: the arc is made once a level and takes no heap block.
+    std::array<glm::vec3, kArcSteps + 1> points;
     const glm::vec3 s = transform().Position();
     const glm::vec3 e = tank->PlayerPosition();
-    points.push_back(s);
+    points[0] = s;
     const glm::vec3 m = s + (e - s) * 0.5f + glm::vec3(0.0f, 1.0f, 0.0f) * static_cast<float>(bouncingHeight);
-    constexpr int kArcSteps = 40;
     for (int j = 1; j <= kArcSteps; ++j)
-        points.push_back(CalculateQuadraticBezierPoint(static_cast<float>(j) / static_cast<float>(kArcSteps), s, m, e));
+        points[static_cast<size_t>(j)] =
+            CalculateQuadraticBezierPoint(static_cast<float>(j) / static_cast<float>(kArcSteps), s, m, e);
     const float turnStep = 360.0f / static_cast<float>(kArcSteps + 1);
 
     // Unlike the bounces, x follows this arc too: the seat need not be in line with the last tile.

@@ -52,6 +52,7 @@ void BoxCollider::OnCreated() {
     // Creation order is fixed here, so clones and scene builds get deterministic query order.
     world_ = &Engine::Current().GetSubsystem<PhysicsWorld>();
     sequence_ = world_->NextSequence();
+    world_->ExpectCollider(layer);
 }
 
 void BoxCollider::OnEnabled() {

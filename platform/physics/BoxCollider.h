@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/physics/ColliderLayer.h"
 #include "platform/physics/OrientedBox.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Transform.h"
@@ -19,7 +20,7 @@ class Rigidbody;
 class BoxCollider : public Behaviour<BoxCollider>, private TransformListener {
 public:
     // Physics layer, 0..31; queries filter on it as it is at the moment of the query.
-    int layer = 0;
+    ColliderLayer layer = 0;
     // A trigger is found by queries but bodies pass through it.
     bool isTrigger = false;
 

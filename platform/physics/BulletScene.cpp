@@ -399,6 +399,16 @@ void BulletScene::RefreshBounds(BulletObject* o) {
     if (!o->flying) world_->world.updateSingleAabb(o->object.get());
 }
 
+void BulletScene::ExpectObjects(size_t objects, size_t bodies) {
+    if (objects_.capacity() < objects) objects_.reserve(std::max(objects, objects_.capacity() * 2));
+    if (flying_.capacity() < bodies) flying_.reserve(std::max(bodies, flying_.capacity() * 2));
+    if (movedKinematic_.capacity() < bodies) movedKinematic_.reserve(std::max(bodies, movedKinematic_.capacity() * 2));
+    world_->balancer.Expect(objects);
+    // The tree walks' stacks hold fewer entries than the trees have leaves.
+    if (world_->aabbStack.capacity() < objects + 1) world_->aabbStack.reserve(std::max(objects + 1, world_->aabbStack.capacity() * 2));
+    if (world_->rayStack.capacity() < objects + 1) world_->rayStack.reserve(std::max(objects + 1, world_->rayStack.capacity() * 2));
+}
+
 void BulletScene::TakeOff(BulletObject* o) {
     world_->world.removeRigidBody(o->body);
     o->flying = true;
@@ -445,27 +455,29 @@ void BulletScene::ExtendReach(float bottom, float top) {
 }
 
 bool BulletScene::BelowEveryBox(const BulletObject* o) const {
-    const btRigidBody& body = *o->body;
     if (o->kinematic || o->frozen) return false;
     btVector3 min, max;
-    body.getAabb(min, max);
-    return max.y() < floor_ - kSweepClearance && body.getLinearVelocity().y() <= 0.0f;
+    o->body->getAabb(min, max);
+    return BelowEveryBox(*o, max.y());
 }
 
-bool BulletScene::AboveEveryBox(const BulletObject* o) const {
+bool BulletScene::BelowEveryBox(const BulletObject& o, float top) const {
+    return !o.kinematic && !o.frozen && top < floor_ - kSweepClearance && o.body->getLinearVelocity().y() <= 0.0f;
+}
+
+bool BulletScene::AboveEveryBox(const BulletObject& o, float bottom) const {
     // Two steps of its fall to spare: the test is asked again after each step.
-    const btRigidBody& body = *o->body;
-    btVector3 min, max;
-    body.getAabb(min, max);
-    const float drop = std::max(0.0f, -body.getLinearVelocity().y()) * 2.0f * lastStep_;
-    return min.y() - drop > ceiling_ + kSweepClearance;
+    const float drop = std::max(0.0f, -o.body->getLinearVelocity().y()) * 2.0f * lastStep_;
+    return bottom - drop > ceiling_ + kSweepClearance;
 }
 
 void BulletScene::FlyWhereNoBoxReaches(BulletObject* o) {
     // Below every fixed box and falling, or too high above them all to reach one within the next steps,
     // a body has nothing to meet but other flying bodies: it leaves the world (no broadphase box, pairs,
     // contacts or swept tests, the dearest parts of a fast body's step) and flies on by itself.
-    const bool outOfReach = BelowEveryBox(o) || AboveEveryBox(o);
+    btVector3 min, max;
+    o->body->getAabb(min, max);  // once for both tests
+    const bool outOfReach = BelowEveryBox(*o, max.y()) || AboveEveryBox(*o, min.y());
     if (outOfReach && !o->flying)
         TakeOff(o);
     else if (!outOfReach && o->flying)
@@ -509,6 +521,14 @@ void BulletScene::VisitAabb(const glm::vec3& min, const glm::vec3& max, AabbVisi
         }
     }
 }
+
+bool BulletScene::BoundsMeet(const BulletObject& object, const glm::vec3& min, const glm::vec3& max) const {
+    const btBroadphaseProxy* proxy = object.object->getBroadphaseHandle();
+    const btDbvtVolume volume = btDbvtVolume::FromMM(ToBt(min - kBoundsPad), ToBt(max + kBoundsPad));
+    return proxy && Intersect(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), volume);
+}
+
+bool BulletScene::InBroadphase(const BulletObject* body) const { return !body->frozen && !body->flying; }
 
 namespace {
 

@@ -77,6 +77,9 @@ public:
     // impulses and wake-ups are ignored, teleports still place it) or puts it back, at rest.
     void SetFrozen(BulletObject* body, bool frozen);
 
+    // Room for this many objects and bodies in the scene's own lists, so adding them later does not grow those.
+    void ExpectObjects(size_t objects, size_t bodies);
+
     // One fixed step of `dt` seconds.
     void Step(float dt);
 
@@ -92,6 +95,11 @@ public:
     using RayVisitor = float (*)(void* context, int user);
     void VisitRay(const glm::vec3& origin, const glm::vec3& unitDirection, float reach, RayVisitor visit,
                   void* context);
+
+    // True when the object's broadphase box meets [min, max] as VisitAabb tests it.
+    bool BoundsMeet(const BulletObject& object, const glm::vec3& min, const glm::vec3& max) const;
+    // False for a body out of the world (flying on its own or frozen): no query meets it.
+    bool InBroadphase(const BulletObject* body) const;
 
     // Rebuilds a broadphase tree that long runs of neighbouring inserts have turned into a chain.
     void KeepBalanced();
@@ -115,8 +123,10 @@ private:
     std::vector<std::unique_ptr<BulletObject>> objects_;
     // Widens the heights the fixed boxes have reached so far (lowest bottom, highest top) to take in a box.
     void ExtendReach(float bottom, float top);
-    // True while a body is so far above every fixed box that its next two steps of fall cannot reach one.
-    bool AboveEveryBox(const BulletObject* body) const;
+    // The two out-of-reach tests on a body whose box tops out at `top` / starts at `bottom`: below every
+    // fixed box and falling, or so far above them all that its next two steps of fall cannot reach one.
+    bool BelowEveryBox(const BulletObject& body, float top) const;
+    bool AboveEveryBox(const BulletObject& body, float bottom) const;
     // Out of the world to fly on its own, and back.
     void TakeOff(BulletObject* body);
     void Land(BulletObject* body);

@@ -57,6 +57,12 @@ void DbvtBalancer::Rebuild(btDbvt& tree, btDbvtNode* top, int depthOfTop) {
         tree.m_root = root;
 }
 
+void DbvtBalancer::Expect(size_t leaves) {
+    // A tree of n leaves has n - 1 inner nodes; the walk's stack holds fewer than n + 1 at once.
+    for (std::vector<btDbvtNode*>* v : {&leaves_, &nodes_, &path_})
+        if (v->capacity() < leaves + 1) v->reserve(std::max(leaves + 1, v->capacity() * 2));
+}
+
 void DbvtBalancer::Collect(btDbvtNode* top) {
     leaves_.clear();
     nodes_.clear();

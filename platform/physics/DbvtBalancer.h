@@ -16,6 +16,8 @@ class DbvtBalancer {
 public:
     // Rebuilds the degenerate part of the tree, if any; O(log n) when there is none.
     void Keep(btDbvt& tree);
+    // Room for trees of up to `leaves` leaves, so a rebuild in play allocates nothing.
+    void Expect(std::size_t leaves);
 
 private:
     btDbvtNode* DegenerateSubtree(btDbvt& tree, int& depthOfTop);

@@ -2,6 +2,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -19,6 +20,9 @@ namespace {
 constexpr float kDefaultBodyHalfExtent = 0.05f;
 // Bulk registrations at least this large go into the tree in a scrambled order.
 constexpr size_t kScrambleThreshold = 64;
+// A query whose layers hold at most this many colliders tests them one by one instead of walking the
+// broadphase tree, which holds every brick and costs more than a few dozen exact tests.
+constexpr size_t kFewOnLayers = 32;
 
 struct ColliderSlot {
     BoxCollider* collider = nullptr;  // nullptr: free slot
@@ -27,6 +31,8 @@ struct ColliderSlot {
     BulletObject* fixed = nullptr;   // its own fixed box in Bullet while no body uses it
     BulletObject* parked = nullptr;  // a fixed box kept from the slot's last user, reused without allocating
     int body = -1;                   // body slot this collider shapes
+    int filedLayer = -1;             // the list of State::byLayer it is in (-1: none)
+    int filedAt = -1;                // its place in that list
     bool dirty = false;
 };
 
@@ -36,6 +42,12 @@ struct BodySlot {
     int collider = -1;
     bool dirty = false;
 };
+
+// Room for `n` without reallocating, doubling at least, so a run of creations reallocates rarely.
+template <class T>
+void Expect(std::vector<T>& v, size_t n) {
+    if (v.capacity() < n) v.reserve(std::max(n, v.capacity() * 2));
+}
 
 template <class Slot>
 int Allocate(std::vector<Slot>& slots, std::vector<int>& freeList) {
@@ -74,6 +86,13 @@ struct PhysicsWorld::State {
     std::vector<int> dirtyBodies;
     std::vector<int> syncScratch;
     std::vector<std::pair<uint64_t, BoxCollider*>> found;
+    // Live colliders by layer as it was when they were filed; filed again once any layer was set since.
+    std::array<std::vector<int>, kLayerCount> byLayer;
+    uint64_t filedLayerWrites = std::numeric_limits<uint64_t>::max();
+    // Components made so far (clones too, made while a pool fills): no more than these can ever be live.
+    size_t colliderComponents = 0, bodyComponents = 0;
+    std::array<size_t, kLayerCount> colliderComponentsOnLayer{};
+    bool layerQueries = true;
     const Transform* writingBack = nullptr;
     uint64_t nextSequence = 1;
     size_t liveColliders = 0;
@@ -118,6 +137,27 @@ int PhysicsWorld::BroadphaseDepth() {
 
 // --- Registration --------------------------------------------------------------------------------
 
+void PhysicsWorld::ExpectCollider(int layer) {
+    State& s = *state_;
+    const size_t n = ++s.colliderComponents;
+    Expect(s.colliders, n);
+    Expect(s.freeColliders, n);
+    Expect(s.dirtyColliders, n);
+    Expect(s.syncScratch, n);
+    if (layer >= 0 && layer < kLayerCount)
+        Expect(s.byLayer[static_cast<size_t>(layer)], ++s.colliderComponentsOnLayer[static_cast<size_t>(layer)]);
+    s.scene.ExpectObjects(n + s.bodyComponents, s.bodyComponents);
+}
+
+void PhysicsWorld::ExpectBody() {
+    State& s = *state_;
+    const size_t n = ++s.bodyComponents;
+    Expect(s.bodies, n);
+    Expect(s.freeBodies, n);
+    Expect(s.dirtyBodies, n);
+    s.scene.ExpectObjects(s.colliderComponents + n, n);
+}
+
 int PhysicsWorld::AddCollider(BoxCollider& collider) {
     State& s = *state_;
     const int i = Allocate(s.colliders, s.freeColliders);
@@ -129,6 +169,7 @@ int PhysicsWorld::AddCollider(BoxCollider& collider) {
     slot.sequence = collider.sequence_;
     slot.box = collider.WorldBox();
     ++s.liveColliders;
+    FileByLayer(i);
     // A body already on the object takes this box as its shape; otherwise the fixed box goes into the
     // tree at the next flush, so a scene build inserts its colliders in one batch.
     for (const auto& c : collider.Owner().Components()) {
@@ -152,6 +193,7 @@ void PhysicsWorld::RemoveCollider(int i) {
         s.scene.SetUser(b.object, -1);
         MarkBodyDirty(slot.body);
     }
+    UnfileByLayer(i);
     // Pooled objects switch on and off all the time: keep the fixed box for the slot's next user.
     BulletObject* parked = slot.parked;
     if (slot.fixed) {
@@ -350,6 +392,61 @@ void PhysicsWorld::WriteBack() {
 
 // --- Queries ---------------------------------------------------------------------------------------
 
+void PhysicsWorld::SetLayerQueries(bool on) { state_->layerQueries = on; }
+
+void PhysicsWorld::FileByLayer(int i) {
+    State& s = *state_;
+    ColliderSlot& slot = s.colliders[static_cast<size_t>(i)];
+    const int layer = slot.collider->layer;
+    // Out-of-range layers are on no mask, so no query looks for them.
+    if (layer < 0 || layer >= kLayerCount) return;
+    std::vector<int>& list = s.byLayer[static_cast<size_t>(layer)];
+    slot.filedLayer = layer;
+    slot.filedAt = static_cast<int>(list.size());
+    list.push_back(i);
+}
+
+void PhysicsWorld::UnfileByLayer(int i) {
+    State& s = *state_;
+    ColliderSlot& slot = s.colliders[static_cast<size_t>(i)];
+    if (slot.filedLayer < 0) return;
+    std::vector<int>& list = s.byLayer[static_cast<size_t>(slot.filedLayer)];
+    const int last = list.back();
+    list[static_cast<size_t>(slot.filedAt)] = last;
+    s.colliders[static_cast<size_t>(last)].filedAt = slot.filedAt;
+    list.pop_back();
+    slot.filedLayer = slot.filedAt = -1;
+}
+
+bool PhysicsWorld::FewOnLayers(LayerMask mask) {
+    State& s = *state_;
+    if (!s.layerQueries) return false;
+    if (ColliderLayer::Writes() != s.filedLayerWrites) {
+        for (std::vector<int>& list : s.byLayer) list.clear();
+        for (size_t i = 0; i < s.colliders.size(); ++i) {
+            s.colliders[i].filedLayer = s.colliders[i].filedAt = -1;
+            if (s.colliders[i].collider) FileByLayer(static_cast<int>(i));
+        }
+        s.filedLayerWrites = ColliderLayer::Writes();
+    }
+    size_t n = 0;
+    for (uint32_t bits = mask.bits; bits != 0u; bits &= bits - 1u)
+        n += s.byLayer[static_cast<size_t>(std::countr_zero(bits))].size();
+    return n <= kFewOnLayers;
+}
+
+template <class Fn>
+void PhysicsWorld::ForEachOnLayers(LayerMask mask, Fn&& fn) {
+    State& s = *state_;
+    for (uint32_t bits = mask.bits; bits != 0u; bits &= bits - 1u)
+        for (const int i : s.byLayer[static_cast<size_t>(std::countr_zero(bits))]) {
+            const ColliderSlot& slot = s.colliders[static_cast<size_t>(i)];
+            // What the broadphase holds: a fixed box, or a body still in the world (not flying, not frozen).
+            const BulletObject* object = slot.body >= 0 ? s.bodies[static_cast<size_t>(slot.body)].object : slot.fixed;
+            if (object && (slot.body < 0 || s.scene.InBroadphase(object))) fn(i, *object);
+        }
+}
+
 size_t PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfExtents, const glm::quat& rotation,
                                 LayerMask mask, std::vector<BoxCollider*>& out) {
     Flush();
@@ -362,16 +459,21 @@ size_t PhysicsWorld::OverlapBox(const glm::vec3& center, const glm::vec3& halfEx
     glm::vec3 min, max;
     ctx.query.Bounds(min, max);
     state_->found.clear();
-    state_->scene.VisitAabb(
-        min, max,
-        [](void* p, int user) {
-            if (user < 0) return;
-            auto& c = *static_cast<Context*>(p);
-            const ColliderSlot& slot = c.state->colliders[static_cast<size_t>(user)];
-            if (!c.mask.Contains(slot.collider->layer) || !slot.box.Overlaps(c.query)) return;
-            c.state->found.emplace_back(slot.sequence, slot.collider);
-        },
-        &ctx);
+    const auto visit = [](void* p, int user) {
+        if (user < 0) return;
+        auto& c = *static_cast<Context*>(p);
+        const ColliderSlot& slot = c.state->colliders[static_cast<size_t>(user)];
+        if (!c.mask.Contains(slot.collider->layer) || !slot.box.Overlaps(c.query)) return;
+        c.state->found.emplace_back(slot.sequence, slot.collider);
+    };
+    if (FewOnLayers(mask)) {
+        // The tree's own test on each broadphase box first, so the same colliders reach the exact one.
+        ForEachOnLayers(mask, [&](int i, const BulletObject& object) {
+            if (state_->scene.BoundsMeet(object, min, max)) visit(&ctx, i);
+        });
+    } else {
+        state_->scene.VisitAabb(min, max, visit, &ctx);
+    }
     auto& found = state_->found;
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& f : found) out.push_back(f.second);
@@ -392,25 +494,27 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
         int bestSlot = -1;
         glm::vec3 normal{0.0f};
     } ctx{state_.get(), origin, direction / len, mask, std::min(maxDistance, 1e30f)};
-    state_->scene.VisitRay(
-        ctx.origin, ctx.dir, ctx.best,
-        [](void* p, int user) -> float {
-            auto& c = *static_cast<Context*>(p);
-            if (user < 0) return c.best;
-            const ColliderSlot& slot = c.state->colliders[static_cast<size_t>(user)];
-            if (!c.mask.Contains(slot.collider->layer)) return c.best;
-            float t;
-            glm::vec3 n;
-            if (!slot.box.Raycast(c.origin, c.dir, c.best, t, n)) return c.best;
-            if (c.bestSlot < 0 || t < c.best || (t == c.best && slot.sequence < c.bestSequence)) {
-                c.best = t;
-                c.bestSequence = slot.sequence;
-                c.bestSlot = user;
-                c.normal = n;
-            }
-            return c.best;
-        },
-        &ctx);
+    const auto visit = [](void* p, int user) -> float {
+        auto& c = *static_cast<Context*>(p);
+        if (user < 0) return c.best;
+        const ColliderSlot& slot = c.state->colliders[static_cast<size_t>(user)];
+        if (!c.mask.Contains(slot.collider->layer)) return c.best;
+        float t;
+        glm::vec3 n;
+        if (!slot.box.Raycast(c.origin, c.dir, c.best, t, n)) return c.best;
+        if (c.bestSlot < 0 || t < c.best || (t == c.best && slot.sequence < c.bestSequence)) {
+            c.best = t;
+            c.bestSequence = slot.sequence;
+            c.bestSlot = user;
+            c.normal = n;
+        }
+        return c.best;
+    };
+    // The nearest hit, ties to the earlier collider, whatever order the candidates come in.
+    if (FewOnLayers(mask))
+        ForEachOnLayers(mask, [&](int i, const BulletObject&) { visit(&ctx, i); });
+    else
+        state_->scene.VisitRay(ctx.origin, ctx.dir, ctx.best, visit, &ctx);
     if (ctx.bestSlot < 0) return false;
     hit.collider = state_->colliders[static_cast<size_t>(ctx.bestSlot)].collider;
     hit.distance = ctx.best;

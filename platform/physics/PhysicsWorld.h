@@ -52,6 +52,9 @@ public:
     int BroadphaseDepth();
     // Keeps the broadphase balanced (on by default; benchmarks switch it off to show the difference).
     void SetBroadphaseBalancing(bool on);
+    // Lets queries on layers with few colliders test those one by one rather than walk the broadphase
+    // (on by default; tests switch it off to compare both answers).
+    void SetLayerQueries(bool on);
 
     // One fixed step: pending moves go in, Bullet steps, dynamic bodies are written back to their transforms.
     void OnPhysicsStep(float step) override;
@@ -62,6 +65,10 @@ private:
     struct State;
 
     uint64_t NextSequence();
+    // A collider or body component was made (a clone filling a pool, say): the registration lists get
+    // room for it now, so switching it on later in play does not grow them.
+    void ExpectCollider(int layer);
+    void ExpectBody();
     int AddCollider(BoxCollider& collider);
     void RemoveCollider(int slot);
     void MarkColliderDirty(int slot);
@@ -82,6 +89,14 @@ private:
     void AttachCollider(int body, int collider);
     OrientedBox BodyBox(int slot);
     void WriteBack();
+    // Files a collider under its layer, or takes it out of its list.
+    void FileByLayer(int slot);
+    void UnfileByLayer(int slot);
+    // True when the mask's layers hold few colliders (filing every collider again first if any layer was
+    // set since they were filed); ForEachOnLayers then calls fn(slot, object) for each that the broadphase holds.
+    bool FewOnLayers(LayerMask mask);
+    template <class Fn>
+    void ForEachOnLayers(LayerMask mask, Fn&& fn);
 
     Engine& engine_;
     std::unique_ptr<State> state_;

@@ -114,7 +114,10 @@ void Rigidbody::AddExplosionForce(float force, const glm::vec3& center, float ra
     world_->Scene().ApplyForce(world_->FreshBody(slot_), dir * (force * falloff));
 }
 
-void Rigidbody::OnCreated() { world_ = &Engine::Current().GetSubsystem<PhysicsWorld>(); }
+void Rigidbody::OnCreated() {
+    world_ = &Engine::Current().GetSubsystem<PhysicsWorld>();
+    world_->ExpectBody();
+}
 
 void Rigidbody::OnEnabled() {
     if (!world_) return;

@@ -35,6 +35,21 @@ RoutineTask* RoutineScheduler::AllocateTask() {
     return t;
 }
 
+void RoutineScheduler::Expect(size_t routines) {
+    const size_t had = tasks_.size(), want = had + routines;
+    for (size_t i = had; i < want; ++i) {
+        tasks_.emplace_back();
+        tasks_.back().index = static_cast<uint32_t>(i);
+    }
+    // Under the records already free, lowest index on top: taken after those and in the order that making
+    // them on demand would have given.
+    freeTasks_.reserve(want);
+    freeTasks_.insert(freeTasks_.begin(), routines, nullptr);
+    for (size_t i = 0; i < routines; ++i) freeTasks_[i] = &tasks_[want - 1 - i];
+    for (auto* list : {&waits_, &physicsWaits_, &endWaits_})
+        if (list->capacity() < want) list->reserve(std::max(want, list->capacity() * 2));
+}
+
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     Routine::Handle h = routine.Release();
     if (!h) return {};

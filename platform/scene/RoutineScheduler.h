@@ -60,6 +60,10 @@ public:
     void ResumePhysicsWaiters();
     void ResumeEndOfFrame();
 
+    // Room for `routines` more routines running at once (a pool's clone, say): their records are made now,
+    // so starting them in play allocates nothing. Records are handed out in the same order as without.
+    void Expect(size_t routines);
+
     // Suspended waits of every kind (for tests and benchmarks).
     size_t WaitingCount() const;
 

@@ -281,3 +281,36 @@ TEST_F(Routines, SynchronousStartSeesTheCurrentFrameTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// Starts, stops and lets finish a pattern of routines; the handles each start gave, in order.
+std::vector<std::pair<uint32_t, uint32_t>> HandlesOfAPattern(Engine& e, size_t expected) {
+    Probe* p = e.CreateObject("pool piece")->AddComponent<Probe>();
+    e.Scheduler().Expect(expected);
+    std::vector<std::pair<uint32_t, uint32_t>> handles;
+    std::vector<RoutineHandle> running;
+    int frames = 0;
+    for (int round = 0; round < 6; ++round) {
+        for (int k = 0; k <= round; ++k) running.push_back(p->StartRoutine(CRCountFrames(&frames)));
+        for (const RoutineHandle& h : running) handles.emplace_back(h.index, h.generation);
+        // Stop every other one, oldest first, so freed records come back in a mixed order.
+        for (size_t k = 0; k < running.size(); k += 2) p->StopRoutine(running[k]);
+        std::erase_if(running, [](const RoutineHandle& h) { return !h.IsRunning(); });
+        e.Tick(kDt);
+    }
+    return handles;
+}
+
+}  // namespace
+
+TEST_F(Routines, RecordsMadeAheadAreHandedOutAsOnDemand) {
+    const auto onDemand = [] {
+        Engine e;
+        return HandlesOfAPattern(e, 0);
+    }();
+    for (size_t expected : {size_t{1}, size_t{5}, size_t{40}}) {
+        Engine e;
+        EXPECT_EQ(HandlesOfAPattern(e, expected), onDemand) << expected << " made ahead";
+    }
+}
