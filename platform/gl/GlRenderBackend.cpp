@@ -464,11 +464,14 @@ void GlRenderBackend::State::Draw3D(Engine& engine, const RenderWorld& world, co
         glUniform1f(u->viewportHeight, static_cast<float>(height));
     }
 
-    // The backdrop at the far plane comes after the opaque meshes in their state: it passes the depth
-    // test only where they left the clear, so no pixel is shaded twice.
+    // The backdrop at the far plane comes after the opaque meshes: it passes the depth test only where
+    // they left the clear, so no pixel is shaded twice; it writes no depth (the clear's is the same).
     SetPassState(false, true, true, true);
     DrawBatches(opaqueBatches, true);
-    if (haveBackdrop) DrawBackdrop(top, bottom);
+    if (haveBackdrop) {
+        glDepthMask(GL_FALSE);
+        DrawBackdrop(top, bottom);
+    }
 
     SetPassState(true, true, false, false);
     glEnable(GL_POLYGON_OFFSET_FILL);
