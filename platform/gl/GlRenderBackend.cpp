@@ -219,7 +219,7 @@ bool GlRenderBackend::State::Init(const std::filesystem::path& programDir) {
 void GlRenderBackend::State::BuildFlatProgram() {
     flatTried = true;
     flatProgram =
-        std::make_unique<GlProgram>("mesh_flat", GlShaderSources::kMeshVertex, GlShaderSources::FlatMeshFragment(),
+        std::make_unique<GlProgram>("mesh_flat", GlShaderSources::FlatMeshVertex(), GlShaderSources::FlatMeshFragment(),
                                     binaryDir);
     if (!flatProgram->Ok()) {
         flatProgram.reset();  // the general program keeps drawing them
