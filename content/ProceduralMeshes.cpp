@@ -298,7 +298,7 @@ std::shared_ptr<Mesh> Coin() {
     b.Loft({B::Ellipse(0, -0.07f, 0, 0.43f, 0.43f, 16), B::Ellipse(0, -0.05f, 0, 0.5f, 0.5f, 16),
             B::Ellipse(0, 0.05f, 0, 0.5f, 0.5f, 16), B::Ellipse(0, 0.07f, 0, 0.43f, 0.43f, 16)},
            {rim, rim, rim}, face, face);
-    // A raised star on both faces.
+    // A raised star on both faces. Each star's foot sinks into the disc, so its cap there never shows.
     for (float s : {-1.0f, 1.0f}) {
         const float y0 = s * 0.06f, y1 = s * 0.1f;
         Ring lo, hi;
@@ -308,7 +308,9 @@ std::shared_ptr<Mesh> Coin() {
             lo.emplace_back(rr * std::cos(a), y0, rr * std::sin(a));
             hi.emplace_back(rr * std::cos(a), y1, rr * std::sin(a));
         }
+        const size_t from = b.VertexCount();
         b.Loft({lo, hi}, {emboss}, emboss, emboss);
+        b.LeaveOutFacing(from, {0.0f, -s, 0.0f});
     }
     b.TransformFrom(0, glm::rotate(glm::mat4(1.0f), kPi * 0.5f, {1, 0, 0}));
     return b.Build("coin");

@@ -224,7 +224,7 @@ bool GlRenderBackend::State::Init(const std::filesystem::path& programDir) {
 void GlRenderBackend::State::BuildFlatProgram() {
     flatTried = true;
     flatProgram =
-        std::make_unique<GlProgram>("mesh_flat", GlShaderSources::kMeshVertex, GlShaderSources::FlatMeshFragment(),
+        std::make_unique<GlProgram>("mesh_flat", GlShaderSources::FlatMeshVertex(), GlShaderSources::FlatMeshFragment(),
                                     binaryDir);
     if (!flatProgram->Ok()) {
         flatProgram.reset();  // the general program keeps drawing them
@@ -494,11 +494,14 @@ void GlRenderBackend::State::Draw3D(Engine& engine, const RenderWorld& world, co
         glUniform1f(u->viewportHeight, static_cast<float>(height));
     }
 
-    // The backdrop at the far plane comes after the opaque meshes in their state: it passes the depth
-    // test only where they left the clear, so no pixel is shaded twice.
+    // The backdrop at the far plane comes after the opaque meshes: it passes the depth test only where
+    // they left the clear, so no pixel is shaded twice; it writes no depth (the clear's is the same).
     SetPassState(false, true, true, true);
     DrawBatches(opaqueBatches, true);
-    if (haveBackdrop) DrawBackdrop(top, bottom);
+    if (haveBackdrop) {
+        glDepthMask(GL_FALSE);
+        DrawBackdrop(top, bottom);
+    }
 
     // The shadows' depth bias is in the vertex shader: a polygon offset would make the software
     // rasteriser build (every start, uncached) one more triangle set-up routine than the opaque pass's.

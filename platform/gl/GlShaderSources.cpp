@@ -34,13 +34,15 @@ const float kShadowDepthBias = 8.0 / 16777216.0;
 out vec4 vColor;  // lit: the facet's light is already in it
 out vec2 vUv;
 out float vFog;
+#ifndef FLAT_OPAQUE
 out float vOutline;  // how far the outline colour replaces the lit one
+#endif
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vec3 toCamera = uCameraPosition - world.xyz;
     vec3 light = vec3(1.0);
-    vOutline = 0.0;
+    float outline = 0.0;
     if (uMode == 1 || uMode >= 3) {
         // Every vertex carries its face's normal, so the light is one value per facet: the low-poly look.
         // The cofactor of the model matrix turns normals as its inverse transpose would, up to sign.
@@ -50,11 +52,18 @@ void main() {
         if (dot(n, toCamera) < 0.0) n = -n;
         if (uMode != 3) light = uAmbient + uSunColor * max(dot(n, uSunDirection), 0.0);
         // Facets seen edge-on form the silhouette: they darken into an outline.
-        if (uMode >= 3) vOutline = 0.85 * smoothstep(0.4, 0.75, 1.0 - dot(n, normalize(toCamera)));
+        if (uMode >= 3) outline = 0.85 * smoothstep(0.4, 0.75, 1.0 - dot(n, normalize(toCamera)));
     }
     // The light is one value over a facet, so it scales the colour here once rather than at every pixel
     // (a texel times a lit colour is the same as a lit texel).
     vColor = aColor * iColor * vec4(light, 1.0);
+#ifdef FLAT_OPAQUE
+    // Untextured, a facet is one colour, so mixing in the outline is linear over it: done per corner,
+    // it is the same as per pixel and saves every pixel a value to interpolate and a mix.
+    vColor.rgb = mix(vColor.rgb, vec3(0.07, 0.05, 0.14), outline);
+#else
+    vOutline = outline;
+#endif
     vUv = aUv;
     vFog = clamp((length(toCamera) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0) * uFog.z;
     gl_Position = uViewProjection * world;
@@ -69,14 +78,17 @@ const char* const GlShaderSources::kMeshFragment = R"(
 in vec4 vColor;
 in vec2 vUv;
 in float vFog;
+#ifndef FLAT_OPAQUE
 in float vOutline;
+#endif
 uniform vec3 uFogTop;
 uniform vec3 uFogBottom;
 uniform float uViewportHeight;
 out vec4 fragColor;
 #ifdef FLAT_OPAQUE
 void main() {
-    vec4 c = vColor;
+    vec3 shaded = vColor.rgb;  // the outline is already in it
+    float alpha = vColor.a;
 #else
 uniform sampler2D uTexture;
 uniform int uMode;
@@ -91,12 +103,18 @@ void main() {
     }
     // Most meshes carry no texture: their white texel would multiply by one at the price of a sample.
     vec4 c = uTextured != 0 ? vColor * texture(uTexture, vUv) : vColor;
+    vec3 shaded = mix(c.rgb, vec3(0.07, 0.05, 0.14), vOutline);
+    float alpha = c.a;
 #endif
     vec3 fogColor = mix(uFogBottom, uFogTop, clamp(gl_FragCoord.y / uViewportHeight, 0.0, 1.0));
-    vec3 shaded = mix(c.rgb, vec3(0.07, 0.05, 0.14), vOutline);
-    fragColor = vec4(mix(shaded, fogColor, vFog), c.a);
+    fragColor = vec4(mix(shaded, fogColor, vFog), alpha);
 }
 )";
+
+const char* GlShaderSources::FlatMeshVertex() {
+    static const std::string text = std::string("#define FLAT_OPAQUE\n") + kMeshVertex;
+    return text.c_str();
+}
 
 const char* GlShaderSources::FlatMeshFragment() {
     static const std::string text = std::string("#define FLAT_OPAQUE\n") + kMeshFragment;

@@ -11,8 +11,10 @@ struct GlShaderSources {
     static const char* const kMeshVertex;
     static const char* const kMeshFragment;
     // The mesh fragment shader for opaque untextured meshes alone (no sample, no blob shadow): a software
-    // rasteriser runs every branch of a shader for every pixel, taken or not. Pairs with kMeshVertex.
+    // rasteriser runs every branch of a shader for every pixel, taken or not. Pairs with FlatMeshVertex.
     static const char* FlatMeshFragment();
+    // The mesh vertex shader for those meshes: the outline goes into the corner colour, not a varying.
+    static const char* FlatMeshVertex();
     // The backdrop gradient over the whole screen: bottom colour on the bottom row, top colour on the top.
     static const char* const kBackdropVertex;
     static const char* const kBackdropFragment;

@@ -22,11 +22,12 @@ namespace {
 using Drovane::ProceduralMeshes;
 using Drovane::ProceduralTextures;
 
-// Flat quads drawn from one side, and the road, which is only seen from above (RoadShowsNoGap checks
-// it from there); every other mesh is a union of closed solids.
+// Flat quads drawn from one side, the road, which is only seen from above (RoadShowsNoGap checks
+// it from there), and the coin, whose stars leave out their feet inside the disc; every other mesh is a
+// union of closed solids.
 bool IsOpen(std::string_view name) {
     return name == "square" || name == "backdrop" || name == "road" || name == "brick_standing" ||
-           name == "scenery_block" || name == "finish_platform";
+           name == "scenery_block" || name == "finish_platform" || name == "coin";
 }
 
 // The nearest triangle along a ray: `facing` +1 when it faces the ray (drawn), −1 when it faces away
@@ -198,6 +199,33 @@ TEST(LookMeshes, StandingBrickLooksLikeTheWholeOneFromWhereverTheCameraCanBe) {
                                 }
                     }
         }
+}
+
+TEST(LookMeshes, CoinShowsNoHoleFromAnySide) {
+    // A coin spins and flies about, so it is seen from every side: wherever a ray enters it, the first
+    // face met must be a drawn one (a culled face first would be a hole onto the stars' open feet).
+    const auto coin = ProceduralMeshes::Get("coin");
+    const platform::Bounds box = coin->LocalBounds();
+    int entered = 0;
+    for (int around = 0; around < 24; ++around)
+        for (int up = -5; up <= 5; ++up) {
+            const float a = 6.2831853f * (static_cast<float>(around) + 0.37f) / 24.0f;
+            const float e = 1.5707963f * (static_cast<float>(up) + 0.21f) / 5.6f;
+            const glm::vec3 eye = box.Center() + 3.0f * glm::vec3(std::cos(e) * std::cos(a), std::sin(e),
+                                                                  std::cos(e) * std::sin(a));
+            for (int i = 0; i < 9; ++i)
+                for (int j = 0; j < 9; ++j)
+                    for (int k = 0; k < 5; ++k) {
+                        // Off the coin's mirror planes, where rays would run along shared edges.
+                        const glm::vec3 f = (glm::vec3(static_cast<float>(i), static_cast<float>(j), static_cast<float>(k)) +
+                                             glm::vec3(0.31f, 0.43f, 0.27f)) /
+                                            glm::vec3(9.0f, 9.0f, 5.0f);
+                        const int hit = NearestHitFacing(*coin, eye, glm::normalize(box.min + f * box.Size() - eye));
+                        ASSERT_NE(hit, -1) << "eye " << eye.x << "," << eye.y << "," << eye.z;
+                        entered += hit;
+                    }
+        }
+    EXPECT_GT(entered, 0);
 }
 
 TEST(LookMeshes, UnknownNamesFallBackAndTankPaintsExist) {
