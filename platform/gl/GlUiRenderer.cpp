@@ -394,44 +394,43 @@ void GlUiRenderer::Gather(const glm::mat4& transform) {
     // drawn in UI order, while the labels of a row of plates come down to a call or two.
     runs_.clear();
     runOf_.clear();
+    extents_.clear();
     for (const Batch& b : batches_) {
         const Extent e = ExtentOf(b, transform);
+        // It must come after the latest run holding anything it overlaps (each batch's own bounds: a
+        // run's union would block far more than it covers).
         size_t from = 0;
-        for (size_t r = runs_.size(); r-- > 0;)
-            if (runs_[r].extent.min.x <= e.max.x && e.min.x <= runs_[r].extent.max.x &&
-                runs_[r].extent.min.y <= e.max.y && e.min.y <= runs_[r].extent.max.y) {
-                from = r;  // drawn after this run, before every later one
-                break;
-            }
-        size_t target = from;
-        while (target < runs_.size() && !SameRun(runs_[target].batch, b)) ++target;
-        if (target == runs_.size()) {
-            runs_.push_back({b, e});
-            runs_.back().batch.count = 0;
-        } else {
-            Extent& joined = runs_[target].extent;
-            joined = {glm::min(joined.min, e.min), glm::max(joined.max, e.max)};
+        for (size_t j = extents_.size(); j-- > 0 && from + 1 < runs_.size();) {
+            const Extent& o = extents_[j];
+            if (o.min.x <= e.max.x && e.min.x <= o.max.x && o.min.y <= e.max.y && e.min.y <= o.max.y)
+                from = std::max(from, runOf_[j]);
         }
-        runs_[target].batch.count += b.count;
+        size_t target = from;
+        while (target < runs_.size() && !SameRun(runs_[target], b)) ++target;
+        if (target == runs_.size()) {
+            runs_.push_back(b);
+            runs_.back().count = 0;
+        }
+        runs_[target].count += b.count;
         runOf_.push_back(target);
+        extents_.push_back(e);
     }
     if (runs_.size() == batches_.size()) return;  // nothing joined: UI order as it was
     GLsizei first = 0;
-    for (Run& r : runs_) {
-        r.batch.first = first;
-        first += r.batch.count;
+    for (Batch& r : runs_) {
+        r.first = first;
+        first += r.count;
+        r.count = 0;  // the fill cursor below
     }
     gathered_.resize(vertices_.size());
-    for (Run& r : runs_) r.batch.count = 0;  // the fill cursor below
     for (size_t i = 0; i < batches_.size(); ++i) {
-        Batch& to = runs_[runOf_[i]].batch;
+        Batch& to = runs_[runOf_[i]];
         const auto from = vertices_.begin() + batches_[i].first;
         std::copy(from, from + batches_[i].count, gathered_.begin() + to.first + to.count);
         to.count += batches_[i].count;
     }
     vertices_.swap(gathered_);
-    batches_.clear();
-    for (const Run& r : runs_) batches_.push_back(r.batch);
+    batches_.swap(runs_);
 }
 
 void GlUiRenderer::Flush(const glm::mat4& transform) {

@@ -85,10 +85,6 @@ private:
     struct Extent {
         glm::vec2 min, max;
     };
-    struct Run {
-        Batch batch;
-        Extent extent;  // of all it holds
-    };
     // Whether the two draw alike (kind, texture, clip), so one call may draw both.
     static bool SameRun(const Batch& a, const Batch& b);
     Extent ExtentOf(const Batch& batch, const glm::mat4& transform) const;
@@ -129,9 +125,10 @@ private:
     std::future<std::unique_ptr<FontAtlas>> fontBake_;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
-    std::vector<Run> runs_;           // Gather's, reused
-    std::vector<size_t> runOf_;       // each batch's run
-    std::vector<Vertex> gathered_;    // the vertices in run order
+    std::vector<Batch> runs_;       // Gather's, reused
+    std::vector<size_t> runOf_;     // each batch's run
+    std::vector<Extent> extents_;   // each batch's screen bounds
+    std::vector<Vertex> gathered_;  // the vertices in run order
     std::vector<GlyphQuad> glyphs_;
     std::vector<std::string_view> lines_;
     std::string fitted_;    // an ellipsised line (lines_ may view it)
