@@ -159,14 +159,16 @@ bool GlUiRenderer::Build(Shader& shader, const char* name, const char* fragment)
 
 void GlUiRenderer::Prepare() {
     TakeFont();
-    // After the first frame is shown, so start-up compiles nothing more; if one fails the general
-    // program goes on drawing its half.
-    if (variantsTried_ || frame_ == 0) return;
-    variantsTried_ = true;
+    // After the first frame is shown, so start-up compiles nothing more, and one a frame, so a first
+    // launch (nothing cached) spreads the compiles over two frames; if one fails the general program
+    // goes on drawing its half.
+    if (variantsBuilt_ >= 2 || frame_ <= variantsBuilt_) return;
     static const std::string images = std::string("#define IMAGES_ONLY\n") + kFragment;
     static const std::string text = std::string("#define TEXT_ONLY\n") + kFragment;
-    Build(images_, "ui_images", images.c_str());
-    Build(text_, "ui_text", text.c_str());
+    if (variantsBuilt_++ == 0)
+        Build(images_, "ui_images", images.c_str());
+    else
+        Build(text_, "ui_text", text.c_str());
 }
 
 const GlUiRenderer::Shader& GlUiRenderer::ShaderFor(const Batch& batch) const {

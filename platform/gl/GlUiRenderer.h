@@ -75,7 +75,7 @@ private:
 
     // Compiles `fragment` into `shader` with its samplers on their units; false (and no program) on failure.
     bool Build(Shader& shader, const char* name, const char* fragment);
-    // Takes the font, and from the second frame on builds the text-only and image-only programs once.
+    // Takes the font, and on the second and third frames builds the image-only and text-only programs.
     void Prepare();
     // Whether runs are kept to one kind, for the program of that kind.
     bool Split() const { return images_.program || text_.program; }
@@ -116,7 +116,7 @@ private:
     Shader general_;  // picks text or image per quad; draws every run until the others exist
     Shader images_;   // without the atlas sample
     Shader text_;     // without the image sample
-    bool variantsTried_ = false;
+    uint64_t variantsBuilt_ = 0;  // of the two above, tried so far (one a frame)
     std::unique_ptr<GlHandle> vao_;
     std::unique_ptr<GlHandle> vbo_;
     size_t vboCapacity_ = 0;  // vertices
