@@ -332,12 +332,22 @@ TEST(GlUiScreenEs, ImageAndTextDrawThroughAnEsContext) {
             l.SetText("88");
             l.fontSize = 150.0f;
         });
-    const platform::FrameImage image = world.Draw();
-    EXPECT_LE(MaxDiff(PixelAtWindow(image, 200, 250), kRed), 2);
-    int lit = 0;
-    for (int y = 400; y < 500; ++y)
-        for (int x = 100; x < 300; ++x) lit += MaxDiff(PixelAtWindow(image, x, y), kBlack) > 100 ? 1 : 0;
-    EXPECT_GT(lit, 300);
+    // The first frame through the general program (image and text one call), the third through the
+    // image-only and text-only ones (a call each).
+    int firstCalls = 0;
+    for (int frame = 1; frame <= 3; ++frame) {
+        const platform::FrameImage image = world.Draw();
+        if (frame == 1) firstCalls = world.backend->DrawCallsLastFrame();
+        if (frame == 2) continue;
+        if (frame == 3) {
+            EXPECT_EQ(world.backend->DrawCallsLastFrame(), firstCalls + 1);
+        }
+        EXPECT_LE(MaxDiff(PixelAtWindow(image, 200, 250), kRed), 2) << "frame " << frame;
+        int lit = 0;
+        for (int y = 400; y < 500; ++y)
+            for (int x = 100; x < 300; ++x) lit += MaxDiff(PixelAtWindow(image, x, y), kBlack) > 100 ? 1 : 0;
+        EXPECT_GT(lit, 300) << "frame " << frame;
+    }
 }
 
 }  // namespace
