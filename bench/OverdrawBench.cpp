@@ -49,7 +49,7 @@ Pass Classify() {
     GLint program = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
     if (Has(program, "uTop")) return kBackdrop;
-    if (Has(program, "uFont")) {
+    if (Has(program, "uTransform")) {  // every build of the UI program, text or images
         // Screen UI puts every quad on the near plane: its transform drops z.
         GLfloat m[16];
         glGetUniformfv(static_cast<GLuint>(program), glGetUniformLocation(static_cast<GLuint>(program), "uTransform"), m);

@@ -54,7 +54,10 @@ void main() {
 
 // Output is premultiplied. Text gets a soft dark rim, dropped a little, so light labels read on light
 // ground; the atlas carries the rim in its second channel. Whether a quad is text comes with its
-// vertices, so a plate and the label on it share one draw.
+// vertices, so a plate and the label on it share one draw. IMAGES_ONLY and TEXT_ONLY build the two
+// halves on their own: a software rasteriser runs both sides of the branch for a block of pixels, so
+// every plate pixel of the general program also pays for the atlas sample and every glyph pixel for
+// the image's.
 const char* const kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -63,11 +66,18 @@ uniform sampler2D uTexture;
 uniform sampler2D uFont;
 out vec4 fragColor;
 void main() {
+#ifndef TEXT_ONLY
+#ifndef IMAGES_ONLY
     if (vText < 0.5) {
+#endif
         vec4 c = texture(uTexture, vUv) * vColor;
         fragColor = vec4(c.rgb * c.a, c.a);
         return;
+#ifndef IMAGES_ONLY
     }
+#endif
+#endif
+#ifndef IMAGES_ONLY
     vec2 glyph = texture(uFont, vUv).rg;
     float a = glyph.r;
     float rim = glyph.g;
@@ -76,6 +86,7 @@ void main() {
     vec3 rimRgb = vec3(0.06, 0.05, 0.12);
     float outA = textA + rimA * (1.0 - textA);
     fragColor = vec4(vColor.rgb * textA + rimRgb * rimA * (1.0 - textA), outA);
+#endif
 }
 )";
 
@@ -94,11 +105,8 @@ GlUiRenderer::GlUiRenderer() = default;
 GlUiRenderer::~GlUiRenderer() = default;
 
 bool GlUiRenderer::Init(const std::filesystem::path& programDir) {
-    program_ = std::make_unique<GlProgram>("ui", kVertex, kFragment, programDir);
-    if (!program_->Ok()) return false;
-    uTransform_ = program_->Uniform("uTransform");
-    uTexture_ = program_->Uniform("uTexture");
-    uFont_ = program_->Uniform("uFont");
+    programDir_ = programDir;
+    if (!Build(general_, "ui", kFragment)) return false;
 
     vao_ = std::make_unique<GlHandle>(GlHandle::Kind::VertexArray);
     vbo_ = std::make_unique<GlHandle>(GlHandle::Kind::Buffer);
@@ -132,6 +140,41 @@ bool GlUiRenderer::Init(const std::filesystem::path& programDir) {
         return font;
     });
     return true;
+}
+
+bool GlUiRenderer::Build(Shader& shader, const char* name, const char* fragment) {
+    shader.program = std::make_unique<GlProgram>(name, kVertex, fragment, programDir_);
+    if (!shader.program->Ok()) {
+        shader.program.reset();
+        return false;
+    }
+    shader.transform = shader.program->Uniform("uTransform");
+    // The atlas has a unit of its own, so a run never rebinds it.
+    glUseProgram(shader.program->Id());
+    glUniform1i(shader.program->Uniform("uTexture"), 0);
+    glUniform1i(shader.program->Uniform("uFont"), 1);
+    glUseProgram(0);
+    return true;
+}
+
+void GlUiRenderer::Prepare() {
+    TakeFont();
+    // After the first frame is shown, so start-up compiles nothing more, and one a frame, so a first
+    // launch (nothing cached) spreads the compiles over two frames; if one fails the general program
+    // goes on drawing its half.
+    if (variantsBuilt_ >= 2 || frame_ <= variantsBuilt_) return;
+    static const std::string images = std::string("#define IMAGES_ONLY\n") + kFragment;
+    static const std::string text = std::string("#define TEXT_ONLY\n") + kFragment;
+    if (variantsBuilt_++ == 0)
+        Build(images_, "ui_images", images.c_str());
+    else
+        Build(text_, "ui_text", text.c_str());
+}
+
+const GlUiRenderer::Shader& GlUiRenderer::ShaderFor(const Batch& batch) const {
+    if (!Split()) return general_;
+    const Shader& own = batch.text ? text_ : images_;
+    return own.program ? own : general_;
 }
 
 void GlUiRenderer::StartFontBake(std::function<std::unique_ptr<FontAtlas>()> bake) {
@@ -174,10 +217,11 @@ void GlUiRenderer::Push(GLuint texture, bool text, Vertex v) {
     const auto sameClip = [this](const Batch& b) {
         return b.clipped == clipped_ && (!clipped_ || (b.clip.min == clip_.min && b.clip.max == clip_.max));
     };
-    // Text reads only the atlas, so it joins any run, and a run of text alone takes the next image's texture.
+    // Text reads only the atlas, so it joins any run, and a run of text alone takes the next image's
+    // texture; once text and images have programs of their own, a run holds one kind only.
     Batch* last = batches_.empty() || !sameClip(batches_.back()) ? nullptr : &batches_.back();
-    if (!last || (!text && last->texture != texture && last->texture != 0)) {
-        batches_.push_back({0, static_cast<GLsizei>(vertices_.size()), 0, clipped_, clip_});
+    if (!last || (Split() && last->text != text) || (!text && last->texture != texture && last->texture != 0)) {
+        batches_.push_back({0, static_cast<GLsizei>(vertices_.size()), 0, text, clipped_, clip_});
         last = &batches_.back();
     }
     if (!text) last->texture = texture;
@@ -327,9 +371,79 @@ void GlUiRenderer::EmitLabel(const UiLabel& label, const UiBox& box, float alpha
     }
 }
 
+bool GlUiRenderer::SameRun(const Batch& a, const Batch& b) {
+    return a.text == b.text && (a.text || a.texture == b.texture) && a.clipped == b.clipped &&
+           (!a.clipped || (a.clip.min == b.clip.min && a.clip.max == b.clip.max));
+}
+
+GlUiRenderer::Extent GlUiRenderer::ExtentOf(const Batch& batch, const glm::mat4& transform) const {
+    Extent e{glm::vec2(1e30f), glm::vec2(-1e30f)};
+    for (GLsizei i = batch.first; i < batch.first + batch.count; ++i) {
+        const glm::vec4 p = transform * glm::vec4(vertices_[static_cast<size_t>(i)].position, 1.0f);
+        // Reaching behind the eye, its projection has no bounds: it may cover anything.
+        if (p.w < 1e-4f) return {glm::vec2(-1e30f), glm::vec2(1e30f)};
+        const glm::vec2 q = glm::vec2(p) / p.w;
+        e.min = glm::min(e.min, q);
+        e.max = glm::max(e.max, q);
+    }
+    // A margin against the GL's own rounding of the same transform.
+    return {e.min - 1e-3f, e.max + 1e-3f};
+}
+
+void GlUiRenderer::Gather(const glm::mat4& transform) {
+    // A batch joins the first run of its kind it can reach by moving back past runs it does not
+    // overlap on the screen: blending only orders overlapping pixels, so the picture stays the one
+    // drawn in UI order, while the labels of a row of plates come down to a call or two.
+    runs_.clear();
+    runOf_.clear();
+    extents_.clear();
+    for (const Batch& b : batches_) {
+        const Extent e = ExtentOf(b, transform);
+        // It must come after the latest run holding anything it overlaps (each batch's own bounds: a
+        // run's union would block far more than it covers).
+        size_t from = 0;
+        for (size_t j = extents_.size(); j-- > 0 && from + 1 < runs_.size();) {
+            const Extent& o = extents_[j];
+            if (o.min.x <= e.max.x && e.min.x <= o.max.x && o.min.y <= e.max.y && e.min.y <= o.max.y)
+                from = std::max(from, runOf_[j]);
+        }
+        size_t target = from;
+        while (target < runs_.size() && !SameRun(runs_[target], b)) ++target;
+        if (target == runs_.size()) {
+            runs_.push_back(b);
+            runs_.back().count = 0;
+        }
+        runs_[target].count += b.count;
+        runOf_.push_back(target);
+        extents_.push_back(e);
+    }
+    if (runs_.size() == batches_.size()) return;  // nothing joined: UI order as it was
+    GLsizei first = 0;
+    for (Batch& r : runs_) {
+        r.first = first;
+        first += r.count;
+        r.count = 0;  // the fill cursor below
+    }
+    gathered_.resize(vertices_.size());
+    for (size_t i = 0; i < batches_.size(); ++i) {
+        Batch& to = runs_[runOf_[i]];
+        const auto from = vertices_.begin() + batches_[i].first;
+        std::copy(from, from + batches_[i].count, gathered_.begin() + to.first + to.count);
+        to.count += batches_[i].count;
+    }
+    vertices_.swap(gathered_);
+    batches_.swap(runs_);
+}
+
 void GlUiRenderer::Flush(const glm::mat4& transform) {
     if (batches_.empty()) return;
-    glUseProgram(program_->Id());
+    if (Split()) Gather(transform);
+    for (const Shader* shader : {&images_, &text_, &general_}) {
+        if (!shader->program) continue;
+        glUseProgram(shader->program->Id());
+        glUniformMatrix4fv(shader->transform, 1, GL_FALSE, &transform[0][0]);
+    }
+    const Shader* current = &general_;
     glBindVertexArray(vao_->Id());
     glBindBuffer(GL_ARRAY_BUFFER, vbo_->Id());
     if (vertices_.size() > vboCapacity_) {
@@ -348,9 +462,6 @@ void GlUiRenderer::Flush(const glm::mat4& transform) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
-    glUniformMatrix4fv(uTransform_, 1, GL_FALSE, &transform[0][0]);
-    glUniform1i(uTexture_, 0);
-    glUniform1i(uFont_, 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, font_ ? font_->Texture() : 0);
     glActiveTexture(GL_TEXTURE0);
@@ -359,8 +470,11 @@ void GlUiRenderer::Flush(const glm::mat4& transform) {
     GLuint bound = 0;
     bool scissor = false;
     for (const Batch& b : batches_) {
+        const Shader& shader = ShaderFor(b);
+        if (&shader != current) glUseProgram((current = &shader)->program->Id());
         const GLuint texture = b.texture ? b.texture : white;
-        if (texture != bound) glBindTexture(GL_TEXTURE_2D, bound = texture);
+        // The text program reads no image: whatever is bound may stay.
+        if (texture != bound && &shader != &text_) glBindTexture(GL_TEXTURE_2D, bound = texture);
         if (b.clipped != scissor) {
             scissor = b.clipped;
             if (scissor)
@@ -399,7 +513,7 @@ void GlUiRenderer::WalkWorld(GameObject& object, const UiFrame& parentFrame, flo
 
 void GlUiRenderer::DrawWorld(Engine& engine, const glm::mat4& viewProjection, const glm::vec3& cameraPosition) {
     (void)engine;
-    TakeFont();
+    Prepare();
     UiSystem* ui = UiSystem::Find();
     if (!ui || ui->WorldCanvases().empty()) return;
     Begin();
@@ -447,7 +561,7 @@ void GlUiRenderer::DrawWorld(Engine& engine, const glm::mat4& viewProjection, co
 
 void GlUiRenderer::DrawScreen(Engine& engine, int width, int height) {
     (void)engine;
-    TakeFont();
+    Prepare();
     frame_ += 1;
     if (frame_ % kSweepEveryFrames == 0 && frame_ > kKeepUnusedFrames) textures_->Sweep(frame_ - kKeepUnusedFrames);
     UiSystem* ui = UiSystem::Find();

@@ -27,7 +27,8 @@ class UiImage;
 class UiLabel;
 
 // Every quad of a pass goes into one reused vertex buffer, drawn in UI order and split into a new
-// call only where an image's texture changes (flat colour, each sprite); text joins any run.
+// call where an image's texture changes (flat colour, each sprite); on the first frame text joins any
+// run, from the second on text and images run apart, each through a program without the other's sample.
 class GlUiRenderer {
 public:
     GlUiRenderer();
@@ -57,6 +58,7 @@ private:
         GLuint texture;  // 0 while the run holds text only
         GLsizei first;
         GLsizei count;
+        bool text;  // what its first quad is (all its quads, once Split())
         bool clipped;
         UiBox clip;  // window pixels (screen pass only)
     };
@@ -65,6 +67,30 @@ private:
         glm::mat4 toSpace{1.0f};
     };
 
+    // A build of the UI program with its transform's location.
+    struct Shader {
+        std::unique_ptr<GlProgram> program;
+        GLint transform = -1;
+    };
+
+    // Compiles `fragment` into `shader` with its samplers on their units; false (and no program) on failure.
+    bool Build(Shader& shader, const char* name, const char* fragment);
+    // Takes the font, and on the second and third frames builds the image-only and text-only programs.
+    void Prepare();
+    // Whether runs are kept to one kind, for the program of that kind.
+    bool Split() const { return images_.program || text_.program; }
+    // The program that draws the run.
+    const Shader& ShaderFor(const Batch& batch) const;
+    // A batch's bounds in normalised device coordinates.
+    struct Extent {
+        glm::vec2 min, max;
+    };
+    // Whether the two draw alike (kind, texture, clip), so one call may draw both.
+    static bool SameRun(const Batch& a, const Batch& b);
+    Extent ExtentOf(const Batch& batch, const glm::mat4& transform) const;
+    // Merges the pass's batches into as few runs of one kind as keep every overlap in UI order,
+    // reordering the vertices to match.
+    void Gather(const glm::mat4& transform);
     // The plane and box that draw a turned frame: its rectangle at true size along its unit axes,
     // mapped through `outer` from canvas units; false when an axis has no length (nothing to draw).
     static bool TurnedPlane(const UiFrame& frame, const Plane& outer, Plane& plane, UiBox& box);
@@ -86,16 +112,23 @@ private:
     void WalkWorld(GameObject& object, const UiFrame& parentFrame, float alpha, const Plane& plane);
     void Flush(const glm::mat4& transform);
 
-    std::unique_ptr<GlProgram> program_;
+    std::filesystem::path programDir_;
+    Shader general_;  // picks text or image per quad; draws every run until the others exist
+    Shader images_;   // without the atlas sample
+    Shader text_;     // without the image sample
+    uint64_t variantsBuilt_ = 0;  // of the two above, tried so far (one a frame)
     std::unique_ptr<GlHandle> vao_;
     std::unique_ptr<GlHandle> vbo_;
     size_t vboCapacity_ = 0;  // vertices
     std::unique_ptr<GlTextureCache> textures_;
     std::unique_ptr<FontAtlas> font_;
     std::future<std::unique_ptr<FontAtlas>> fontBake_;
-    GLint uTransform_ = -1, uTexture_ = -1, uFont_ = -1;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
+    std::vector<Batch> runs_;       // Gather's, reused
+    std::vector<size_t> runOf_;     // each batch's run
+    std::vector<Extent> extents_;   // each batch's screen bounds
+    std::vector<Vertex> gathered_;  // the vertices in run order
     std::vector<GlyphQuad> glyphs_;
     std::vector<std::string_view> lines_;
     std::string fitted_;    // an ellipsised line (lines_ may view it)

@@ -70,8 +70,8 @@ TEST_P(GlCulling, WorldLabelDrawsOnlyWhenItReachesTheView) {
         l.fontSize = 72.0f;
     });
     const platform::FrameImage image = world.Draw();
-    // The plate and its label are one draw.
-    EXPECT_EQ(world.backend->DrawCallsLastFrame() - empty, c.drawn ? 1 : 0);
+    // The plate and its label: past the first frame text and images draw apart, a call each.
+    EXPECT_EQ(world.backend->DrawCallsLastFrame() - empty, c.drawn ? 2 : 0);
     if (c.drawn) {
         EXPECT_LE(kxgl::MaxDiff(world.PixelAt(image, c.position + glm::vec3(-1.8f, -1.8f, 0)), {0, 0, 255}), 3);
     }

@@ -9,6 +9,7 @@
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiMask.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/ui/UiWorldCanvas.h"
 #include "tests/gl/GlUiTestSupport.h"
 
 namespace {
@@ -209,9 +210,12 @@ TEST_F(GlUiScreen, AMaskClipsWhatLiesBelowItButNotItself) {
         EXPECT_LE(MaxDiff(PixelAtWindow(image, p.x, p.y), kBlack), 2) << p.x << "," << p.y;
 }
 
-// Text reads only the atlas, so it never splits a run: a plate and the label on it are one draw.
-// Only an image with another texture starts a new call.
-TEST_F(GlUiScreen, BatchSplitsOnlyWhereAnImageTextureChanges) {
+// On the first frame text reads only the atlas, so it never splits a run: a plate and the label on it
+// are one draw, and only an image with another texture starts a new call. From the second frame on,
+// text and images draw apart (each through its own program), and a batch joins an earlier run of its
+// kind where it overlaps nothing drawn in between: the two labels (away from the images) share a call,
+// the flat images before the green plate share one, the last one (over the plate) cannot join them.
+TEST_F(GlUiScreen, BatchesJoinRunsOfTheirKindUnlessSomethingBetweenOverlaps) {
     const auto addLabel = [this](const char* text) {
         kxgl::AddRectObject(*world.engine, canvas, {0, 0}, {400, 100})
             ->AddComponent<platform::UiLabel>([&](platform::UiLabel& l) { l.SetText(text); });
@@ -225,10 +229,11 @@ TEST_F(GlUiScreen, BatchSplitsOnlyWhereAnImageTextureChanges) {
     AddRedImage();
     platform::GlUiRenderer ui;
     ASSERT_TRUE(ui.Init());
-    for (int frame = 0; frame < 2; ++frame) {  // the second frame reuses what the first warmed up
+    // flat ×3, both texts, the plate, flat; the third frame reuses what the second warmed up
+    for (const int calls : {3, 4, 4}) {
         ui.ResetCounters();
         ui.DrawScreen(*world.engine, 540, 960);
-        EXPECT_EQ(ui.DrawCalls(), 3);  // flat with its text, the plate with its text, flat
+        EXPECT_EQ(ui.DrawCalls(), calls);
     }
 }
 
@@ -255,6 +260,66 @@ TEST_F(GlUiScreen, LabelOnAPlateDrawsItsGlyphs) {
     EXPECT_GT(blue, 3000) << "the plate shows round them";
 }
 
+// From the second frame on, text and images draw through programs of their own in runs of one kind;
+// the picture must stay the first frame's: half-transparent plates and labels, a label on a plate, an
+// image laid over a label after it (so the order must hold), on the screen and on a world canvas.
+TEST(GlUiPrograms, LaterFramesDrawPlatesAndLabelsAsTheFirstDid) {
+    kxgl::GlTestWorld world;
+    if (!world.gl.Ok()) GTEST_SKIP() << "no GL context: " << world.gl.Error();
+    world.camera->backgroundColor = {0.3f, 0.5f, 0.9f, 1.0f};
+    platform::Engine& engine = *world.engine;
+    platform::GameObject* onWorld = engine.CreateObject("WorldCanvas");
+    onWorld->transform().SetPosition({0.0f, 2.0f, 0.0f});
+    onWorld->AddComponent<platform::UiWorldCanvas>();
+    onWorld->AddComponent<UiImage>([](UiImage& i) { i.color = {0.9f, 0.8f, 0.1f, 0.6f}; });
+    engine.CreateObject("Text", onWorld)->AddComponent<platform::UiLabel>([](platform::UiLabel& l) {
+        l.SetText("+5");
+        l.fontSize = 60.0f;
+    });
+
+    platform::GameObject* canvas = kxgl::AddScreenCanvas(engine);
+    const auto addLabel = [&](glm::vec2 min, const char* text, glm::vec4 colour) {
+        kxgl::AddRectObject(engine, canvas, min, {500, 200})->AddComponent<platform::UiLabel>([&](platform::UiLabel& l) {
+            l.SetText(text);
+            l.fontSize = 120.0f;
+            l.color = colour;
+        });
+    };
+    kxgl::AddRectObject(engine, canvas, {100, 200}, {500, 200})->AddComponent<UiImage>([](UiImage& i) {
+        i.sprite = platform::Texture::Solid("plate", 4, 4, {0.2f, 0.4f, 1.0f, 0.7f});
+        i.color = {1.0f, 0.9f, 0.9f, 0.9f};
+    });
+    addLabel({100, 200}, "Shop", {1, 1, 1, 1});
+    kxgl::AddRectObject(engine, canvas, {300, 250}, {100, 100})->AddComponent<UiImage>([](UiImage& i) {
+        i.color = {1.0f, 0.0f, 0.0f, 0.5f};  // over the label's middle
+    });
+    kxgl::AddRectObject(engine, canvas, {100, 600}, {500, 200})->AddComponent<UiImage>([](UiImage& i) {
+        i.color = {0.1f, 0.7f, 0.2f, 1.0f};
+    });
+    addLabel({100, 600}, "88", {1.0f, 0.9f, 0.3f, 0.6f});
+
+    const platform::FrameImage first = world.Draw();
+    const int firstCalls = world.backend->DrawCallsLastFrame();
+    world.Draw();  // builds the programs after the first frame
+    const platform::FrameImage later = world.Draw();
+    kxgl::MaybeSave(first, "programs_first");
+    kxgl::MaybeSave(later, "programs_later");
+    ASSERT_GT(world.backend->DrawCallsLastFrame(), firstCalls) << "text and images drawn apart in later frames";
+    ASSERT_EQ(first.rgb.size(), later.rgb.size());
+    int differ = 0;
+    for (size_t i = 0; i < first.rgb.size(); ++i) differ += first.rgb[i] != later.rgb[i] ? 1 : 0;
+    EXPECT_EQ(differ, 0) << "channels differing";
+    int white = 0, tinted = 0;
+    for (int y = 100; y < 200; ++y)
+        for (int x = 50; x < 300; ++x) {
+            const glm::ivec3 p = PixelAtWindow(later, x, y);
+            white += MaxDiff(p, {255, 255, 255}) <= 8 ? 1 : 0;
+            tinted += p.x > 200 && p.y < 150 ? 1 : 0;
+        }
+    EXPECT_GT(white, 300) << "the label shows on its plate";
+    EXPECT_GT(tinted, 300) << "the red square lies over the label";
+}
+
 TEST(GlUiScreenEs, ImageAndTextDrawThroughAnEsContext) {
     kxgl::GlTestWorld world(kxgl::GlTestContext::Api::Es30);
     if (!world.gl.Ok()) GTEST_SKIP() << "no GL ES context: " << world.gl.Error();
@@ -267,12 +332,22 @@ TEST(GlUiScreenEs, ImageAndTextDrawThroughAnEsContext) {
             l.SetText("88");
             l.fontSize = 150.0f;
         });
-    const platform::FrameImage image = world.Draw();
-    EXPECT_LE(MaxDiff(PixelAtWindow(image, 200, 250), kRed), 2);
-    int lit = 0;
-    for (int y = 400; y < 500; ++y)
-        for (int x = 100; x < 300; ++x) lit += MaxDiff(PixelAtWindow(image, x, y), kBlack) > 100 ? 1 : 0;
-    EXPECT_GT(lit, 300);
+    // The first frame through the general program (image and text one call), the third through the
+    // image-only and text-only ones (a call each).
+    int firstCalls = 0;
+    for (int frame = 1; frame <= 3; ++frame) {
+        const platform::FrameImage image = world.Draw();
+        if (frame == 1) firstCalls = world.backend->DrawCallsLastFrame();
+        if (frame == 2) continue;
+        if (frame == 3) {
+            EXPECT_EQ(world.backend->DrawCallsLastFrame(), firstCalls + 1);
+        }
+        EXPECT_LE(MaxDiff(PixelAtWindow(image, 200, 250), kRed), 2) << "frame " << frame;
+        int lit = 0;
+        for (int y = 400; y < 500; ++y)
+            for (int x = 100; x < 300; ++x) lit += MaxDiff(PixelAtWindow(image, x, y), kBlack) > 100 ? 1 : 0;
+        EXPECT_GT(lit, 300) << "frame " << frame;
+    }
 }
 
 }  // namespace
